@@ -1,0 +1,23 @@
+# One interface target carries the language standard, the warnings and the Qt defines for every
+# target of the project.
+add_library(tessera_options INTERFACE)
+target_compile_features(tessera_options INTERFACE cxx_std_20)
+target_compile_options(tessera_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(tessera_options INTERFACE
+  QT_NO_FOREACH
+  QT_NO_URL_CAST_FROM_STRING)
+
+# A test executable that links the core library only: a stray widget include fails its build.
+function(tessera_core_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE tessera_core tessera_test_support GTest::gtest GTest::gtest_main tessera_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A widget test executable: runs offscreen with its own QApplication.
+function(tessera_gui_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE tessera_gui tessera_core tessera_test_support tessera_gui_test_main
+    Qt6::Test GTest::gtest tessera_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,80 @@
+#include "common/Decimal_Number.h"
+
+#include <QLocale>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+QChar Decimal_Separator_From_Setting(QStringView setting)
+{
+    if (!setting.isEmpty() && (setting[0] == u',' || setting[0] == u'.'))
+        return setting[0];
+    return u',';
+}
+
+QChar Get_Decimal_Separator()
+{
+    return Decimal_Separator_From_Setting(QLocale::system().decimalPoint());
+}
+
+bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
+{
+    value = 1.0f;
+    const char16_t other = separator == u'.' ? u',' : u'.';
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+
+    // Build a C-locale form of the number while checking its shape.
+    std::string plain;
+    qsizetype i = begin;
+    if (i < end && (text[i] == u'+' || text[i] == u'-'))
+        plain += char(text[i++].unicode());
+    int digits = 0;
+    bool seen_separator = false;
+    for (; i < end; ++i) {
+        char16_t c = text[i].unicode();
+        if (c == other)
+            c = separator.unicode();
+        if (c >= u'0' && c <= u'9') {
+            plain += char(c);
+            ++digits;
+        } else if (c == separator.unicode() && !seen_separator) {
+            plain += '.';
+            seen_separator = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+        plain += 'e';
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-'))
+            plain += char(text[i++].unicode());
+        int exponent_digits = 0;
+        for (; i < end && text[i] >= u'0' && text[i] <= u'9'; ++i, ++exponent_digits)
+            plain += char(text[i].unicode());
+        if (exponent_digits == 0)
+            return false;
+    }
+    if (i != end)
+        return false;
+    errno = 0;
+    const double number = std::strtod(plain.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(number) || std::fabs(number) > 3.4028234663852886e38)
+        return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+bool Read_Decimal_Number(QStringView text, float &value)
+{
+    return Str_To_Float_Sep(text, Get_Decimal_Separator(), value);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Every dialog reports errors and asks questions through this one seam: the program shows real
+// message boxes, tests answer with a scripted recorder.
+class Message_Boxes
+{
+public:
+    virtual ~Message_Boxes() = default;
+
+    // Error icon, one OK button.
+    virtual void Error(const QString &text) = 0;
+    // Warning icon, one OK button.
+    virtual void Warning(const QString &text) = 0;
+    // Confirmation box with Yes and No; true for Yes.
+    virtual bool Question(const QString &text) = 0;
+};
