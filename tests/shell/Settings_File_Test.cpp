@@ -1,0 +1,3 @@
+#include "shell/Settings_File.h"
+
+#include <gtest/gtest.h>
