@@ -1,9 +1,97 @@
 #include "shell/Settings_File.h"
 
-// Placeholder until the settings file lands.
-void Read_Settings(Runtime_State &, const QString &) {}
+#include "common/Plain_Name.h"
+#include "platform/File_Save.h"
 
-QString Save_Setting(const Runtime_State &, const QString &)
+#include <QFile>
+
+#include <optional>
+
+#include <pugixml.hpp>
+
+namespace {
+
+void Set_Defaults(Runtime_State &state)
 {
-    return {};
+    state.Project_Name.clear();
+    state.Last_IP_Address = Product::Default_IP_Address;
+    state.Language_Name = Product::Default_Language;
+    state.Enable_Internet = false;
+    state.Enable_Update = false;
+    state.Enable_Jump_Field_Tables = false;
+    state.Double_Click_Auto_Size = false;
+}
+
+// The text of group/element under the root, as it stands; a missing element is not there at all,
+// which an empty element is not.
+std::optional<QString> Element_Text(const pugi::xml_node &root, const char *group, const char *element)
+{
+    const pugi::xml_node node = root.child(group).child(element);
+    if (!node)
+        return std::nullopt;
+    return QString::fromUtf8(node.text().get());
+}
+
+bool Read_Flag(const pugi::xml_node &root, const char *element)
+{
+    return Element_Text(root, "lastinternet", element) == QStringLiteral("1");
+}
+
+// These two become paths below the program folder, so only a plain name is taken.
+QString Read_Name(const pugi::xml_node &root, const char *group, const char *element, const QString &fallback)
+{
+    const std::optional<QString> text = Element_Text(root, group, element);
+    return text && Is_Plain_Name(*text) ? *text : fallback;
+}
+
+void Add_Value(pugi::xml_node group, const char *element, const QString &value)
+{
+    // Always an opening and a closing tag, also for an empty text, so every reader sees the same.
+    group.append_child(element).text().set(value.toUtf8().constData());
+}
+
+const char *Flag_Text(bool flag)
+{
+    return flag ? "1" : "0";
+}
+
+} // namespace
+
+void Read_Settings(Runtime_State &state, const QString &path)
+{
+    Set_Defaults(state);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document doc;
+    // Blanks-only texts are kept: values are taken as they stand.
+    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                         pugi::parse_default | pugi::parse_ws_pcdata))
+        return;
+
+    const pugi::xml_node root = doc.first_child();
+    state.Project_Name = Read_Name(root, "lastproj", "projectname", QString());
+    state.Last_IP_Address = Element_Text(root, "lastipadd", "ipaddress").value_or(Product::Default_IP_Address);
+    state.Language_Name = Read_Name(root, "lastlang", "language", Product::Default_Language);
+    state.Enable_Internet = Read_Flag(root, "enable_internet");
+    state.Enable_Update = Read_Flag(root, "enable_update");
+    state.Enable_Jump_Field_Tables = Read_Flag(root, "enable_jump_field_tables");
+    state.Double_Click_Auto_Size = Read_Flag(root, "Double_Click_Auto_Size");
+}
+
+QString Save_Setting(const Runtime_State &state, const QString &path)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Conf_Settings");
+    Add_Value(root.append_child("lastproj"), "projectname", state.Project_Name);
+    Add_Value(root.append_child("lastipadd"), "ipaddress", state.Last_IP_Address);
+    Add_Value(root.append_child("lastlang"), "language", state.Language_Name);
+    pugi::xml_node internet = root.append_child("lastinternet");
+    internet.append_child("enable_internet").text().set(Flag_Text(state.Enable_Internet));
+    internet.append_child("enable_update").text().set(Flag_Text(state.Enable_Update));
+    internet.append_child("enable_jump_field_tables").text().set(Flag_Text(state.Enable_Jump_Field_Tables));
+    internet.append_child("Double_Click_Auto_Size").text().set(Flag_Text(state.Double_Click_Auto_Size));
+    return Save_Xml_Atomic(path, doc);
 }
