@@ -29,5 +29,6 @@ private:
     QStringList texts_;
 };
 
-// The built-in English text of an entry; a single blank for a position no dialog uses.
+// The built-in English text of an entry; a single blank for a position no dialog uses, an empty
+// text outside the table.
 QString English_Text(int index);
