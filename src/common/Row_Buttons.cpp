@@ -1,0 +1,91 @@
+#include "common/Row_Buttons.h"
+
+#include "common/Rule_Table_Model.h"
+#include "common/Rule_Table_View.h"
+#include "shell/Runtime_State.h"
+
+#include <QPushButton>
+
+Row_Buttons::Row_Buttons(Runtime_State &state, Message_Boxes &boxes, QObject *parent)
+    : QObject(parent), state_(state), boxes_(boxes)
+{
+}
+
+int Row_Buttons::Add_Target(const Target &target)
+{
+    targets_.push_back(target);
+    return static_cast<int>(targets_.size()) - 1;
+}
+
+void Row_Buttons::Connect(QPushButton *delete_row, QPushButton *insert_row, QPushButton *copy_row,
+                          QPushButton *paste_row)
+{
+    if (delete_row)
+        connect(delete_row, &QPushButton::clicked, this, &Row_Buttons::Delete_Row);
+    if (insert_row)
+        connect(insert_row, &QPushButton::clicked, this, &Row_Buttons::Insert_Row);
+    if (copy_row)
+        connect(copy_row, &QPushButton::clicked, this, &Row_Buttons::Copy_Row);
+    if (paste_row)
+        connect(paste_row, &QPushButton::clicked, this, &Row_Buttons::Paste_Row);
+}
+
+Row_Buttons::Target *Row_Buttons::Active()
+{
+    const int index = active_ ? active_() : 0;
+    if (index < 0 || index >= static_cast<int>(targets_.size()))
+        return nullptr;
+    Target &target = targets_[static_cast<std::size_t>(index)];
+    if (!target.view || !target.view->Table_Model())
+        return nullptr;
+    return &target;
+}
+
+void Row_Buttons::Delete_Row()
+{
+    Target *target = Active();
+    if (!target)
+        return;
+    Rule_Table_Model *model = target->view->Table_Model();
+    const int row = target->view->Current_Row();
+    if (Delete_Row_Button(model->Table(), row, target->editing, state_.Texts, boxes_))
+        model->Rows_Changed(row, model->Table().Rule_Rows());
+}
+
+void Row_Buttons::Insert_Row()
+{
+    Target *target = Active();
+    if (!target)
+        return;
+    Rule_Table_Model *model = target->view->Table_Model();
+    const int row = target->view->Current_Row();
+    Insert_Row_Button(model->Table(), row, target->editing);
+    model->Rows_Changed(row, model->Table().Rule_Rows());
+}
+
+void Row_Buttons::Copy_Row()
+{
+    Target *target = Active();
+    if (!target)
+        return;
+    bool copied = false;
+    Copy_Row_Button(target->view->Table_Model()->Table(), target->view->Current_Row(), target->editing, state_,
+                    copied);
+    if (!copied)
+        return;
+    if (target->copied)
+        *target->copied = true;
+    emit Row_Copied(static_cast<int>(target - targets_.data()));
+}
+
+void Row_Buttons::Paste_Row()
+{
+    Target *target = Active();
+    if (!target)
+        return;
+    Rule_Table_Model *model = target->view->Table_Model();
+    const int row = target->view->Current_Row();
+    const bool copied = target->copied && *target->copied;
+    if (Paste_Row_Button(model->Table(), row, target->editing, copied, state_, boxes_))
+        model->Rows_Changed(row, row);
+}

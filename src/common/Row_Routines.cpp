@@ -1,0 +1,240 @@
+#include "common/Row_Routines.h"
+
+#include "common/Text_Trim.h"
+#include "language/UI_Texts.h"
+#include "platform/Message_Boxes.h"
+#include "shell/Runtime_State.h"
+
+namespace {
+
+bool Valid_Row(const Rule_Table &table, int row)
+{
+    return row >= 1 && row <= table.Rule_Rows();
+}
+
+// The checks every paste makes before it writes; false when it must stop.
+bool Paste_Allowed(const Rule_Table &table, bool copied, bool used, const Runtime_State &state,
+                   Message_Boxes &boxes)
+{
+    if (!copied) {
+        boxes.Error(state.Texts.Text(902));
+        return false;
+    }
+    if (table.Column_Count() != state.Row_Clipboard.size() + 1) {
+        boxes.Error(state.Texts.Text(901));
+        return false;
+    }
+    if (used && !boxes.Question(state.Texts.Text(900)))
+        return false;
+    return true;
+}
+
+void Move_Cell_Check(Rule_Table &table, int column, int from_row, int to_row)
+{
+    const Rule_Cell &from = table.Cell_At(column, from_row);
+    if (from.check_box)
+        table.Set_Checked(column, to_row, table.Is_Checked(column, from_row));
+    else
+        table.Cell_At(column, to_row).text = from.text;
+    table.Cell_At(column, to_row).read_only = from.read_only;
+}
+
+// The emptied row of the check-box aware shifts.
+void Empty_Row_Check(Rule_Table &table, int row, bool check_column_1, bool read_only)
+{
+    for (int column = 1; column < table.Column_Count(); ++column) {
+        Rule_Cell &cell = table.Cell_At(column, row);
+        if (cell.check_box)
+            table.Set_Checked(column, row, column == 1 && check_column_1);
+        else
+            cell.text.clear();
+        cell.read_only = read_only;
+    }
+}
+
+} // namespace
+
+void Copy_Row(const Rule_Table &table, int row, Runtime_State &state)
+{
+    if (!Valid_Row(table, row))
+        return;
+    state.Row_Clipboard.clear();
+    // The marks describe the last copied row only; a text row has none.
+    state.Row_Clipboard_Check_Marks.clear();
+    for (int column = 1; column < table.Column_Count(); ++column)
+        state.Row_Clipboard.append(table.Cell_At(column, row).text);
+}
+
+bool Paste_Row(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes)
+{
+    if (!Valid_Row(table, row))
+        return false;
+    bool used = false;
+    for (int column = 1; column < table.Column_Count() && !used; ++column) {
+        if (table.Column(column).editor != Cell_Editor::Check_Box)
+            used = !Trim_Blanks(table.Cell_At(column, row).text).isEmpty();
+    }
+    if (!Paste_Allowed(table, copied, used, state, boxes))
+        return false;
+    for (int column = 1; column < table.Column_Count(); ++column)
+        table.Cell_At(column, row).text = state.Row_Clipboard[column - 1];
+    return true;
+}
+
+void Copy_Row_Check(const Rule_Table &table, int row, Runtime_State &state)
+{
+    if (!Valid_Row(table, row))
+        return;
+    state.Row_Clipboard.clear();
+    state.Row_Clipboard_Check_Marks.clear();
+    for (int column = 1; column < table.Column_Count(); ++column) {
+        const bool check_box = table.Cell_At(column, row).check_box;
+        state.Row_Clipboard_Check_Marks.append(check_box);
+        if (check_box)
+            state.Row_Clipboard.append(table.Is_Checked(column, row) ? QStringLiteral("Y") : QStringLiteral("N"));
+        else
+            state.Row_Clipboard.append(table.Cell_At(column, row).text);
+    }
+}
+
+bool Paste_Row_Check(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes)
+{
+    if (!Valid_Row(table, row))
+        return false;
+    bool used = false;
+    for (int column = 1; column < table.Column_Count() && !used; ++column) {
+        const Rule_Cell &cell = table.Cell_At(column, row);
+        used = !cell.check_box && !cell.text.isEmpty();
+    }
+    if (!Paste_Allowed(table, copied, used, state, boxes))
+        return false;
+    const QVector<bool> &marks = state.Row_Clipboard_Check_Marks;
+    for (int column = 1; column < table.Column_Count(); ++column) {
+        const QString &entry = state.Row_Clipboard[column - 1];
+        if (column - 1 < marks.size() && marks[column - 1])
+            table.Set_Checked(column, row, entry == QLatin1String("Y"));
+        else
+            table.Cell_At(column, row).text = entry;
+    }
+    return true;
+}
+
+void Delete_Row_Shift(Rule_Table &table, int row)
+{
+    if (!Valid_Row(table, row))
+        return;
+    const int last = table.Rule_Rows();
+    for (int i = row; i <= last - 1; ++i)
+        for (int column = 1; column < table.Column_Count(); ++column)
+            table.Cell_At(column, i).text = table.Cell_At(column, i + 1).text;
+    for (int column = 1; column < table.Column_Count(); ++column)
+        table.Cell_At(column, last).text.clear();
+}
+
+void Insert_Row_Shift(Rule_Table &table, int row, bool enable_column_1)
+{
+    if (!Valid_Row(table, row))
+        return;
+    for (int i = table.Rule_Rows() - 1; i >= row; --i)
+        for (int column = 1; column < table.Column_Count(); ++column)
+            table.Cell_At(column, i + 1).text = table.Cell_At(column, i).text;
+    for (int column = 1; column < table.Column_Count(); ++column)
+        table.Cell_At(column, row).text.clear();
+    if (enable_column_1 && table.Column_Count() > 1)
+        table.Cell_At(1, row).text = QStringLiteral("Y");
+}
+
+void Delete_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1)
+{
+    if (!Valid_Row(table, row))
+        return;
+    const int last = table.Rule_Rows();
+    for (int i = row; i <= last - 1; ++i)
+        for (int column = 1; column < table.Column_Count(); ++column)
+            Move_Cell_Check(table, column, i + 1, i);
+    Empty_Row_Check(table, last, check_column_1, true);
+}
+
+void Insert_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1)
+{
+    if (!Valid_Row(table, row))
+        return;
+    for (int i = table.Rule_Rows() - 1; i >= row; --i)
+        for (int column = 1; column < table.Column_Count(); ++column)
+            Move_Cell_Check(table, column, i, i + 1);
+    Empty_Row_Check(table, row, check_column_1, false);
+}
+
+Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int row_count,
+                           bool enable_jump_field_tables, int key)
+{
+    if (!enable_jump_field_tables || key != Enter_Key)
+        return {column, row, false};
+    if (column > 0 && row > 0) {
+        if (column < visible_column_count - 1)
+            return {column + 1, row, true};
+        return {1, row >= row_count - 1 ? 1 : row + 1, true};
+    }
+    return {column, row, true};
+}
+
+QString Row_Number_Text(const QString &text, int row)
+{
+    const qsizetype at = text.indexOf(QLatin1String("%d"));
+    if (at < 0)
+        return text + QString::number(row);
+    QString filled = text;
+    filled.replace(at, 2, QString::number(row));
+    return filled;
+}
+
+bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, const UI_Texts &texts,
+                       Message_Boxes &boxes)
+{
+    if (!Valid_Row(table, row))
+        return false;
+    if (!boxes.Question(Row_Number_Text(texts.Text(editing.delete_question), row)))
+        return false;
+    if (editing.routines == Row_Routine_Set::Check_Box)
+        Delete_Row_Shift_Check(table, row, editing.column_1_flag);
+    else
+        Delete_Row_Shift(table, row);
+    return true;
+}
+
+void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing)
+{
+    if (editing.routines == Row_Routine_Set::Check_Box)
+        Insert_Row_Shift_Check(table, row, editing.column_1_flag);
+    else
+        Insert_Row_Shift(table, row, editing.column_1_flag);
+}
+
+void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Runtime_State &state,
+                     bool &copied)
+{
+    if (!Valid_Row(table, row))
+        return;
+    if (editing.routines == Row_Routine_Set::Check_Box)
+        Copy_Row_Check(table, row, state);
+    else
+        Copy_Row(table, row, state);
+    copied = true;
+}
+
+bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
+                      Runtime_State &state, Message_Boxes &boxes)
+{
+    if (editing.routines == Row_Routine_Set::Check_Box)
+        return Paste_Row_Check(table, row, copied, state, boxes);
+    return Paste_Row(table, row, copied, state, boxes);
+}
+
+bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts,
+                            Message_Boxes &boxes)
+{
+    if (!Has_Data_Below_End(table, key_column))
+        return true;
+    const int end_row = Content_Row_Count(table, key_column) + 1;
+    return boxes.Question(Row_Number_Text(texts.Text(903), end_row));
+}

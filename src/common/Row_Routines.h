@@ -1,0 +1,86 @@
+#pragma once
+
+#include "common/Rule_Table.h"
+
+#include <QString>
+
+class Message_Boxes;
+class UI_Texts;
+struct Runtime_State;
+
+// The row operations shared by every rule table. They cover the data columns 1 to
+// Column_Count() - 1, hidden ones included; column 0 (the row numbers) is never moved. A row
+// outside 1..R leaves the table as it is.
+
+// Text cells. Copy fills the state's Row_Clipboard with one text per data column.
+void Copy_Row(const Rule_Table &table, int row, Runtime_State &state);
+// Pastes the clipboard into the row; copied is the table's own copied flag. Reports 902 (nothing
+// copied in this table), 901 (other number of columns) or asks 900 (row already used; check-box
+// editor columns do not count). True when the row was written.
+bool Paste_Row(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes);
+
+// Check-box aware: also records which copied cells carried a check box.
+void Copy_Row_Check(const Rule_Table &table, int row, Runtime_State &state);
+// As Paste_Row, but the "used" test skips cells carrying a check box and does not trim, and the
+// marked columns are written as check-box states.
+bool Paste_Row_Check(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes);
+
+// Moves the rows below up by one and empties the last row.
+void Delete_Row_Shift(Rule_Table &table, int row);
+// Moves the row and those below down by one (the last row's content is lost) and empties the
+// row; column 1 gets "Y" when enable_column_1 is set.
+void Insert_Row_Shift(Rule_Table &table, int row, bool enable_column_1);
+
+// Check-box aware shifts that also move the read-only flags. The emptied last row becomes
+// read-only, the inserted row editable; their column 1 check box is checked when check_column_1
+// is set, other check boxes unchecked.
+void Delete_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1);
+void Insert_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1);
+
+// The Enter-key move. Columns here are positions among the shown columns (visible_column_count
+// counts them, position 0 is the number column); row_count includes the title row.
+constexpr int Enter_Key = 13;
+struct Enter_Move
+{
+    int column;
+    int row;
+    bool consumed; // the grid must not handle the key any further
+};
+Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int row_count,
+                           bool enable_jump_field_tables, int key = Enter_Key);
+
+// Whether a double click on (row, column) sizes the column to its content: only on the title
+// row, and only with the option on.
+inline bool Title_Auto_Size(bool double_click_auto_size, int row)
+{
+    return double_click_auto_size && row == 0;
+}
+
+// A message with its row number: the first "%d" is replaced, or the number is appended when the
+// text has none (both styles exist among the delete questions).
+QString Row_Number_Text(const QString &text, int row);
+
+// The four row buttons of a rule-table dialog.
+enum class Row_Routine_Set { Plain, Check_Box };
+struct Row_Editing
+{
+    Row_Routine_Set routines = Row_Routine_Set::Plain;
+    bool column_1_flag = false; // passed to the insert/delete routines
+    int delete_question = 0;    // UI text index of the table's delete question
+};
+
+// Asks the delete question with the row number; deletes on Yes. True when deleted.
+bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, const UI_Texts &texts,
+                       Message_Boxes &boxes);
+void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing);
+// Copies the row and sets the table's copied flag.
+void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Runtime_State &state,
+                     bool &copied);
+bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
+                      Runtime_State &state, Message_Boxes &boxes);
+
+// Asked on OK before saving: when rows at or below the end of content hold data that saving
+// would drop, asks question 903 with the row where the table ends. True when saving may go on
+// (nothing would be lost, or the user said Yes).
+bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts,
+                            Message_Boxes &boxes);

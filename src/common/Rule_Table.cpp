@@ -1,0 +1,166 @@
+#include "common/Rule_Table.h"
+
+#include "common/Text_Trim.h"
+
+#include <algorithm>
+
+Rule_Table::Rule_Table(int column_count, int rule_rows)
+{
+    Resize(column_count, rule_rows);
+}
+
+void Rule_Table::Resize(int column_count, int rule_rows)
+{
+    column_count = std::max(column_count, 0);
+    rule_rows_ = std::max(rule_rows, 0);
+    columns_.resize(static_cast<std::size_t>(column_count));
+    cells_.assign(static_cast<std::size_t>(column_count) * static_cast<std::size_t>(rule_rows_), Rule_Cell{});
+}
+
+int Rule_Table::Visible_Column_Count() const
+{
+    int count = 0;
+    for (const Rule_Column &column : columns_)
+        count += column.hidden ? 0 : 1;
+    return count;
+}
+
+const Rule_Column &Rule_Table::Column(int column) const
+{
+    static const Rule_Column blank;
+    return Valid_Column(column) ? columns_[static_cast<std::size_t>(column)] : blank;
+}
+
+Rule_Column &Rule_Table::Column(int column)
+{
+    // Writes to a column outside the table land in a scratch column nobody reads.
+    static Rule_Column scratch;
+    if (!Valid_Column(column)) {
+        scratch = Rule_Column{};
+        return scratch;
+    }
+    return columns_[static_cast<std::size_t>(column)];
+}
+
+void Rule_Table::Set_Column_Hidden(int column, bool hidden)
+{
+    if (Valid_Column(column))
+        columns_[static_cast<std::size_t>(column)].hidden = hidden;
+}
+
+QString Rule_Table::Cell(int column, int row) const
+{
+    if (row == 0)
+        return Column(column).title;
+    return Valid_Cell(column, row) ? Cell_At(column, row).text : QString();
+}
+
+void Rule_Table::Set_Cell(int column, int row, const QString &text)
+{
+    if (row == 0) {
+        if (Valid_Column(column))
+            columns_[static_cast<std::size_t>(column)].title = text;
+    } else if (Valid_Cell(column, row)) {
+        Cell_At(column, row).text = text;
+    }
+}
+
+bool Rule_Table::Has_Check_Box(int column, int row) const
+{
+    return Valid_Cell(column, row) && Cell_At(column, row).check_box;
+}
+
+void Rule_Table::Set_Check_Box(int column, int row, bool check_box)
+{
+    if (Valid_Cell(column, row))
+        Cell_At(column, row).check_box = check_box;
+}
+
+void Rule_Table::Set_Check_Box_Column(int column)
+{
+    for (int row = 1; row <= rule_rows_; ++row)
+        Set_Check_Box(column, row, true);
+}
+
+bool Rule_Table::Is_Checked(int column, int row) const
+{
+    return Valid_Cell(column, row) && Trim_Blanks(Cell_At(column, row).text) == QLatin1String("Y");
+}
+
+void Rule_Table::Set_Checked(int column, int row, bool checked)
+{
+    if (Valid_Cell(column, row))
+        Cell_At(column, row).text = checked ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+bool Rule_Table::Shows_Check_Box(int column, int row) const
+{
+    return Valid_Cell(column, row) && (Cell_At(column, row).check_box || Column(column).editor == Cell_Editor::Check_Box);
+}
+
+bool Rule_Table::Read_Only(int column, int row) const
+{
+    return Valid_Cell(column, row) && Cell_At(column, row).read_only;
+}
+
+void Rule_Table::Set_Read_Only(int column, int row, bool read_only)
+{
+    if (Valid_Cell(column, row))
+        Cell_At(column, row).read_only = read_only;
+}
+
+void Rule_Table::Set_Column_Read_Only(int column, bool read_only)
+{
+    for (int row = 1; row <= rule_rows_; ++row)
+        Set_Read_Only(column, row, read_only);
+}
+
+int Rule_Table::Cell_Colour(int column, int row) const
+{
+    if (Valid_Cell(column, row) && Cell_At(column, row).colour != No_Colour)
+        return Cell_At(column, row).colour;
+    return Column(column).colour;
+}
+
+void Rule_Table::Set_Cell_Colour(int column, int row, int colour)
+{
+    if (Valid_Cell(column, row))
+        Cell_At(column, row).colour = colour;
+}
+
+Editor_Choice Rule_Table::Default_Editor(int column) const
+{
+    const Rule_Column &definition = Column(column);
+    return {definition.editor, definition.entries};
+}
+
+void Rule_Table::Number_Rows()
+{
+    if (columns_.empty())
+        return;
+    for (int row = 1; row <= rule_rows_; ++row)
+        Cell_At(0, row).text = QString::number(row);
+}
+
+int Content_Row_Count(const Rule_Table &table, int key_column)
+{
+    int row = 1;
+    while (row <= table.Rule_Rows() && !Trim_Blanks(table.Cell(key_column, row)).isEmpty())
+        ++row;
+    return row - 1;
+}
+
+int First_Row_With_Data_Below_End(const Rule_Table &table, int key_column)
+{
+    // Check-box cells alone do not count: every new row already carries its Enable "Y", so a
+    // row holding nothing but check boxes is an untouched row, not lost work.
+    for (int row = Content_Row_Count(table, key_column) + 1; row <= table.Rule_Rows(); ++row) {
+        for (int column = 1; column < table.Column_Count(); ++column) {
+            if (table.Shows_Check_Box(column, row))
+                continue;
+            if (!Trim_Blanks(table.Cell_At(column, row).text).isEmpty())
+                return row;
+        }
+    }
+    return 0;
+}

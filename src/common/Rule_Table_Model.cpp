@@ -1,0 +1,149 @@
+#include "common/Rule_Table_Model.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace {
+// The number column looks like a fixed grey column.
+const QColor Fixed_Colour(0xF0, 0xF0, 0xF0);
+} // namespace
+
+Rule_Table_Model::Rule_Table_Model(Rule_Table &table, QObject *parent)
+    : QAbstractTableModel(parent), table_(table)
+{
+}
+
+QModelIndex Rule_Table_Model::Cell_Index(int column, int row) const
+{
+    if (!table_.Valid_Cell(column, row))
+        return {};
+    return index(row - 1, column);
+}
+
+void Rule_Table_Model::Table_Changed()
+{
+    Rows_Changed(1, table_.Rule_Rows());
+}
+
+void Rule_Table_Model::Rows_Changed(int first_row, int last_row)
+{
+    first_row = std::max(first_row, 1);
+    last_row = std::min(last_row, table_.Rule_Rows());
+    if (first_row > last_row || table_.Column_Count() == 0)
+        return;
+    emit dataChanged(index(first_row - 1, 0), index(last_row - 1, table_.Column_Count() - 1));
+}
+
+void Rule_Table_Model::Table_Reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void Rule_Table_Model::Titles_Changed()
+{
+    if (table_.Column_Count() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, table_.Column_Count() - 1);
+}
+
+int Rule_Table_Model::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : table_.Rule_Rows();
+}
+
+int Rule_Table_Model::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : table_.Column_Count();
+}
+
+QVariant Rule_Table_Model::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int column = index.column();
+    const int row = index.row() + 1;
+    if (!table_.Valid_Cell(column, row))
+        return {};
+    const bool check_box = !Is_Fixed(column) && table_.Shows_Check_Box(column, row);
+    switch (role) {
+    case Qt::DisplayRole:
+        // A check-box cell shows its box only; its "Y"/"N" stays in the edit role.
+        return check_box ? QVariant() : QVariant(table_.Cell_At(column, row).text);
+    case Qt::EditRole:
+        return table_.Cell_At(column, row).text;
+    case Qt::CheckStateRole:
+        if (!check_box)
+            return {};
+        return table_.Is_Checked(column, row) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (Is_Fixed(column) || table_.Column(column).centred)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        if (Is_Fixed(column))
+            return QBrush(Fixed_Colour);
+        const int colour = table_.Cell_Colour(column, row);
+        if (colour == No_Colour)
+            return {};
+        return QBrush(QColor(QRgb(static_cast<unsigned>(colour) & 0xFFFFFFu)));
+    }
+    default:
+        return {};
+    }
+}
+
+bool Rule_Table_Model::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const int column = index.column();
+    const int row = index.row() + 1;
+    if (role == Qt::CheckStateRole) {
+        if (!(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        table_.Set_Checked(column, row, value.toInt() == Qt::Checked);
+    } else if (role == Qt::EditRole) {
+        if (!(flags(index) & Qt::ItemIsEditable))
+            return false;
+        table_.Set_Cell(column, row, value.toString());
+    } else {
+        return false;
+    }
+    emit dataChanged(index, index);
+    emit Cell_Edited(column, row);
+    return true;
+}
+
+Qt::ItemFlags Rule_Table_Model::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const int column = index.column();
+    const int row = index.row() + 1;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Is_Fixed(column) || table_.Read_Only(column, row))
+        return result;
+    if (table_.Shows_Check_Box(column, row))
+        return result | Qt::ItemIsUserCheckable;
+    return result | Qt::ItemIsEditable;
+}
+
+QVariant Rule_Table_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < table_.Rule_Rows())
+            return section + 1;
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (!table_.Valid_Column(section))
+        return {};
+    const Rule_Column &column = table_.Column(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.title;
+    case Qt::ToolTipRole:
+        return column.hint.isEmpty() ? QVariant() : QVariant(column.hint);
+    default:
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+}

@@ -1,0 +1,348 @@
+#include "common/Rule_Table_View.h"
+
+#include "common/Row_Routines.h"
+#include "common/Rule_Table_Model.h"
+#include "shell/Runtime_State.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+// One delegate for every cell: centred check boxes and the per-cell editors.
+class Rule_Table_Delegate final : public QStyledItemDelegate
+{
+public:
+    explicit Rule_Table_Delegate(Rule_Table_View *view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        // The background and selection without the box, then the box in the middle.
+        QStyleOptionViewItem background = cell;
+        background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        background.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+        QStyleOptionViewItem box = cell;
+        const QRect indicator = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, widget);
+        box.rect = QRect(QPoint(0, 0), indicator.size());
+        box.rect.moveCenter(option.rect.center());
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (!index.data(Qt::CheckStateRole).isValid())
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const bool checkable = (index.flags() & Qt::ItemIsUserCheckable) && (index.flags() & Qt::ItemIsEnabled);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A press only selects; the release toggles, a double click must not toggle twice.
+            return event->type() == QEvent::MouseButtonDblClick && checkable;
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!checkable || mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+                return false;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (!checkable || (key != Qt::Key_Space && key != Qt::Key_Select))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int column = index.column();
+        const int row = index.row() + 1;
+        const Editor_Choice choice = view_->Editor_For(column, row);
+        if (choice.editor == Cell_Editor::Check_Box)
+            return nullptr;
+        if (choice.editor == Cell_Editor::Text)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(choice.editor == Cell_Editor::Editable_List);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMaxVisibleItems(16);
+        combo->addItems(choice.entries);
+        auto *self = const_cast<Rule_Table_Delegate *>(this);
+        QObject::connect(combo, &QComboBox::activated, combo, [self, combo, column, row](int) {
+            // The choice reaches the cell first, so the listener sees the row as it now stands.
+            emit self->commitData(combo);
+            self->view_->Notify_List_Entry_Chosen(column, row, combo->currentText());
+        });
+        return combo;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        const QString text = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        if (combo->isEditable())
+            combo->setEditText(text);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        // A selection-only list with nothing chosen (an empty list, or a text not among its
+        // entries) keeps the cell's text.
+        if (combo->isEditable())
+            model->setData(index, combo->currentText(), Qt::EditRole);
+        else if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentText(), Qt::EditRole);
+    }
+
+private:
+    Rule_Table_View *view_;
+};
+
+} // namespace
+
+Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new Rule_Table_Delegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // The number column stands in for the row header; fixed row heights keep large tables cheap.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    // A title is no column selector; its double click and right click stay.
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &position) {
+        const int column = horizontalHeader()->logicalIndexAt(position);
+        if (column >= 0)
+            emit Title_Menu_Requested(column, horizontalHeader()->viewport()->mapToGlobal(position));
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
+}
+
+void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
+{
+    model_ = model;
+    setModel(model);
+    // A reset rebuilds the header sections, which forgets widths and hidden flags.
+    if (model_)
+        connect(model_, &QAbstractItemModel::modelReset, this, &Rule_Table_View::Apply_Columns);
+    Apply_Columns();
+    if (model_ && model_->Table().Rule_Rows() > 0) {
+        const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? 1 : 0);
+        if (first >= 0)
+            Set_Current_Cell(first, 1);
+    }
+}
+
+void Rule_Table_View::Apply_Columns()
+{
+    if (!model_)
+        return;
+    const Rule_Table &table = model_->Table();
+    for (int column = 0; column < table.Column_Count(); ++column) {
+        setColumnWidth(column, table.Column(column).width);
+        setColumnHidden(column, table.Column(column).hidden);
+    }
+}
+
+Editor_Choice Rule_Table_View::Editor_For(int column, int row) const
+{
+    if (editor_callback_)
+        return editor_callback_(column, row);
+    return model_ ? model_->Table().Default_Editor(column) : Editor_Choice{};
+}
+
+void Rule_Table_View::Use_Runtime_Options(const Runtime_State *state, bool enter_jump, bool title_auto_size)
+{
+    state_ = state;
+    enter_jump_ = enter_jump;
+    title_auto_size_ = title_auto_size;
+}
+
+int Rule_Table_View::Current_Row() const
+{
+    return Rule_Table_Model::Table_Row(currentIndex());
+}
+
+int Rule_Table_View::Current_Column() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void Rule_Table_View::Set_Current_Cell(int column, int row)
+{
+    if (!model_)
+        return;
+    const QModelIndex index = model_->Cell_Index(column, row);
+    if (index.isValid())
+        setCurrentIndex(index);
+}
+
+void Rule_Table_View::Select_Row(int row)
+{
+    if (!model_)
+        return;
+    const QModelIndex index = model_->Cell_Index(0, row);
+    if (!index.isValid())
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void Rule_Table_View::Size_Column_To_Content(int column)
+{
+    if (!model_ || !model_->Table().Valid_Column(column))
+        return;
+    const Rule_Table &table = model_->Table();
+    int width = horizontalHeader()->fontMetrics().horizontalAdvance(table.Column(column).title);
+    const QFontMetrics metrics = fontMetrics();
+    int box_width = -1;
+    for (int row = 1; row <= table.Rule_Rows(); ++row) {
+        if (table.Shows_Check_Box(column, row)) {
+            if (box_width < 0)
+                box_width = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+            width = std::max(width, box_width);
+        } else {
+            width = std::max(width, metrics.horizontalAdvance(table.Cell_At(column, row).text));
+        }
+    }
+    setColumnWidth(column, width);
+}
+
+int Rule_Table_View::Visible_Position(int column) const
+{
+    if (!model_ || !model_->Table().Valid_Column(column) || isColumnHidden(column))
+        return -1;
+    int position = 0;
+    for (int c = 0; c < column; ++c)
+        position += isColumnHidden(c) ? 0 : 1;
+    return position;
+}
+
+int Rule_Table_View::Column_At_Position(int position) const
+{
+    if (!model_ || position < 0)
+        return -1;
+    for (int column = 0; column < model_->Table().Column_Count(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        if (position-- == 0)
+            return column;
+    }
+    return -1;
+}
+
+void Rule_Table_View::Notify_List_Entry_Chosen(int column, int row, const QString &text)
+{
+    emit List_Entry_Chosen(column, row, text);
+}
+
+void Rule_Table_View::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (model_ && model_->Table().Has_Fixed_Column() && index.isValid() && index.column() == 0 &&
+        event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        Select_Row(index.row() + 1);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+bool Rule_Table_View::Enter_Jump_Active() const
+{
+    return enter_jump_ && state_ && state_->Enable_Jump_Field_Tables;
+}
+
+void Rule_Table_View::Move_On_Enter()
+{
+    if (!model_)
+        return;
+    const int column = Visible_Position(Current_Column());
+    const Enter_Move move = Enter_Next_Cell(column, Current_Row(), model_->Table().Visible_Column_Count(),
+                                            model_->Table().Row_Count(), true);
+    const int target = Column_At_Position(move.column);
+    if (target >= 0)
+        Set_Current_Cell(target, move.row);
+}
+
+void Rule_Table_View::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Enter_Jump_Active()) {
+        Move_On_Enter();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Rule_Table_View::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter inside an editor ends the edit with this hint; the move then follows as outside one.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && Enter_Jump_Active())
+        Move_On_Enter();
+}
+
+QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTableView::moveCursor(action, modifiers);
+    // The number column is not a place to edit: the cursor keys skip it.
+    if (model_ && model_->Table().Has_Fixed_Column() && next.isValid() && next.column() == 0) {
+        const int first = Column_At_Position(1);
+        if (first >= 0)
+            next = model_->index(next.row(), first);
+    }
+    return next;
+}
+
+void Rule_Table_View::Title_Double_Clicked(int column)
+{
+    if (title_auto_size_ && state_ && Title_Auto_Size(state_->Double_Click_Auto_Size, 0))
+        Size_Column_To_Content(column);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/Rule_Table.h"
+
+#include <QTableView>
+
+#include <functional>
+
+class Rule_Table_Model;
+struct Runtime_State;
+
+// The grid of a rule table. Cells are addressed like the table: (column, row), rows 1..R.
+// Editors are chosen per cell just before editing (Set_Editor_Callback); without a callback a
+// cell gets its column's editor. Check-box cells toggle "Y"/"N" by click or space. A click in the
+// number column selects the whole row and makes it the current row.
+class Rule_Table_View final : public QTableView
+{
+    Q_OBJECT
+
+public:
+    using Editor_Callback = std::function<Editor_Choice(int column, int row)>;
+
+    explicit Rule_Table_View(QWidget *parent = nullptr);
+
+    // Shows the model and applies its column widths and hidden flags.
+    void Set_Table_Model(Rule_Table_Model *model);
+    Rule_Table_Model *Table_Model() const { return model_; }
+
+    // Widths and hidden flags from the column definitions (after a change to them).
+    void Apply_Columns();
+
+    void Set_Editor_Callback(Editor_Callback callback) { editor_callback_ = std::move(callback); }
+    Editor_Choice Editor_For(int column, int row) const;
+
+    // The options the view follows, read from the state at each key press or double click. A
+    // table that does not use a feature passes false for it.
+    void Use_Runtime_Options(const Runtime_State *state, bool enter_jump, bool title_auto_size);
+
+    // The table row of the current cell (1..R), 0 when there is none.
+    int Current_Row() const;
+    int Current_Column() const;
+    void Set_Current_Cell(int column, int row);
+    void Select_Row(int row);
+
+    // Fits the column's width to its longest text, title included, with no extra margin.
+    void Size_Column_To_Content(int column);
+
+    // Position among the shown columns of a column and back (-1 when hidden or out of range).
+    int Visible_Position(int column) const;
+    int Column_At_Position(int position) const;
+
+    // Called by the list editors: an entry was chosen from the list of the cell.
+    void Notify_List_Entry_Chosen(int column, int row, const QString &text);
+
+signals:
+    void List_Entry_Chosen(int column, int row, const QString &text);
+    // Right click on a title; the dialog builds and shows its own menu.
+    void Title_Menu_Requested(int column, const QPoint &global_position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    bool Enter_Jump_Active() const;
+    void Move_On_Enter();
+    void Title_Double_Clicked(int column);
+
+    Rule_Table_Model *model_ = nullptr;
+    Editor_Callback editor_callback_;
+    const Runtime_State *state_ = nullptr;
+    bool enter_jump_ = false;
+    bool title_auto_size_ = false;
+};

@@ -1,0 +1,299 @@
+#include "common/Row_Buttons.h"
+#include "common/Rule_Table.h"
+#include "common/Rule_Table_Model.h"
+#include "common/Rule_Table_View.h"
+#include "shell/Runtime_State.h"
+
+#include "Scripted_Message_Boxes.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Columns: 0 numbers, 1 Enable (check box), 2 key text, 3 event list, 4 condition list,
+// 5 hidden text, 6 mnemonic.
+Rule_Table Sample_Table(int rows = 20)
+{
+    Rule_Table table(7, rows);
+    const char *titles[] = {"N", "Enable", "Key", "Event", "Condition", "Hidden", "Mnemonic"};
+    for (int column = 0; column < 7; ++column) {
+        table.Column(column).title = QString::fromLatin1(titles[column]);
+        table.Column(column).width = 70;
+    }
+    table.Column(1).editor = Cell_Editor::Check_Box;
+    table.Column(1).centred = true;
+    table.Column(1).colour = 0xFFD8B0;
+    table.Column(2).hint = QStringLiteral("The key");
+    table.Column(3).editor = Cell_Editor::Editable_List;
+    table.Column(3).entries = {QStringLiteral("Occupied"), QStringLiteral("Vacant")};
+    table.Column(4).editor = Cell_Editor::List;
+    table.Column(4).entries = {QStringLiteral("No Condition"), QStringLiteral("AND Logic with Value")};
+    table.Set_Column_Hidden(5, true);
+    table.Number_Rows();
+    for (int row = 1; row <= rows; ++row) {
+        table.Set_Cell(1, row, QStringLiteral("Y"));
+        table.Set_Cell(2, row, QStringLiteral("key %1").arg(row));
+        table.Set_Cell(5, row, QStringLiteral("hidden %1").arg(row));
+    }
+    table.Set_Read_Only(6, 2, true);
+    table.Set_Cell_Colour(6, 3, 0x123456);
+    return table;
+}
+
+class Rule_Table_View_Test : public ::testing::Test
+{
+protected:
+    Rule_Table_View_Test() : table(Sample_Table()), model(table), tester(&model)
+    {
+        view.Set_Table_Model(&model);
+        view.resize(700, 400);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    QPoint Centre(int column, int row) { return view.visualRect(model.Cell_Index(column, row)).center(); }
+
+    Rule_Table table;
+    Rule_Table_Model model;
+    QAbstractItemModelTester tester;
+    Rule_Table_View view;
+};
+
+TEST(Rule_Table_Model_Test, Passes_The_Model_Tester_And_Shows_The_Table)
+{
+    Rule_Table table = Sample_Table();
+    Rule_Table_Model model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 20);
+    EXPECT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(table.Visible_Column_Count(), 6);
+
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Key"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("The key"));
+    EXPECT_FALSE(model.data(model.Cell_Index(2, 1), Qt::ToolTipRole).isValid());
+
+    const QModelIndex enable = model.Cell_Index(1, 4);
+    EXPECT_EQ(model.data(enable, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(model.data(enable, Qt::DisplayRole).isValid());
+    EXPECT_TRUE(model.flags(enable) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.data(enable, Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xD8, 0xB0));
+    EXPECT_EQ(model.data(model.Cell_Index(6, 3), Qt::BackgroundRole).value<QBrush>().color(), QColor(0x12, 0x34, 0x56));
+
+    EXPECT_FALSE(model.flags(model.Cell_Index(0, 4)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.Cell_Index(6, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.Cell_Index(0, 4), QStringLiteral("9")));
+    EXPECT_EQ(table.Cell(0, 4), QStringLiteral("4"));
+
+    EXPECT_TRUE(model.setData(model.Cell_Index(5, 4), QStringLiteral("new")));
+    EXPECT_EQ(table.Cell(5, 4), QStringLiteral("new"));
+    EXPECT_TRUE(model.setData(enable, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(table.Cell(1, 4), QStringLiteral("N"));
+    // A cell never set reads unchecked.
+    table.Set_Cell(1, 5, QString());
+    EXPECT_EQ(model.data(model.Cell_Index(1, 5), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    // A grid without a number column (the device list) treats column 0 like any other.
+    table.Set_Fixed_Column(false);
+    EXPECT_TRUE(model.flags(model.Cell_Index(0, 4)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.data(model.Cell_Index(0, 4), Qt::BackgroundRole).isValid());
+    table.Set_Column_Read_Only(0, true);
+    EXPECT_FALSE(model.flags(model.Cell_Index(0, 4)) & Qt::ItemIsEditable);
+}
+
+TEST_F(Rule_Table_View_Test, Hidden_Columns_Keep_Their_Index)
+{
+    EXPECT_TRUE(view.isColumnHidden(5));
+    EXPECT_EQ(view.columnWidth(2), 70);
+    EXPECT_EQ(view.Visible_Position(6), 5);
+    EXPECT_EQ(view.Column_At_Position(5), 6);
+    EXPECT_EQ(view.Visible_Position(5), -1);
+    model.Table_Reset();
+    EXPECT_TRUE(view.isColumnHidden(5));
+    EXPECT_EQ(view.columnWidth(2), 70);
+}
+
+TEST_F(Rule_Table_View_Test, A_Right_Click_On_A_Title_Asks_For_Its_Menu)
+{
+    QSignalSpy asked(&view, &Rule_Table_View::Title_Menu_Requested);
+    QHeaderView *header = view.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(3) + 10, header->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, title, header->viewport()->mapToGlobal(title));
+    QApplication::sendEvent(header->viewport(), &event);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0].toInt(), 3);
+    EXPECT_EQ(asked[0][1].toPoint(), header->viewport()->mapToGlobal(title));
+}
+
+TEST_F(Rule_Table_View_Test, A_Click_In_The_Number_Column_Selects_The_Row)
+{
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Centre(0, 7));
+    EXPECT_EQ(view.Current_Row(), 7);
+    EXPECT_EQ(view.Current_Column(), 0);
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 7); // every column of the row, the hidden one included
+    for (const QModelIndex &index : selected)
+        EXPECT_EQ(index.row(), 6);
+}
+
+TEST_F(Rule_Table_View_Test, Check_Boxes_Toggle_By_Click_And_Space)
+{
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Centre(1, 3));
+    EXPECT_EQ(table.Cell(1, 3), QStringLiteral("N"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Centre(1, 3));
+    EXPECT_EQ(table.Cell(1, 3), QStringLiteral("Y"));
+    view.Set_Current_Cell(1, 5);
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_EQ(table.Cell(1, 5), QStringLiteral("N"));
+
+    table.Set_Read_Only(1, 6, true);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Centre(1, 6));
+    EXPECT_EQ(table.Cell(1, 6), QStringLiteral("Y"));
+}
+
+TEST_F(Rule_Table_View_Test, Typing_Edits_A_Text_Cell)
+{
+    view.Set_Current_Cell(6, 4);
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto *editor = view.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("lamp"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table.Cell(6, 4), QStringLiteral("lamp"));
+}
+
+TEST_F(Rule_Table_View_Test, Choosing_From_A_List_Writes_The_Cell_And_Notifies)
+{
+    // The dialog picks the editor per cell; here row 2 gets a condition list in column 3.
+    view.Set_Editor_Callback([this](int column, int row) {
+        if (column == 3 && row == 2)
+            return Editor_Choice{Cell_Editor::List, {QStringLiteral("A"), QStringLiteral("B")}};
+        return table.Default_Editor(column);
+    });
+    QSignalSpy chosen(&view, &Rule_Table_View::List_Entry_Chosen);
+    view.Set_Current_Cell(3, 1);
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto *combo = view.viewport()->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 3);
+    EXPECT_EQ(chosen[0][1].toInt(), 1);
+    EXPECT_EQ(chosen[0][2].toString(), QStringLiteral("Vacant"));
+    EXPECT_EQ(table.Cell(3, 1), QStringLiteral("Vacant"));
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    view.Set_Current_Cell(3, 2);
+    QTest::keyClick(&view, Qt::Key_F2);
+    QComboBox *list = nullptr;
+    for (QComboBox *c : view.viewport()->findChildren<QComboBox *>())
+        if (c->isVisible())
+            list = c;
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_EQ(list->itemText(0), QStringLiteral("A"));
+    QTest::keyClick(list, Qt::Key_Down); // the keyboard chooses too
+    EXPECT_EQ(chosen.size(), 2);
+}
+
+TEST_F(Rule_Table_View_Test, Enter_Moves_Only_With_The_Option)
+{
+    Runtime_State state;
+    view.Use_Runtime_Options(&state, true, true);
+    view.Set_Current_Cell(4, 1);
+    state.Enable_Jump_Field_Tables = false;
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.Current_Column(), 4);
+
+    state.Enable_Jump_Field_Tables = true;
+    QTest::keyClick(&view, Qt::Key_Return); // over the hidden column
+    EXPECT_EQ(view.Current_Column(), 6);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.Current_Column(), 1);
+    EXPECT_EQ(view.Current_Row(), 2);
+    view.Set_Current_Cell(6, 20);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.Current_Row(), 1);
+    EXPECT_EQ(view.Current_Column(), 1);
+
+    // A table that does not use the move ignores the option.
+    view.Use_Runtime_Options(&state, false, false);
+    view.Set_Current_Cell(2, 1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.Current_Column(), 2);
+}
+
+TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)
+{
+    Runtime_State state;
+    view.Use_Runtime_Options(&state, true, true);
+    table.Set_Cell(6, 9, QStringLiteral("a rather long mnemonic that needs room"));
+    const int wide = view.fontMetrics().horizontalAdvance(table.Cell(6, 9));
+    QHeaderView *header = view.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(6) + 20, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(view.columnWidth(6), 70);
+    state.Double_Click_Auto_Size = true;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(view.columnWidth(6), wide);
+    // A double click in a rule row edits; it never sizes.
+    view.setColumnWidth(6, 70);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, Centre(6, 9));
+    EXPECT_EQ(view.columnWidth(6), 70);
+}
+
+TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Table)
+{
+    Runtime_State state;
+    state.Texts.Set(1161, QStringLiteral("Are you sure to delete the Row number "));
+    state.Texts.Set(902, QStringLiteral("nothing"));
+    Scripted_Message_Boxes boxes;
+    Row_Buttons buttons(state, boxes);
+    bool copied = false;
+    buttons.Add_Target({&view, Row_Editing{Row_Routine_Set::Plain, false, 1161}, &copied});
+    QPushButton del, ins, copy, paste;
+    buttons.Connect(&del, &ins, &copy, &paste);
+    QSignalSpy copies(&buttons, &Row_Buttons::Row_Copied);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Centre(0, 5));
+    paste.click();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("nothing")});
+
+    boxes.Answer({true});
+    del.click();
+    EXPECT_EQ(boxes.Last(), QStringLiteral("Are you sure to delete the Row number 5"));
+    EXPECT_EQ(table.Cell(2, 5), QStringLiteral("key 6"));
+    EXPECT_EQ(table.Cell(5, 5), QStringLiteral("hidden 6"));
+    EXPECT_EQ(view.model()->data(model.Cell_Index(2, 5)).toString(), QStringLiteral("key 6"));
+
+    ins.click();
+    EXPECT_EQ(table.Cell(2, 5), QString());
+    EXPECT_EQ(table.Cell(2, 6), QStringLiteral("key 6"));
+
+    view.Set_Current_Cell(2, 6);
+    copy.click();
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(copies.size(), 1);
+    view.Set_Current_Cell(2, 5);
+    boxes.Clear();
+    paste.click();
+    EXPECT_TRUE(boxes.Nothing_Shown()); // row 5 held only its emptied cells
+    EXPECT_EQ(table.Cell(5, 5), QStringLiteral("hidden 6"));
+}
+
+} // namespace
