@@ -1,0 +1,95 @@
+#include "shell/Configurations.h"
+
+#include "common/Plain_Name.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+Shell_Result Refused(const Runtime_State &state, int index)
+{
+    return {index, state.Texts.Text(index)};
+}
+
+char16_t Ascii_Lower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
+
+} // namespace
+
+Shell_Result Create_Configuration(Runtime_State &state, const QString &name)
+{
+    if (name.isEmpty())
+        return Refused(state, 107);
+    // The name becomes a folder below Projects_Folder; anything that would reach elsewhere is
+    // refused like a folder that cannot be created.
+    if (!Is_Plain_Name(name))
+        return Refused(state, 105);
+    const QString folder = Path_Join(state.Projects_Folder, name);
+    if (QFileInfo(folder).isDir())
+        return Refused(state, 106);
+    if (!QDir().mkdir(folder))
+        return Refused(state, 105);
+    QDir().mkpath(Path_Join(folder, QStringLiteral("bin")));
+    state.Project_Name = name;
+    state.Project_Folder = folder;
+    state.Set_Files();
+    return {};
+}
+
+QStringList List_Configurations(const QString &projects_folder)
+{
+    if (projects_folder.isEmpty())
+        return {};
+    // Without QDir::Hidden and QDir::System those entries are left out.
+    return QDir(projects_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+QString Active_Configuration_Name(const Runtime_State &state)
+{
+    if (state.Project_Folder.isEmpty())
+        return {};
+    const QString prefix = Path_Join(state.Projects_Folder, QString());
+    if (!state.Project_Folder.startsWith(prefix))
+        return {};
+    return state.Project_Folder.mid(prefix.size());
+}
+
+bool Same_Name_Ignoring_Ascii_Case(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (Ascii_Lower(a[i].unicode()) != Ascii_Lower(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+int Configuration_To_Select(const QStringList &names, const QString &active_name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (Same_Name_Ignoring_Ascii_Case(names[i], active_name))
+            return static_cast<int>(i);
+    }
+    return names.isEmpty() ? -1 : 0;
+}
+
+void Activate_Configuration(Runtime_State &state, const QString &name)
+{
+    state.Project_Name = name;
+    if (name.isEmpty())
+        state.Project_Folder.clear();
+    else
+        state.Project_Folder = Path_Join(state.Projects_Folder, name);
+    state.Set_Files();
+}
+
+Begin_Lines Begin_Lines_Of(const Runtime_State &state)
+{
+    if (state.Has_Project())
+        return {state.Texts.Text(11), state.Project_Name};
+    return {state.Texts.Text(9), state.Texts.Text(10)};
+}

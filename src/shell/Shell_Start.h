@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/Runtime_State.h"
+
+#include <QString>
+
+// Tessera.xml in the program folder.
+QString Settings_Path(const Runtime_State &state);
+
+// The start-up of the main window without its widgets: folders (created when missing), the
+// settings file, the texts and the language, the remembered configuration when its folder still
+// exists, the file paths, and the run-time values that always start the same.
+void Start_Up(Runtime_State &state, const QString &program_folder);
+
+// Fills the text table with the English texts and applies the file of Language_Name (English
+// when that file is missing).
+void Load_Texts(Runtime_State &state);
+
+// The version check runs only when the user allowed both the internet and the update check.
+bool Version_Check_Wanted(const Runtime_State &state);

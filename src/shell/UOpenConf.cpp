@@ -1,0 +1,76 @@
+#include "shell/UOpenConf.h"
+
+#include "shell/Configurations.h"
+#include "shell/Title_Panel.h"
+#include "shell/Window_Frame.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+TFOpenConf::TFOpenConf(Runtime_State &state, QWidget *parent)
+    : QDialog(parent), state_(state)
+{
+    Fix_Window_Frame(*this, 377, 351, Frame_Kind::Dialog);
+
+    P_Title = new Title_Panel(this);
+    P_Title->setGeometry(0, 0, 377, Title_Panel::Height);
+
+    L_List = new QLabel(this);
+    L_List->setGeometry(16, 70, 345, 16);
+    LB_Conf = new QListWidget(this);
+    LB_Conf->setGeometry(16, 88, 345, 213);
+    LB_Conf->setSelectionMode(QAbstractItemView::SingleSelection);
+    L_List->setBuddy(LB_Conf);
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setGeometry(198, 313, 78, 26);
+    Btn_OK->setDefault(true);
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setGeometry(283, 313, 78, 26);
+
+    connect(LB_Conf, &QListWidget::currentRowChanged, this, &TFOpenConf::LB_ConfChange);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFOpenConf::Set_Lang()
+{
+    const UI_Texts &t = state_.Texts;
+    setWindowTitle(t[200]);
+    P_Title->Set_Description(t[201]);
+    L_List->setText(t[202]);
+    Btn_OK->setText(t[203]);
+    Btn_Cancel->setText(t[204]);
+    LB_Conf->setToolTip(t[205]);
+    Btn_OK->setToolTip(t[206]);
+    Btn_Cancel->setToolTip(t[207]);
+}
+
+void TFOpenConf::FormShow()
+{
+    const QStringList names = List_Configurations(state_.Projects_Folder);
+    LB_Conf->clear();
+    LB_Conf->addItems(names);
+    const int row = Configuration_To_Select(names, Active_Configuration_Name(state_));
+    if (row >= 0) {
+        LB_Conf->setCurrentRow(row);
+        Name_Conf = names[row];
+    }
+    LB_Conf->setFocus();
+}
+
+void TFOpenConf::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFOpenConf::LB_ConfChange(int row)
+{
+    // Emptying the list reports row -1: Name_Conf keeps its value then.
+    if (row >= 0)
+        Name_Conf = LB_Conf->item(row)->text();
+}

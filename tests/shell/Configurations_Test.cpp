@@ -1,0 +1,253 @@
+#include "shell/Configurations.h"
+#include "shell/Settings_File.h"
+#include "shell/Shell_Start.h"
+
+#include "Temp_Folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace {
+
+// A program folder with PROJECTS, and texts that tell the refusals apart.
+struct Program_Folder
+{
+    Program_Folder()
+    {
+        state.Set_Folders(folder.Path());
+        QDir().mkdir(state.Projects_Folder);
+        for (int i = 0; i < UI_Texts::Count; ++i)
+            state.Texts.Set(i, QStringLiteral("T%1").arg(i));
+    }
+    QString Project(const QString &name) const { return Path_Join(state.Projects_Folder, name); }
+    void Make(const QString &name) const { QDir().mkpath(Project(name)); }
+
+    Temp_Folder folder;
+    Runtime_State state;
+};
+
+TEST(Create_Configuration, Creates_The_Folder_With_Bin_And_Makes_It_Active)
+{
+    Program_Folder p;
+    const Shell_Result result = Create_Configuration(p.state, QStringLiteral("Plant A"));
+    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+    EXPECT_TRUE(QFileInfo(p.Project(QStringLiteral("Plant A"))).isDir());
+    EXPECT_TRUE(QFileInfo(p.Project(QStringLiteral("Plant A/bin"))).isDir());
+    EXPECT_EQ(p.state.Project_Name, QStringLiteral("Plant A"));
+    EXPECT_EQ(p.state.Project_Folder, p.Project(QStringLiteral("Plant A")));
+    EXPECT_EQ(p.state.Files.ParGen, p.Project(QStringLiteral("Plant A/ParGen.xml")));
+    EXPECT_EQ(p.state.Image_File(), p.Project(QStringLiteral("Plant A/bin/bank.bin")));
+    const Begin_Lines lines = Begin_Lines_Of(p.state);
+    EXPECT_EQ(lines.First, QStringLiteral("T11"));
+    EXPECT_EQ(lines.Second, QStringLiteral("Plant A"));
+}
+
+TEST(Create_Configuration, Keeps_Blanks_Around_The_Name)
+{
+    Program_Folder p;
+    ASSERT_TRUE(Create_Configuration(p.state, QStringLiteral("  Plant B ")).Ok());
+    EXPECT_EQ(p.state.Project_Name, QStringLiteral("  Plant B "));
+    EXPECT_TRUE(QFileInfo(p.Project(QStringLiteral("  Plant B "))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(p.Project(QStringLiteral("Plant B"))));
+}
+
+TEST(Create_Configuration, Refusals_Change_Nothing)
+{
+    struct Case
+    {
+        const char *name;
+        int text;
+    };
+    const Case cases[] = {
+        {"", 107},
+        {"Existing", 106},
+        {"a/b", 105},
+        {"a\\b", 105},
+        {"..", 105},
+        {".", 105},
+        {"../Escaped", 105},
+        {"A_File", 105}, // a file of that name: the folder cannot be created
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Program_Folder p;
+        p.Make(QStringLiteral("Existing"));
+        p.folder.Write(QStringLiteral("PROJECTS/A_File"), "x");
+        p.state.Project_Name = QStringLiteral("Before");
+        p.state.Project_Folder = p.Project(QStringLiteral("Before"));
+        const QStringList before = QDir(p.state.Projects_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const Shell_Result result = Create_Configuration(p.state, QString::fromUtf8(c.name));
+        EXPECT_EQ(result.Text_Index, c.text);
+        EXPECT_EQ(result.Message, QStringLiteral("T%1").arg(c.text));
+        EXPECT_EQ(p.state.Project_Name, QStringLiteral("Before"));
+        EXPECT_EQ(p.state.Project_Folder, p.Project(QStringLiteral("Before")));
+        EXPECT_EQ(QDir(p.state.Projects_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_FALSE(QFileInfo::exists(p.folder.File(QStringLiteral("Escaped"))));
+        EXPECT_FALSE(QFileInfo::exists(p.Project(QStringLiteral("Existing/bin"))));
+    }
+}
+
+TEST(Create_Configuration, Missing_Projects_Folder_Is_105)
+{
+    Program_Folder p;
+    QDir(p.state.Projects_Folder).removeRecursively();
+    EXPECT_EQ(Create_Configuration(p.state, QStringLiteral("Plant A")).Text_Index, 105);
+    EXPECT_FALSE(p.state.Has_Project());
+}
+
+TEST(Configuration_List, Only_Visible_Folders_In_File_System_Order)
+{
+    Program_Folder p;
+    for (const char *name : {"A", "B", "c", ".hidden"})
+        p.Make(QString::fromLatin1(name));
+    p.folder.Write(QStringLiteral("PROJECTS/file.xml"), "<x/>");
+
+    QStringList names = List_Configurations(p.state.Projects_Folder);
+    const QStringList unsorted = QDir(p.state.Projects_Folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    EXPECT_EQ(names, unsorted);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("c")}));
+
+    EXPECT_TRUE(List_Configurations(p.folder.File(QStringLiteral("missing"))).isEmpty());
+    EXPECT_TRUE(List_Configurations(QString()).isEmpty());
+}
+
+TEST(Configuration_List, Selection_Matches_Ascii_Case_Insensitively)
+{
+    struct Case
+    {
+        QStringList names;
+        QString active;
+        int row;
+    };
+    const Case cases[] = {
+        {{"A", "B", "c"}, "b", 1},
+        {{"A", "B", "c"}, "C", 2},
+        {{"x", "Y", "y"}, "y", 1},  // the first equal entry wins
+        {{"A", "B"}, "", 0},        // none active: the first entry
+        {{"A", "B"}, "Gone", 0},
+        {{"z", "\u00C4"}, "\u00E4", 0}, // only ASCII letters fold
+        {{"ab"}, "a", 0},           // a prefix is no match (falls back to the first)
+        {{"x", "ab"}, "AB", 1},
+        {{}, "a", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.names.join(u',').toStdString() + " / " + c.active.toStdString());
+        EXPECT_EQ(Configuration_To_Select(c.names, c.active), c.row);
+    }
+}
+
+TEST(Configuration_List, Active_Name_Is_The_Part_After_Projects_Folder)
+{
+    Program_Folder p;
+    EXPECT_EQ(Active_Configuration_Name(p.state), QString());
+    p.state.Project_Folder = p.Project(QStringLiteral("b"));
+    EXPECT_EQ(Active_Configuration_Name(p.state), QStringLiteral("b"));
+}
+
+TEST(Activate_Configuration, Empty_Name_Leaves_None_Active)
+{
+    Program_Folder p;
+    Activate_Configuration(p.state, QStringLiteral("B"));
+    EXPECT_EQ(p.state.Project_Folder, p.Project(QStringLiteral("B")));
+    EXPECT_EQ(p.state.Files.KNX_SetAccess, p.Project(QStringLiteral("B/KNX_SetAccess.xml")));
+
+    Activate_Configuration(p.state, QString());
+    EXPECT_FALSE(p.state.Has_Project());
+    EXPECT_EQ(p.state.Project_Name, QString());
+    const Begin_Lines lines = Begin_Lines_Of(p.state);
+    EXPECT_EQ(lines.First, QStringLiteral("T9"));
+    EXPECT_EQ(lines.Second, QStringLiteral("T10"));
+}
+
+TEST(Start_Up, First_Start_Creates_The_Folders_And_Takes_Defaults)
+{
+    Temp_Folder folder;
+    Runtime_State state;
+    state.Update_Read_Back = false;
+    state.Row_Clipboard << QStringLiteral("old");
+    Start_Up(state, folder.Path() + QStringLiteral("/"));
+
+    EXPECT_EQ(state.Program_Folder, folder.Path());
+    for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(folder.File(QString::fromLatin1(name))).isDir()) << name;
+    EXPECT_FALSE(state.Has_Project());
+    EXPECT_EQ(state.Project_Name, QString());
+    EXPECT_EQ(state.Language_Name, QStringLiteral("English"));
+    EXPECT_EQ(state.Last_IP_Address, QStringLiteral("192.168.2.205"));
+    EXPECT_FALSE(Version_Check_Wanted(state));
+    EXPECT_TRUE(state.Update_Read_Back);
+    EXPECT_TRUE(state.Row_Clipboard.isEmpty());
+    EXPECT_EQ(state.Texts.Size(), UI_Texts::Count);
+    EXPECT_EQ(Settings_Path(state), folder.File(QStringLiteral("Tessera.xml")));
+}
+
+QByteArray Settings_Naming(const QByteArray &project)
+{
+    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj>"
+           "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
+           "<lastlang><language>English</language></lastlang>"
+           "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update></lastinternet>"
+           "</Conf_Settings>";
+}
+
+TEST(Start_Up, Remembered_Configuration_Is_Active_When_Its_Folder_Exists)
+{
+    Temp_Folder folder;
+    folder.Write(QStringLiteral("Tessera.xml"), Settings_Naming("Plant A"));
+    QDir().mkpath(folder.File(QStringLiteral("PROJECTS/Plant A")));
+    Runtime_State state;
+    Start_Up(state, folder.Path());
+    EXPECT_EQ(state.Project_Name, QStringLiteral("Plant A"));
+    EXPECT_EQ(state.Project_Folder, folder.File(QStringLiteral("PROJECTS/Plant A")));
+    EXPECT_EQ(state.Files.ParGen, folder.File(QStringLiteral("PROJECTS/Plant A/ParGen.xml")));
+    EXPECT_EQ(state.Last_IP_Address, QStringLiteral("10.0.0.7"));
+    EXPECT_TRUE(Version_Check_Wanted(state));
+}
+
+TEST(Start_Up, Deleted_Configuration_Is_Forgotten_At_The_Next_Save)
+{
+    Temp_Folder folder;
+    folder.Write(QStringLiteral("Tessera.xml"), Settings_Naming("Gone"));
+    Runtime_State state;
+    Start_Up(state, folder.Path());
+    EXPECT_FALSE(state.Has_Project());
+    EXPECT_EQ(state.Project_Name, QString());
+    EXPECT_EQ(state.Last_IP_Address, QStringLiteral("10.0.0.7")); // the other groups are still read
+
+    ASSERT_EQ(Save_Setting(state, Settings_Path(state)), QString());
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(Settings_Path(state).toLocal8Bit().constData()));
+    EXPECT_TRUE(doc.child("Conf_Settings").child("lastproj").child("projectname"));
+    EXPECT_STREQ(doc.child("Conf_Settings").child("lastproj").child_value("projectname"), "");
+    EXPECT_STREQ(doc.child("Conf_Settings").child("lastipadd").child_value("ipaddress"), "10.0.0.7");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Start_Up, Applies_The_Remembered_Language_Or_Falls_Back_To_English)
+{
+    Temp_Folder folder;
+    folder.Write(QStringLiteral("LANGUAGE/Deutsch.lng"), "STR 15 = Neue Konfiguration\r\n");
+    folder.Write(QStringLiteral("Tessera.xml"),
+                 "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    Runtime_State state;
+    Start_Up(state, folder.Path());
+    EXPECT_EQ(state.Language_Name, QStringLiteral("Deutsch"));
+    EXPECT_EQ(state.Texts.Text(15), QStringLiteral("Neue Konfiguration"));
+
+    folder.Write(QStringLiteral("Tessera.xml"),
+                 "<Conf_Settings><lastlang><language>Klingon</language></lastlang></Conf_Settings>");
+    Runtime_State other;
+    Start_Up(other, folder.Path());
+    EXPECT_EQ(other.Language_Name, QStringLiteral("English"));
+    EXPECT_EQ(other.Texts.Text(15), English_Text(15));
+}
+
+} // namespace

@@ -1,0 +1,665 @@
+#include "shell/Title_Panel.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
+#include "shell/UTesseraeFirmWare.h"
+
+#include "image/Update_Device.h"
+#include "shell/Shell_Start.h"
+
+#include "Fake_Clock.h"
+#include "Scripted_Message_Boxes.h"
+#include "Temp_Folder.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <memory>
+
+namespace {
+
+// Texts that tell every entry apart, whatever the built-in table holds.
+void Mark_Texts(Runtime_State &state)
+{
+    for (int i = 0; i < UI_Texts::Count; ++i)
+        state.Texts.Set(i, QStringLiteral("T%1").arg(i));
+}
+
+// The program as main builds it, in a temporary program folder.
+struct Program
+{
+    explicit Program(const QByteArray &settings = {})
+    {
+        if (!settings.isEmpty())
+            folder.Write(QStringLiteral("Tessera.xml"), settings);
+    }
+
+    void Start()
+    {
+        window = std::make_unique<TFTesseraeFirmWare>(state, boxes, clock, folder.Path());
+        new_project = std::make_unique<TFNew_Project>(state, boxes, window.get());
+        window->Attach_New_Project(new_project.get());
+        open_conf = std::make_unique<TFOpenConf>(state, window.get());
+        window->Attach_Open_Configuration(open_conf.get());
+        window->Open_Url = [this](const QUrl &url) { opened.push_back(url); };
+        window->Run_Modal = [this](QDialog &dialog) {
+            ++modal_runs;
+            return answer ? answer(dialog) : int(QDialog::Rejected);
+        };
+        Mark_Texts(state);
+        window->Change_Language();
+    }
+
+    QString Line_1() const { return window->L_Begin_Line_1->text(); }
+    QString Line_2() const { return window->L_Begin_Line_2->text(); }
+    QString Projects() const { return folder.File(QStringLiteral("PROJECTS")); }
+
+    Temp_Folder folder;
+    Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
+    std::unique_ptr<TFTesseraeFirmWare> window;
+    std::unique_ptr<TFNew_Project> new_project;
+    std::unique_ptr<TFOpenConf> open_conf;
+    std::function<int(QDialog &)> answer; // what the modal dialog does when shown
+    std::vector<QUrl> opened;
+    int modal_runs = 0;
+};
+
+QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet = "0", const QByteArray &update = "0")
+{
+    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj>"
+           "<lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
+           "<lastlang><language>English</language></lastlang>"
+           "<lastinternet><enable_internet>" + internet + "</enable_internet><enable_update>" + update
+           + "</enable_update></lastinternet></Conf_Settings>";
+}
+
+const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access,
+                                    Main_Button::Set_Access, Main_Button::Update_Device};
+
+TEST(Main_Window, Layout_Follows_The_Table)
+{
+    Program p;
+    p.Start();
+    TFTesseraeFirmWare &w = *p.window;
+    EXPECT_EQ(w.size(), QSize(694, 440));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Velmor - Configurator KQ30417 - DALI / Modbus TCP Master "));
+    EXPECT_EQ(w.P_Title->Code_Label()->text(), QStringLiteral("KQ30417"));
+    EXPECT_EQ(w.P_Title->Code_Label()->pos(), QPoint(16, 8));
+    EXPECT_EQ(w.P_Title->Description(), QStringLiteral("DALI / Modbus TCP Master - Converter"));
+    EXPECT_EQ(w.P_Title->Description_Label()->pos(), QPoint(16, 42));
+
+    struct Place
+    {
+        Main_Button button;
+        QRect geometry;
+        QString caption;
+        QString hint;
+    };
+    const Place places[] = {
+        {Main_Button::Information, {516, 8, 50, 50}, {}, "T12"},
+        {Main_Button::Options, {574, 8, 50, 50}, {}, "T13"},
+        {Main_Button::Close, {632, 8, 50, 50}, {}, "T14"},
+        {Main_Button::New, {80, 112, 170, 36}, "T15", "T22"},
+        {Main_Button::Open, {258, 112, 170, 36}, "T16", "T23"},
+        {Main_Button::Set_Communication, {80, 156, 170, 36}, "T20", "T24"},
+        {Main_Button::DALI_Access, {80, 200, 170, 36}, "T21", "T25"},
+        {Main_Button::Set_Access, {80, 244, 170, 36}, "T29", "T30"},
+        {Main_Button::Update_Device, {80, 288, 170, 36}, "T17", "T26"},
+    };
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.hint.toStdString());
+        QPushButton *button = w.Button(place.button);
+        EXPECT_EQ(button->geometry(), place.geometry);
+        EXPECT_EQ(button->text(), place.caption);
+        EXPECT_EQ(button->toolTip(), place.hint);
+        EXPECT_EQ(button->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    }
+
+    EXPECT_EQ(w.L_Begin->text(), QStringLiteral("T0"));
+    EXPECT_EQ(w.L_Begin->pos(), QPoint(16, 84));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.L_Step[i]->text(), QStringLiteral("T%1").arg(i + 1));
+        EXPECT_EQ(w.L_Step[i]->pos(), QPoint(16, 128 + 44 * i));
+    }
+    EXPECT_EQ(w.P_Begin->geometry(), QRect(80, 70, 348, 36));
+    EXPECT_EQ(w.L_Begin_Line_1->pos(), QPoint(87, 75));
+    EXPECT_EQ(w.L_Begin_Line_2->pos(), QPoint(87, 88));
+    EXPECT_EQ(w.LL_Update->pos(), QPoint(208, 19));
+    EXPECT_FALSE(w.LL_Update->isVisibleTo(&w));
+    EXPECT_EQ(w.LL_Web->pos(), QPoint(565, 304));
+    EXPECT_EQ(w.L_Footer->geometry(), QRect(10, 339, 674, 1));
+}
+
+TEST(Main_Window, First_Start_Creates_The_Folders_And_Close_Writes_The_Defaults)
+{
+    Program p;
+    p.Start();
+    for (const char *name : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(p.folder.File(QString::fromLatin1(name))).isDir()) << name;
+    EXPECT_EQ(p.Line_1(), QStringLiteral("T9"));
+    EXPECT_EQ(p.Line_2(), QStringLiteral("T10"));
+    EXPECT_FALSE(p.window->Timer_Update().isActive());
+
+    p.window->show();
+    EXPECT_TRUE(p.window->close());
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(p.folder.File(QStringLiteral("Tessera.xml")).toLocal8Bit().constData()));
+    const pugi::xml_node root = doc.first_child();
+    EXPECT_STREQ(root.name(), "Conf_Settings");
+    EXPECT_STREQ(root.child("lastproj").child_value("projectname"), "");
+    EXPECT_STREQ(root.child("lastipadd").child_value("ipaddress"), "192.168.2.205");
+    EXPECT_STREQ(root.child("lastlang").child_value("language"), "English");
+    for (const char *flag : {"enable_internet", "enable_update", "enable_jump_field_tables", "Double_Click_Auto_Size"})
+        EXPECT_STREQ(root.child("lastinternet").child_value(flag), "0") << flag;
+}
+
+TEST(Main_Window, A_Settings_File_That_Cannot_Be_Written_Is_Reported)
+{
+    Program p;
+    p.Start();
+    // A folder in the file's place makes every write fail.
+    QDir().mkpath(p.folder.File(QStringLiteral("Tessera.xml/x")));
+    p.window->show();
+    p.window->Btn_Click(Main_Button::Close);
+    EXPECT_FALSE(p.window->isVisible());
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_FALSE(p.boxes.Last().isEmpty());
+}
+
+TEST(Main_Window, Page_Steps_Without_A_Configuration_Show_Text_18_Only)
+{
+    Program p;
+    p.Start();
+    int hooks = 0;
+    p.window->On_Set_Communication = p.window->On_DALI_Access = p.window->On_Set_Access =
+        p.window->On_Update_Dialog = [&hooks] { ++hooks; };
+    for (Main_Button button : Page_Buttons) {
+        p.boxes.Clear();
+        p.window->Btn_Click(button);
+        EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral("T18")});
+        EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    }
+    EXPECT_EQ(hooks, 0);
+    EXPECT_EQ(p.modal_runs, 0);
+    EXPECT_TRUE(QDir(p.Projects()).isEmpty());
+}
+
+TEST(Main_Window, A_Deleted_Remembered_Configuration_Is_Not_Active)
+{
+    Program p(Settings_Naming("Gone"));
+    p.Start();
+    EXPECT_FALSE(p.state.Has_Project());
+    EXPECT_EQ(p.Line_1(), QStringLiteral("T9"));
+    EXPECT_EQ(p.Line_2(), QStringLiteral("T10"));
+    p.window->Btn_Click(Main_Button::DALI_Access);
+    EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral("T18")});
+
+    p.window->close();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(p.folder.File(QStringLiteral("Tessera.xml")).toLocal8Bit().constData()));
+    EXPECT_STREQ(doc.first_child().child("lastproj").child_value("projectname"), "");
+}
+
+TEST(Main_Window, Remembered_Configuration_Opens_Its_Pages)
+{
+    Program p(Settings_Naming("Plant A"));
+    QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A")));
+    p.Start();
+    ASSERT_TRUE(p.state.Has_Project());
+    EXPECT_EQ(p.Line_1(), QStringLiteral("T11"));
+    EXPECT_EQ(p.Line_2(), QStringLiteral("Plant A"));
+
+    std::vector<Main_Button> called;
+    p.window->On_Set_Communication = [&] { called.push_back(Main_Button::Set_Communication); };
+    p.window->On_DALI_Access = [&] { called.push_back(Main_Button::DALI_Access); };
+    p.window->On_Set_Access = [&] { called.push_back(Main_Button::Set_Access); };
+    for (Main_Button button : {Main_Button::Set_Communication, Main_Button::DALI_Access, Main_Button::Set_Access})
+        p.window->Btn_Click(button);
+    EXPECT_EQ(called, (std::vector<Main_Button>{Main_Button::Set_Communication, Main_Button::DALI_Access,
+                                                Main_Button::Set_Access}));
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+}
+
+TEST(Main_Window, Update_Device_Opens_The_Dialog_Only_When_The_Image_Was_Written)
+{
+    Program p(Settings_Naming("Plant A"));
+    QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A/bin")));
+    p.Start();
+    ASSERT_TRUE(p.state.Has_Project());
+    // What the compiler says about this configuration decides which way the step goes.
+    const QString expected = Compile_And_Write_Image(p.state);
+    QFile::remove(p.state.Image_File());
+
+    int dialogs = 0;
+    p.window->On_Update_Dialog = [&] {
+        ++dialogs;
+        EXPECT_TRUE(QFileInfo::exists(p.state.Image_File())); // written before the dialog opens
+    };
+    p.window->Btn_Click(Main_Button::Update_Device);
+    if (expected.isEmpty()) {
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(p.boxes.Nothing_Shown());
+    } else {
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(p.boxes.Texts(), QStringList{expected});
+        EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    }
+}
+
+TEST(Main_Window, New_Configuration_Makes_It_Active)
+{
+    Program p;
+    p.Start();
+    p.answer = [&](QDialog &dialog) {
+        EXPECT_EQ(&dialog, p.new_project.get());
+        p.new_project->FormShow();
+        p.new_project->E_Name->setText(QStringLiteral("Plant A"));
+        p.new_project->Btn_OKClick();
+        return p.new_project->result();
+    };
+    p.window->Btn_Click(Main_Button::New);
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+    EXPECT_TRUE(QFileInfo(p.folder.File(QStringLiteral("PROJECTS/Plant A/bin"))).isDir());
+    EXPECT_EQ(p.Line_1(), QStringLiteral("T11"));
+    EXPECT_EQ(p.Line_2(), QStringLiteral("Plant A"));
+
+    // Now the page steps are open.
+    int pages = 0;
+    p.window->On_Set_Communication = [&] { ++pages; };
+    p.window->Btn_Click(Main_Button::Set_Communication);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+
+    p.window->close();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(p.folder.File(QStringLiteral("Tessera.xml")).toLocal8Bit().constData()));
+    EXPECT_STREQ(doc.first_child().child("lastproj").child_value("projectname"), "Plant A");
+}
+
+TEST(Main_Window, Cancel_Changes_Nothing)
+{
+    Program p;
+    QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/A")));
+    p.Start();
+    // The user picks an entry, then cancels.
+    p.answer = [&](QDialog &dialog) {
+        if (&dialog == p.open_conf.get())
+            p.open_conf->FormShow();
+        else
+            p.new_project->E_Name->setText(QStringLiteral("Typed"));
+        return int(QDialog::Rejected);
+    };
+    p.window->Btn_Click(Main_Button::New);
+    p.window->Btn_Click(Main_Button::Open);
+    EXPECT_EQ(p.modal_runs, 2);
+    EXPECT_FALSE(p.state.Has_Project());
+    EXPECT_EQ(p.state.Project_Name, QString());
+    EXPECT_EQ(p.Line_1(), QStringLiteral("T9"));
+    EXPECT_EQ(QDir(p.Projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("A")});
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+}
+
+TEST(Main_Window, Open_Configuration_Activates_The_Chosen_Name)
+{
+    Program p;
+    for (const char *name : {"A", "B", "c"})
+        QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/") + QString::fromLatin1(name)));
+    p.Start();
+    p.answer = [&](QDialog &) {
+        p.open_conf->FormShow();
+        const QList<QListWidgetItem *> found = p.open_conf->LB_Conf->findItems(QStringLiteral("c"), Qt::MatchExactly);
+        p.open_conf->LB_Conf->setCurrentItem(found.value(0));
+        return int(QDialog::Accepted);
+    };
+    p.window->Btn_Click(Main_Button::Open);
+    EXPECT_EQ(p.state.Project_Name, QStringLiteral("c"));
+    EXPECT_EQ(p.state.Project_Folder, p.folder.File(QStringLiteral("PROJECTS/c")));
+    EXPECT_EQ(p.state.Files.ModbusTCPM_SetAccess, p.folder.File(QStringLiteral("PROJECTS/c/ModbusTCPM_SetAccess.xml")));
+    EXPECT_EQ(p.Line_1(), QStringLiteral("T11"));
+    EXPECT_EQ(p.Line_2(), QStringLiteral("c"));
+
+    // OK on an empty list with nothing chosen before leaves none active.
+    Program empty;
+    empty.Start();
+    empty.answer = [&](QDialog &) {
+        empty.open_conf->FormShow();
+        return int(QDialog::Accepted);
+    };
+    empty.window->Btn_Click(Main_Button::Open);
+    EXPECT_FALSE(empty.state.Has_Project());
+    EXPECT_EQ(empty.Line_1(), QStringLiteral("T9"));
+    EXPECT_EQ(empty.Line_2(), QStringLiteral("T10"));
+}
+
+TEST(Main_Window, Change_Language_Applies_The_Dialogs_In_Their_Order)
+{
+    Program p;
+    p.Start();
+    std::vector<int> order;
+    // Registered in the order the dialogs are created, applied in the order of the table.
+    for (Dialog_Slot slot : {Dialog_Slot::Options, Dialog_Slot::Communication, Dialog_Slot::DALI_Access,
+                             Dialog_Slot::Update, Dialog_Slot::Modbus_TCP_Master})
+        p.window->Register_Dialog(slot, [&order, slot] { order.push_back(static_cast<int>(slot)); });
+    p.state.Texts.Set(15, QStringLiteral("Neu"));
+    p.state.Texts.Set(100, QStringLiteral("Neue Konfiguration"));
+    p.state.Texts.Set(202, QStringLiteral("Liste"));
+    p.window->Change_Language();
+
+    EXPECT_EQ(order, (std::vector<int>{int(Dialog_Slot::Options), int(Dialog_Slot::Update),
+                                       int(Dialog_Slot::Communication), int(Dialog_Slot::DALI_Access),
+                                       int(Dialog_Slot::Modbus_TCP_Master)}));
+    EXPECT_EQ(p.window->Button(Main_Button::New)->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(p.new_project->windowTitle(), QStringLiteral("Neue Konfiguration"));
+    EXPECT_EQ(p.open_conf->L_List->text(), QStringLiteral("Liste"));
+}
+
+TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
+{
+    Program p(Settings_Naming("", "1", "1"));
+    p.Start();
+    QTimer &timer = p.window->Timer_Update();
+    if (p.state.Enable_Internet && p.state.Enable_Update) { // once the settings file is read
+        EXPECT_TRUE(timer.isActive());
+        EXPECT_EQ(timer.interval(), 60000);
+    }
+
+    for (bool internet : {false, true}) {
+        for (bool update : {false, true}) {
+            p.state.Enable_Internet = internet;
+            p.state.Enable_Update = update;
+            p.window->Apply_Timer_Rule();
+            EXPECT_EQ(timer.isActive(), internet && update);
+        }
+    }
+
+    int checks = 0;
+    bool newer = true;
+    p.window->Check_Version = [&] {
+        ++checks;
+        return newer;
+    };
+    p.window->Timer_UpdateTimer();
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(p.window->LL_Update->isVisibleTo(p.window.get()));
+    EXPECT_TRUE(p.window->LL_Update->text().contains(QStringLiteral("T19")));
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 7200000);
+
+    // The link opens the download page in the browser.
+    emit p.window->LL_Update->linkActivated(p.window->LL_Update->text().section(u'"', 1, 1));
+    ASSERT_EQ(p.opened.size(), 1u);
+    EXPECT_EQ(p.opened[0].path(), QStringLiteral("/Home/download/download.asp"));
+    EXPECT_EQ(p.opened[0].fragment(), QStringLiteral("KR30417"));
+
+    newer = false;
+    p.window->Timer_UpdateTimer();
+    EXPECT_FALSE(p.window->LL_Update->isVisibleTo(p.window.get()));
+    EXPECT_EQ(timer.interval(), 7200000);
+
+    // Switched off and on again, it keeps the two-hour interval.
+    p.state.Enable_Update = false;
+    p.window->Apply_Timer_Rule();
+    EXPECT_FALSE(timer.isActive());
+    p.state.Enable_Update = true;
+    p.window->Apply_Timer_Rule();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 7200000);
+
+    // No check installed counts as no newer version.
+    p.window->Check_Version = nullptr;
+    p.window->LL_Update->show();
+    p.window->Timer_UpdateTimer();
+    EXPECT_FALSE(p.window->LL_Update->isVisibleTo(p.window.get()));
+}
+
+TEST(Main_Window, Options_Confirmed_Saves_And_Sets_The_Timer)
+{
+    Program p;
+    p.Start();
+    p.window->On_Options = [&] {
+        p.state.Enable_Internet = p.state.Enable_Update = true;
+        p.state.Last_IP_Address = QStringLiteral("10.9.8.7");
+        return true;
+    };
+    p.window->Btn_Click(Main_Button::Options);
+    EXPECT_TRUE(p.window->Timer_Update().isActive());
+    EXPECT_EQ(p.window->Timer_Update().interval(), 60000);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(p.folder.File(QStringLiteral("Tessera.xml")).toLocal8Bit().constData()));
+    EXPECT_STREQ(doc.first_child().child("lastipadd").child_value("ipaddress"), "10.9.8.7");
+
+    // Cancelled options touch neither.
+    QFile::remove(p.folder.File(QStringLiteral("Tessera.xml")));
+    p.window->On_Options = [&] {
+        p.state.Enable_Update = false;
+        return false;
+    };
+    p.window->Btn_Click(Main_Button::Options);
+    EXPECT_TRUE(p.window->Timer_Update().isActive());
+    EXPECT_FALSE(QFileInfo::exists(p.folder.File(QStringLiteral("Tessera.xml"))));
+}
+
+TEST(Main_Window, Web_Link_Opens_The_Home_Page)
+{
+    Program p;
+    p.Start();
+    const QString text = p.window->LL_Web->text();
+    emit p.window->LL_Web->linkActivated(text.section(u'"', 1, 1));
+    ASSERT_EQ(p.opened.size(), 1u);
+    EXPECT_EQ(p.opened[0].path(), QStringLiteral("/HOME/default.asp"));
+    EXPECT_EQ(p.opened[0].query(), QStringLiteral("frompg=KQ30417"));
+    EXPECT_TRUE(text.contains(p.opened[0].host()));
+}
+
+TEST(Main_Window, Every_Button_Works_From_The_Keyboard)
+{
+    Program p;
+    p.Start();
+    p.window->show();
+    QApplication::setActiveWindow(p.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.window.get()));
+
+    // Tab visits every button once.
+    std::set<QWidget *> visited;
+    p.window->Button(Main_Button::New)->setFocus();
+    for (int i = 0; i < 20; ++i) {
+        visited.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const Main_Button all[] = {Main_Button::New, Main_Button::Open, Main_Button::Close, Main_Button::Information,
+                               Main_Button::Options, Main_Button::Set_Communication, Main_Button::DALI_Access,
+                               Main_Button::Set_Access, Main_Button::Update_Device};
+    for (Main_Button button : all)
+        EXPECT_TRUE(visited.count(p.window->Button(button))) << static_cast<int>(button);
+
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        p.boxes.Clear();
+        QPushButton *button = p.window->Button(Main_Button::Set_Access);
+        button->setFocus();
+        QTest::keyClick(button, key);
+        EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral("T18")}) << key;
+    }
+    int about = 0;
+    p.window->On_Information = [&] { ++about; };
+    QTest::keyClick(p.window->Button(Main_Button::Information), Qt::Key_Return);
+    EXPECT_EQ(about, 1);
+}
+
+// The new-configuration dialog on its own.
+struct New_Dialog
+{
+    New_Dialog()
+    {
+        state.Set_Folders(folder.Path());
+        QDir().mkdir(state.Projects_Folder);
+        Mark_Texts(state);
+        dialog = std::make_unique<TFNew_Project>(state, boxes);
+    }
+    Temp_Folder folder;
+    Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    std::unique_ptr<TFNew_Project> dialog;
+};
+
+TEST(New_Configuration_Dialog, Texts_Size_And_Panel)
+{
+    New_Dialog d;
+    d.dialog->Set_Lang();
+    EXPECT_EQ(d.dialog->size(), QSize(331, 162));
+    EXPECT_EQ(d.dialog->minimumSize(), d.dialog->maximumSize());
+    EXPECT_FALSE(d.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(d.dialog->windowTitle(), QStringLiteral("T100"));
+    EXPECT_EQ(d.dialog->P_Title->Description(), QStringLiteral("T101"));
+    EXPECT_EQ(d.dialog->P_Title->Code_Label()->text(), QStringLiteral("KQ30417"));
+    EXPECT_EQ(d.dialog->L_Name->text(), QStringLiteral("T102"));
+    EXPECT_EQ(d.dialog->Btn_OK->text(), QStringLiteral("T103"));
+    EXPECT_EQ(d.dialog->Btn_Cancel->text(), QStringLiteral("T104"));
+    EXPECT_EQ(d.dialog->E_Name->toolTip(), QStringLiteral("T108"));
+    EXPECT_EQ(d.dialog->Btn_OK->toolTip(), QStringLiteral("T109"));
+    EXPECT_EQ(d.dialog->Btn_Cancel->toolTip(), QStringLiteral("T110"));
+}
+
+TEST(New_Configuration_Dialog, Errors_Keep_It_Open_With_The_Name_As_Typed)
+{
+    New_Dialog d;
+    QDir().mkdir(Path_Join(d.state.Projects_Folder, QStringLiteral("Plant A")));
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } cases[] = {{"", "T107"}, {"Plant A", "T106"}, {"a/b", "T105"}, {"..", "T105"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        d.boxes.Clear();
+        d.dialog->setResult(QDialog::Rejected);
+        d.dialog->E_Name->setText(QString::fromUtf8(c.name));
+        QTest::mouseClick(d.dialog->Btn_OK, Qt::LeftButton);
+        EXPECT_EQ(d.boxes.Texts(), QStringList{QString::fromLatin1(c.text)});
+        EXPECT_EQ(d.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+        EXPECT_EQ(d.dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(d.dialog->E_Name->text(), QString::fromUtf8(c.name));
+        EXPECT_FALSE(d.state.Has_Project());
+    }
+}
+
+TEST(New_Configuration_Dialog, Enter_In_The_Name_Field_Creates_Once)
+{
+    New_Dialog d;
+    int accepted = 0;
+    QObject::connect(d.dialog.get(), &QDialog::accepted, [&] { ++accepted; });
+    // Shown for real: showing empties the field, Enter confirms.
+    d.dialog->E_Name->setText(QStringLiteral("left over"));
+    QTimer::singleShot(0, d.dialog.get(), [&] {
+        EXPECT_EQ(d.dialog->E_Name->text(), QString());
+        QTest::keyClick(d.dialog->E_Name, Qt::Key_Return); // refused once, not once per handler
+        EXPECT_EQ(d.boxes.Texts(), QStringList{QStringLiteral("T107")});
+        d.boxes.Clear();
+        QTest::keyClicks(d.dialog->E_Name, QStringLiteral("Plant A"));
+        QTest::keyClick(d.dialog->E_Name, Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, d.dialog.get(), [&] { d.dialog->reject(); }); // never hang
+    EXPECT_EQ(d.dialog->exec(), QDialog::Accepted);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_TRUE(d.boxes.Nothing_Shown()); // a second OK would have found the folder
+    EXPECT_EQ(d.state.Project_Name, QStringLiteral("Plant A"));
+}
+
+// The open-configuration dialog on its own.
+struct Open_Dialog
+{
+    explicit Open_Dialog(std::initializer_list<const char *> folders)
+    {
+        state.Set_Folders(folder.Path());
+        QDir().mkdir(state.Projects_Folder);
+        for (const char *name : folders)
+            QDir().mkdir(Path_Join(state.Projects_Folder, QString::fromLatin1(name)));
+        Mark_Texts(state);
+        dialog = std::make_unique<TFOpenConf>(state);
+        dialog->Set_Lang();
+    }
+    QString Selected() const
+    {
+        QListWidgetItem *item = dialog->LB_Conf->currentItem();
+        return item && item->isSelected() ? item->text() : QString();
+    }
+    Temp_Folder folder;
+    Runtime_State state;
+    std::unique_ptr<TFOpenConf> dialog;
+};
+
+TEST(Open_Configuration_Dialog, Texts_Size_And_Panel)
+{
+    Open_Dialog d({});
+    EXPECT_EQ(d.dialog->size(), QSize(377, 351));
+    EXPECT_EQ(d.dialog->minimumSize(), d.dialog->maximumSize());
+    EXPECT_EQ(d.dialog->windowTitle(), QStringLiteral("T200"));
+    EXPECT_EQ(d.dialog->P_Title->Description(), QStringLiteral("T201"));
+    EXPECT_EQ(d.dialog->L_List->text(), QStringLiteral("T202"));
+    EXPECT_EQ(d.dialog->Btn_OK->text(), QStringLiteral("T203"));
+    EXPECT_EQ(d.dialog->Btn_Cancel->text(), QStringLiteral("T204"));
+    EXPECT_EQ(d.dialog->LB_Conf->toolTip(), QStringLiteral("T205"));
+    EXPECT_EQ(d.dialog->Btn_OK->toolTip(), QStringLiteral("T206"));
+    EXPECT_EQ(d.dialog->Btn_Cancel->toolTip(), QStringLiteral("T207"));
+}
+
+TEST(Open_Configuration_Dialog, Selects_The_Active_Configuration_Ignoring_Case)
+{
+    Open_Dialog d({"A", "B", "c"});
+    d.state.Project_Name = QStringLiteral("b");
+    d.state.Project_Folder = Path_Join(d.state.Projects_Folder, QStringLiteral("b"));
+    d.dialog->FormShow();
+    EXPECT_EQ(d.dialog->LB_Conf->count(), 3);
+    EXPECT_EQ(d.Selected(), QStringLiteral("B"));
+    EXPECT_EQ(d.dialog->Name_Conf, QStringLiteral("B"));
+
+    // None active: the first entry in the order the folder gives.
+    d.state.Project_Folder.clear();
+    d.dialog->FormShow();
+    EXPECT_EQ(d.dialog->LB_Conf->currentRow(), 0);
+    EXPECT_EQ(d.dialog->Name_Conf, d.dialog->LB_Conf->item(0)->text());
+}
+
+TEST(Open_Configuration_Dialog, Mouse_And_Keyboard_Choose_The_Name)
+{
+    Open_Dialog d({"A", "B", "c"});
+    d.dialog->show();
+    d.dialog->FormShow();
+    QListWidget *list = d.dialog->LB_Conf;
+    ASSERT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d.dialog->Name_Conf, list->item(1)->text());
+    const QRect third = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(d.dialog->Name_Conf, list->item(2)->text());
+    d.dialog->hide();
+}
+
+TEST(Open_Configuration_Dialog, An_Empty_List_Keeps_The_Previous_Choice)
+{
+    Open_Dialog d({"Only"});
+    d.dialog->FormShow();
+    EXPECT_EQ(d.dialog->Name_Conf, QStringLiteral("Only"));
+    QDir(Path_Join(d.state.Projects_Folder, QStringLiteral("Only"))).removeRecursively();
+    d.dialog->FormShow();
+    EXPECT_EQ(d.dialog->LB_Conf->count(), 0);
+    EXPECT_EQ(d.dialog->Name_Conf, QStringLiteral("Only"));
+}
+
+} // namespace

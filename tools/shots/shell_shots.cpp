@@ -1,0 +1,58 @@
+#include "Shots.h"
+
+#include "platform/Message_Boxes.h"
+#include "platform/Clock.h"
+#include "shell/Runtime_State.h"
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
+#include "shell/UTesseraeFirmWare.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class Silent_Boxes final : public Message_Boxes
+{
+public:
+    void Error(const QString &) override {}
+    void Warning(const QString &) override {}
+    bool Question(const QString &) override { return false; }
+};
+
+void Render_Shell(const QString &out)
+{
+    QTemporaryDir program;
+    for (const char *name : {"PROJECTS/Plant A/bin", "PROJECTS/Warehouse North", "PROJECTS/Office 2"})
+        QDir().mkpath(QDir(program.path()).filePath(QString::fromLatin1(name)));
+
+    Runtime_State state;
+    Silent_Boxes boxes;
+    TFTesseraeFirmWare window(state, boxes, Default_Clock(), program.path());
+    TFNew_Project new_project(state, boxes, &window);
+    window.Attach_New_Project(&new_project);
+    TFOpenConf open_conf(state, &window);
+    window.Attach_Open_Configuration(&open_conf);
+
+    Save_Shot(window, out, QStringLiteral("main_window_none"));
+
+    new_project.show();
+    new_project.E_Name->setText(QStringLiteral("Plant B"));
+    Save_Shot(new_project, out, QStringLiteral("new_configuration"));
+    new_project.hide();
+
+    state.Project_Name = QStringLiteral("Plant A");
+    state.Project_Folder = Path_Join(state.Projects_Folder, state.Project_Name);
+    state.Set_Files();
+    window.Set_Lang();
+    Save_Shot(window, out, QStringLiteral("main_window_active"));
+
+    Save_Shot(open_conf, out, QStringLiteral("open_configuration"));
+    open_conf.hide();
+    window.hide();
+}
+
+const Shot_Registrar shell_shots(QStringLiteral("shell"), Render_Shell);
+
+} // namespace
