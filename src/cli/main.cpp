@@ -1,11 +1,122 @@
+// tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
+// without a window.
+#include "image/Image_Compiler.h"
+#include "image/Image_Dump.h"
+#include "shell/Runtime_State.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+
 #include <cstdio>
+
+namespace {
+
+const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
+                     "       tessera-cli dump IMAGE_FILE [--json]\n";
+
+int Usage_Error()
+{
+    std::fputs(Usage, stderr);
+    return 2;
+}
+
+void Print_Error(const QString &message)
+{
+    std::fprintf(stderr, "tessera-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+int Compile(const QStringList &args)
+{
+    QString folder;
+    QString output;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("-o")) {
+            if (i + 1 >= args.size() || !output.isEmpty())
+                return Usage_Error();
+            output = args[++i];
+        } else if (folder.isEmpty() && !args[i].startsWith(u'-')) {
+            folder = args[i];
+        } else {
+            return Usage_Error();
+        }
+    }
+    if (folder.isEmpty())
+        return Usage_Error();
+    if (!QFileInfo(folder).isDir()) {
+        Print_Error(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
+        return 1;
+    }
+    Runtime_State state;
+    state.Project_Folder = folder;
+    state.Set_Files();
+    if (output.isEmpty())
+        output = state.Image_File();
+
+    Image_Compiler compiler;
+    const QString error = compiler.Compile_Image(Image_Sources::From(state.Files));
+    if (!error.isEmpty()) {
+        Print_Error(error);
+        return 1;
+    }
+    const QString reason = compiler.Write_Image(output);
+    if (!reason.isEmpty()) {
+        Print_Error(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(output), reason));
+        return 1;
+    }
+    return 0;
+}
+
+int Dump(const QStringList &args)
+{
+    QString file;
+    bool json = false;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--json") && !json)
+            json = true;
+        else if (file.isEmpty() && !arg.startsWith(u'-'))
+            file = arg;
+        else
+            return Usage_Error();
+    }
+    if (file.isEmpty())
+        return Usage_Error();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Print_Error(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), in.errorString()));
+        return 1;
+    }
+    const QByteArray image = in.readAll();
+    QString error;
+    QByteArray out;
+    if (json)
+        out = QJsonDocument(Dump_Image_Json(image, error)).toJson(QJsonDocument::Indented);
+    else
+        out = Dump_Image_Text(image, error).toUtf8();
+    if (!error.isEmpty()) {
+        Print_Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), error));
+        return 1;
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    (void)argv;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tessera-cli compile PROJECT_FOLDER [-o FILE] | dump IMAGE_FILE [--json]\n");
-        return 2;
-    }
-    return 2;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        return Usage_Error();
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("compile"))
+        return Compile(args);
+    if (command == QLatin1String("dump"))
+        return Dump(args);
+    return Usage_Error();
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "image/Image_Layout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct Project_Files;
+
+namespace pugi {
+class xml_document;
+}
+
+// The four project files the image is built from.
+struct Image_Sources
+{
+    QString ParGen;
+    QString DALI_Access;
+    QString DALI2_Access;
+    QString ModbusTCPM_SetAccess;
+
+    static Image_Sources From(const Project_Files &files);
+    static Image_Sources In_Folder(const QString &project_folder);
+};
+
+// Builds the configuration image from the project files. The tables are reset at the start of
+// every compilation, so an image depends on the files alone.
+class Image_Compiler
+{
+public:
+    Image_Compiler();
+    ~Image_Compiler();
+    Image_Compiler(const Image_Compiler &) = delete;
+    Image_Compiler &operator=(const Image_Compiler &) = delete;
+
+    // Returns an empty text when the image was built, else the one message that names the file,
+    // the row and the attribute or element; the image is then empty. A missing file is no error.
+    QString Compile_Image(const Image_Sources &sources);
+
+    // Writes the image whole to the file (a failed write keeps the earlier file), creating the
+    // file's folder when it is missing. Returns an empty text, else the reason.
+    QString Write_Image(const QString &image_file) const;
+
+    const QByteArray &Image() const { return image_; }
+    const Image::Image_Tables &Tables() const { return *tables_; }
+
+private:
+    std::unique_ptr<Image::Image_Tables> tables_;
+    std::unique_ptr<pugi::xml_document> doc_; // each file is loaded into it in turn
+    QByteArray bytes_;                         // the loaded file's text, parsed in place
+    QByteArray image_;
+};
+
+// The integer text reading of Read_Integer_Text on UTF-8 bytes (the compiler reads attribute
+// values without converting them to QString). Same results for every input; the second form reads
+// up to the terminating zero.
+bool Read_Integer_Bytes(std::string_view text, std::int64_t &value);
+bool Read_Integer_Bytes(const char *text, std::int64_t &value);

@@ -1,0 +1,257 @@
+#include "image/Image_Dump.h"
+
+#include "image/Image_Layout.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+
+using namespace Image;
+
+namespace {
+
+using Fields = QList<QPair<QString, QJsonValue>>;
+
+struct Record
+{
+    int Index;
+    Fields Values;
+};
+
+struct Dump
+{
+    QList<Record> Modbus;
+    QList<Record> SetAccess;
+    QList<Record> Functions;
+    Fields Par;
+    QList<Record> Devices;
+    quint32 Stored_Checksum = 0;
+    quint32 Computed_Checksum = 0;
+};
+
+QString Hex(quint32 value, int digits)
+{
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+}
+
+QString Hex32(quint32 value)
+{
+    return Hex(value, 8);
+}
+
+QString Dotted(quint32 value)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(value >> 24).arg((value >> 16) & 0xFF).arg((value >> 8) & 0xFF).arg(value & 0xFF);
+}
+
+template <typename T>
+bool All_Zero(const T &record)
+{
+    return record == T{};
+}
+
+QJsonValue Par_Value(const Par_Block &p, const Par_Field &field)
+{
+    switch (field.Kind) {
+    case Field_Kind::U8:
+        return int(p.Bytes[field.Offset]);
+    case Field_Kind::U16:
+        return int(p.U16(field.Offset));
+    case Field_Kind::U32:
+        return double(p.U32(field.Offset));
+    case Field_Kind::Hex32:
+        return Hex32(p.U32(field.Offset));
+    case Field_Kind::Address4:
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(p.Bytes[field.Offset])
+            .arg(p.Bytes[field.Offset + 1])
+            .arg(p.Bytes[field.Offset + 2])
+            .arg(p.Bytes[field.Offset + 3]);
+    case Field_Kind::Text8: {
+        QString text;
+        for (std::size_t i = 0; i < 8 && p.Bytes[field.Offset + i] != 0; ++i)
+            text += QChar(p.Bytes[field.Offset + i]);
+        return text;
+    }
+    case Field_Kind::Bytes8: {
+        QStringList bytes;
+        for (std::size_t i = 0; i < 8; ++i)
+            bytes << QStringLiteral("%1").arg(p.Bytes[field.Offset + i], 2, 16, QLatin1Char('0')).toUpper();
+        return bytes.join(u' ');
+    }
+    }
+    return {};
+}
+
+bool Build(const QByteArray &image, Dump &dump, QString &error)
+{
+    const std::optional<Image_Tables> decoded = Decode_Image(image);
+    if (!decoded) {
+        error = QStringLiteral("the image has %1 bytes, not %2").arg(image.size()).arg(Image_Size);
+        return false;
+    }
+    const Image_Tables &t = *decoded;
+    const quint32 modbus_count = t.Par.U32(Par::Modbus_Rule_Count);
+    const quint32 setaccess_count = t.Par.U32(Par::SetAccess_Rule_Count);
+
+    // A record is used when the count covers it or when it holds anything at all.
+    for (std::size_t i = 0; i < Modbus_Rule_Records; ++i) {
+        const Modbus_Rule &r = t.Modbus[i];
+        if (i >= modbus_count && All_Zero(r))
+            continue;
+        dump.Modbus.append({int(i),
+                            {{QStringLiteral("IP_Address"), Dotted(r.IP_Address)},
+                             {QStringLiteral("Port"), int(r.Port)},
+                             {QStringLiteral("Slave_ID"), int(r.Slave_ID)},
+                             {QStringLiteral("Function_Code"), int(r.Function_Code)},
+                             {QStringLiteral("Address"), int(r.Address)},
+                             {QStringLiteral("NPoint"), int(r.NPoint)},
+                             {QStringLiteral("PollTime"), double(r.PollTime)},
+                             {QStringLiteral("MaxError"), double(r.MaxError)},
+                             {QStringLiteral("Position"), int(r.Position)},
+                             {QStringLiteral("Bit"), int(r.Bit)},
+                             {QStringLiteral("Byte_Count"), int(r.Byte_Count)},
+                             {QStringLiteral("Swap"), (r.Flags & Modbus_Flag_Swap) != 0},
+                             {QStringLiteral("Flags"), int(r.Flags)}}});
+    }
+    for (std::size_t i = 0; i < SetAccess_Rule_Records; ++i) {
+        const SetAccess_Rule &r = t.SetAccess[i];
+        if (i >= setaccess_count && All_Zero(r))
+            continue;
+        const quint32 w = r.Rule_Word;
+        dump.SetAccess.append({int(i),
+                               {{QStringLiteral("Rule_Word"), Hex32(w)},
+                                {QStringLiteral("Instance"), int(w & 0xFF)},
+                                {QStringLiteral("ChannelNumber"), int((w >> 8) & 0x3F)},
+                                {QStringLiteral("Type_Code"), int((w >> 14) & 0xF)},
+                                {QStringLiteral("DeviceSensor"), int((w >> 18) & 1)},
+                                {QStringLiteral("Event_Code"), int((w >> 19) & 0x3FF)},
+                                {QStringLiteral("Two_Bytes"), ((w >> 29) & 1) != 0},
+                                {QStringLiteral("TimeSend"), double(r.TimeSend)},
+                                {QStringLiteral("TimeOut"), double(r.TimeOut)},
+                                {QStringLiteral("Position"), int(r.Position)},
+                                {QStringLiteral("Command"), int(r.Command)},
+                                {QStringLiteral("Function"), double(r.Function)}}});
+    }
+    for (std::size_t i = 0; i < Function_Rule_Records; ++i) {
+        const Function_Rule &r = t.Functions[i];
+        if (All_Zero(r))
+            continue;
+        dump.Functions.append({int(i),
+                               {{QStringLiteral("Function_Code"), int(r.Function_Code)},
+                                {QStringLiteral("Condition_Code"), int(r.Condition_Code)},
+                                {QStringLiteral("Value"), double(r.Value)},
+                                {QStringLiteral("Target_Code"), int(r.Target_Code)},
+                                {QStringLiteral("Val"), int(r.Val)},
+                                {QStringLiteral("Next_Function"), int(r.Next_Function)}}});
+    }
+    for (const Par_Field &field : Par_Fields)
+        dump.Par.append({QString::fromLatin1(field.Name), Par_Value(t.Par, field)});
+    for (std::size_t i = 0; i < Device_Flag_Words; ++i) {
+        const quint16 word = t.Flags.Words[i];
+        if (word == 0)
+            continue;
+        QJsonArray set;
+        const QPair<quint16, const char *> bits[] = {{Device_Enabled, "Enabled"},
+                                                     {Device_Start_Break, "Start_Break"},
+                                                     {Device_Min_Max, "Min_Max_Value"},
+                                                     {Device_Recall_Min_Max, "Recall_Min_Max_Level"},
+                                                     {Device_Recall_Old_Value, "Recall_Old_Value_Level"}};
+        for (const auto &bit : bits)
+            if (word & bit.first)
+                set.append(QString::fromLatin1(bit.second));
+        dump.Devices.append({int(i),
+                             {{QStringLiteral("Word"), Hex(word, 4)},
+                              {QStringLiteral("Set"), set}}});
+    }
+    dump.Stored_Checksum = t.Par.U32(Par::Checksum);
+    dump.Computed_Checksum = t.Par.Compute_Checksum();
+    return true;
+}
+
+QString Text_Of(const QJsonValue &value)
+{
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 10);
+    if (value.isArray()) {
+        QStringList parts;
+        for (const QJsonValue &v : value.toArray())
+            parts << v.toString();
+        return parts.join(u',');
+    }
+    return value.toString();
+}
+
+QString Line_Of(const Fields &fields)
+{
+    QStringList parts;
+    for (const auto &field : fields)
+        parts << field.first + u'=' + Text_Of(field.second);
+    return parts.join(u' ');
+}
+
+QJsonObject Object_Of(const Fields &fields)
+{
+    QJsonObject object;
+    for (const auto &field : fields)
+        object.insert(field.first, field.second);
+    return object;
+}
+
+QJsonArray Array_Of(const QList<Record> &records, const QString &index_name)
+{
+    QJsonArray array;
+    for (const Record &record : records) {
+        QJsonObject object = Object_Of(record.Values);
+        object.insert(index_name, record.Index);
+        array.append(object);
+    }
+    return array;
+}
+
+} // namespace
+
+QString Dump_Image_Text(const QByteArray &image, QString &error)
+{
+    Dump dump;
+    if (!Build(image, dump, error))
+        return {};
+    QString out;
+    const auto section = [&out](const QString &title, const QList<Record> &records) {
+        out += QStringLiteral("%1: %2\n").arg(title).arg(records.size());
+        for (const Record &record : records)
+            out += QStringLiteral("  [%1] %2\n").arg(record.Index).arg(Line_Of(record.Values));
+    };
+    section(QStringLiteral("Modbus rules"), dump.Modbus);
+    section(QStringLiteral("DALI-2 set access rules"), dump.SetAccess);
+    section(QStringLiteral("DALI-2 functions"), dump.Functions);
+    out += QStringLiteral("Parameter block:\n");
+    for (const auto &field : dump.Par)
+        out += QStringLiteral("  %1 = %2\n").arg(field.first, Text_Of(field.second));
+    section(QStringLiteral("DALI devices with flags"), dump.Devices);
+    out += QStringLiteral("Checksum: stored %1, computed %2: %3\n")
+               .arg(Hex32(dump.Stored_Checksum), Hex32(dump.Computed_Checksum),
+                    dump.Stored_Checksum == dump.Computed_Checksum ? QStringLiteral("holds") : QStringLiteral("does not hold"));
+    return out;
+}
+
+QJsonObject Dump_Image_Json(const QByteArray &image, QString &error)
+{
+    Dump dump;
+    if (!Build(image, dump, error))
+        return {};
+    QJsonObject root;
+    root.insert(QStringLiteral("modbus_rules"), Array_Of(dump.Modbus, QStringLiteral("record")));
+    root.insert(QStringLiteral("setaccess_rules"), Array_Of(dump.SetAccess, QStringLiteral("record")));
+    root.insert(QStringLiteral("functions"), Array_Of(dump.Functions, QStringLiteral("record")));
+    root.insert(QStringLiteral("par_block"), Object_Of(dump.Par));
+    root.insert(QStringLiteral("device_flags"), Array_Of(dump.Devices, QStringLiteral("device")));
+    root.insert(QStringLiteral("checksum"), QJsonObject{{QStringLiteral("stored"), double(dump.Stored_Checksum)},
+                                                        {QStringLiteral("computed"), double(dump.Computed_Checksum)},
+                                                        {QStringLiteral("holds"), dump.Stored_Checksum == dump.Computed_Checksum}});
+    return root;
+}

@@ -1,0 +1,172 @@
+#include "image/Image_Compiler.h"
+
+#include "Temp_Folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Run_Result
+{
+    int Exit_Code = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+Run_Result Run_Cli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TESSERA_CLI), args);
+    Run_Result result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.Exit_Code = process.exitCode();
+    result.Out = process.readAllStandardOutput();
+    result.Err = process.readAllStandardError();
+    return result;
+}
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(TESSERA_TEST_DATA "/image/") + QString::fromLatin1(name);
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::uint32_t U32_At(const QByteArray &image, qsizetype at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(image[at + i]);
+    return value;
+}
+
+TEST(Cli, Usage_Errors_Exit_With_2)
+{
+    const QStringList cases[] = {{},
+                                 {QStringLiteral("frobnicate")},
+                                 {QStringLiteral("compile")},
+                                 {QStringLiteral("compile"), QStringLiteral("a"), QStringLiteral("b")},
+                                 {QStringLiteral("compile"), QStringLiteral("a"), QStringLiteral("-o")},
+                                 {QStringLiteral("compile"), QStringLiteral("a"), QStringLiteral("--fast")},
+                                 {QStringLiteral("dump")},
+                                 {QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("--xml")}};
+    for (const QStringList &args : cases) {
+        const Run_Result result = Run_Cli(args);
+        EXPECT_EQ(result.Exit_Code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(result.Err.contains("usage")) << args.join(u' ').toStdString();
+    }
+}
+
+TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
+{
+    QStringList folders;
+    const QDir examples(QStringLiteral(TESSERA_EXAMPLES));
+    for (const QString &name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << examples.filePath(name);
+    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root"})
+        folders << Fixture(name);
+
+    for (const QString &folder : folders) {
+        Temp_Folder out;
+        const QString image_file = out.File(QStringLiteral("image.bin"));
+        const Run_Result result = Run_Cli({QStringLiteral("compile"), folder, QStringLiteral("-o"), image_file});
+        ASSERT_EQ(result.Exit_Code, 0) << folder.toStdString() << ": " << result.Err.constData();
+        Image_Compiler compiler;
+        ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)), QString());
+        EXPECT_EQ(Read(image_file), compiler.Image()) << folder.toStdString();
+
+        const Run_Result dump = Run_Cli({QStringLiteral("dump"), image_file});
+        EXPECT_EQ(dump.Exit_Code, 0);
+        EXPECT_TRUE(dump.Out.contains(": holds")) << dump.Out.constData();
+        const Run_Result json = Run_Cli({QStringLiteral("dump"), image_file, QStringLiteral("--json")});
+        EXPECT_EQ(json.Exit_Code, 0);
+        const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+        EXPECT_TRUE(root[QStringLiteral("checksum")][QStringLiteral("holds")].toBool()) << json.Out.constData();
+    }
+}
+
+TEST(Cli, Fixture_Images_Hold_The_Defined_Bytes)
+{
+    Temp_Folder out;
+    const QString modbus = out.File(QStringLiteral("modbus.bin"));
+    const QString dali2 = out.File(QStringLiteral("dali2.bin"));
+    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Modbus_Rules"), QStringLiteral("-o"), modbus}).Exit_Code, 0);
+    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("DALI2_Rules"), QStringLiteral("-o"), dali2}).Exit_Code, 0);
+
+    const QByteArray m = Read(modbus);
+    ASSERT_EQ(m.size(), 43264);
+    EXPECT_EQ(U32_At(m, 0xA000 + 72), 7u); // three of four read rows, four write rows
+    EXPECT_EQ(m.mid(16, 4).toHex(' '), "0a 01 a8 c0");
+    const int codes[] = {3, 1, 2, 5, 15, 6, 16};
+    const int byte_counts[] = {250, 2, 250, 1, 1, 2, 32};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(static_cast<unsigned char>(m[i * 32 + 9]), codes[i]) << "record " << i;
+        EXPECT_EQ(static_cast<unsigned char>(m[i * 32 + 30]), byte_counts[i]) << "record " << i;
+    }
+    EXPECT_EQ(m.mid(32 + 14, 2).toHex(' '), "f6 01"); // no Port: 502
+
+    const QByteArray d = Read(dali2);
+    ASSERT_EQ(d.size(), 43264);
+    EXPECT_EQ(d.mid(0x8000, 4).toHex(' '), "01 c5 4c 00");
+    EXPECT_EQ(U32_At(d, 0xA000 + 1576), 3u);
+    EXPECT_EQ(U32_At(d, 0xA000 + 120), 8u);
+    EXPECT_EQ(U32_At(d, 0x8000 + 2 * 20 + 16), 0u); // a bare number starts no function
+    EXPECT_EQ(d.mid(0x9400, 12), QByteArray(12, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>(d[0x9400 + 12 + 8]), 79); // DALI Group 16
+    EXPECT_EQ(d.mid(0x9400 + 24 + 4, 4).toHex(' '), "00 00 c0 3f"); // 1,5
+}
+
+TEST(Cli, Writes_Bin_Bank_Bin_By_Default)
+{
+    Temp_Folder project;
+    project.Write(QStringLiteral("ParGen.xml"), Read(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
+    const Run_Result result = Run_Cli({QStringLiteral("compile"), project.Path()});
+    EXPECT_EQ(result.Exit_Code, 0) << result.Err.constData();
+    EXPECT_EQ(project.Read(QStringLiteral("bin/bank.bin")).size(), 43264);
+}
+
+TEST(Cli, Failures_Exit_With_1_And_A_Message)
+{
+    Temp_Folder out;
+    out.Write(QStringLiteral("not_a_folder"), "x");
+    out.Write(QStringLiteral("short.bin"), QByteArray(43263, '\0'));
+    struct Case
+    {
+        const char *Name;
+        QStringList Args;
+        QByteArray Message;
+    };
+    const Case cases[] = {
+        {"stopping fixture",
+         {QStringLiteral("compile"), Fixture("Stop_Missing_Slave_ID"), QStringLiteral("-o"), out.File(QStringLiteral("a.bin"))},
+         "Slave_ID"},
+        {"output below a regular file",
+         {QStringLiteral("compile"), Fixture("Par_Gen_Empty_Root"), QStringLiteral("-o"),
+          out.File(QStringLiteral("not_a_folder/bank.bin"))},
+         "bank.bin"},
+        {"project folder missing", {QStringLiteral("compile"), out.File(QStringLiteral("missing"))}, "missing"},
+        {"image of the wrong size", {QStringLiteral("dump"), out.File(QStringLiteral("short.bin"))}, "43263"},
+        {"image missing", {QStringLiteral("dump"), out.File(QStringLiteral("none.bin"))}, "none.bin"},
+    };
+    for (const Case &c : cases) {
+        const Run_Result result = Run_Cli(c.Args);
+        EXPECT_EQ(result.Exit_Code, 1) << c.Name;
+        EXPECT_TRUE(result.Err.contains(c.Message)) << c.Name << ": " << result.Err.constData();
+        EXPECT_TRUE(result.Out.isEmpty()) << c.Name;
+    }
+    EXPECT_FALSE(QFile::exists(out.File(QStringLiteral("a.bin"))));
+}
+
+} // namespace

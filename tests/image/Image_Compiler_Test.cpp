@@ -1,0 +1,602 @@
+#include "image/Image_Compiler.h"
+#include "image/Update_Device.h"
+
+#include "common/Integer_Text.h"
+#include "platform/File_Save.h"
+#include "shell/Runtime_State.h"
+
+#include "Image_Test_Support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace Image;
+
+namespace {
+
+QByteArray Par_Gen(const QByteArray &elements)
+{
+    return Page_File("<Par_Gen>" + elements + "</Par_Gen>");
+}
+
+// ---- ParGen.xml ----
+
+TEST(Image_Compiler, Par_Gen_With_Empty_Root_Takes_The_File_Defaults)
+{
+    Compiled_Project project;
+    Compile_Project(project, {{"ParGen.xml", Par_Gen("")}});
+    ASSERT_TRUE(project.Error.isEmpty()) << project.Error.toStdString();
+    const QByteArray &image = project.Image;
+    EXPECT_EQ(Hex_At(image, Par_At(40), 12), "C0 A8 00 05 FF FF FF 00 FF FF FF FF");
+    EXPECT_EQ(U32_At(image, Par_At(32)), 1000u);
+    EXPECT_EQ(U32_At(image, Par_At(36)), 100u);
+    EXPECT_EQ(U16_At(image, Par_At(56)), 10001u);
+    EXPECT_EQ(image.mid(qsizetype(Par_At(1644)), 8), QByteArray("1.201\0\0\0", 8));
+    EXPECT_EQ(U32_At(image, Par_At(196)), 0x5E000u);
+    EXPECT_EQ(U32_At(image, Par_At(1532)), 0x68800u);
+}
+
+TEST(Image_Compiler, Par_Gen_Values)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Elements;
+        std::size_t Offset;
+        int Width;
+        QByteArray Hex;
+    };
+    const Case cases[] = {
+        {"gateway enabled without gateway elements", "<Modbus_TCP_Master_EN_GAT>1</Modbus_TCP_Master_EN_GAT>", 48, 4,
+         "C0 A8 00 01"},
+        {"gateway enabled with elements",
+         "<Modbus_TCP_Master_GAT1>10</Modbus_TCP_Master_GAT1><Modbus_TCP_Master_GAT4>254</Modbus_TCP_Master_GAT4>"
+         "<Modbus_TCP_Master_EN_GAT>1</Modbus_TCP_Master_EN_GAT>",
+         48, 4, "0A A8 00 FE"},
+        {"gateway disabled overrides the elements",
+         "<Modbus_TCP_Master_GAT1>10</Modbus_TCP_Master_GAT1><Modbus_TCP_Master_GAT2>0</Modbus_TCP_Master_GAT2>"
+         "<Modbus_TCP_Master_GAT3>0</Modbus_TCP_Master_GAT3><Modbus_TCP_Master_GAT4>1</Modbus_TCP_Master_GAT4>"
+         "<Modbus_TCP_Master_EN_GAT>0</Modbus_TCP_Master_EN_GAT>",
+         48, 4, "FF FF FF FF"},
+        {"only the text 1 enables", "<Modbus_TCP_Master_EN_GAT>Y</Modbus_TCP_Master_EN_GAT>", 48, 4, "FF FF FF FF"},
+        {"address bytes, hexadecimal and not a number",
+         "<Modbus_TCP_Master_IP1>0x0A</Modbus_TCP_Master_IP1><Modbus_TCP_Master_IP2>abc</Modbus_TCP_Master_IP2>"
+         "<Modbus_TCP_Master_IP3>$FF</Modbus_TCP_Master_IP3><Modbus_TCP_Master_IP4>300</Modbus_TCP_Master_IP4>",
+         40, 4, "0A A8 FF 2C"},
+        {"switch-off off", "<DALI_SWITCH_OFF>0</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT>", 1888, 4,
+         "00 00 00 00"},
+        {"switch-off on", "<DALI_SWITCH_OFF>1</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT>", 1888, 4,
+         "1E 00 00 00"},
+        {"switch-off on without time-out", "<DALI_SWITCH_OFF>1</DALI_SWITCH_OFF>", 1888, 4, "00 00 00 00"},
+        {"DALI flags", "<DALI_DISABLE_SCAN>1</DALI_DISABLE_SCAN><DALI_ENABLE_DALI_2>1</DALI_ENABLE_DALI_2>", 1892, 4,
+         "00 00 03 00"},
+        {"map flag", "<Modbus_TCP_Master_DALI_MAP>1</Modbus_TCP_Master_DALI_MAP>", 98, 1, "01"},
+        {"time-outs", "<Modbus_TCP_Master_TimeOut>100000</Modbus_TCP_Master_TimeOut>"
+                      "<Modbus_TCP_Master_Cyclic> 50</Modbus_TCP_Master_Cyclic>",
+         32, 8, "A0 86 01 00 32 00 00 00"},
+        {"console port not a number", "<DALI_CONSOLE_PORT>10001 </DALI_CONSOLE_PORT>", 56, 2, "11 27"},
+        {"console port", "<DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT>", 56, 2, "0F 27"},
+    };
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{"ParGen.xml", Par_Gen(c.Elements)}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Name;
+        EXPECT_EQ(Hex_At(project.Image, Par_At(c.Offset), std::size_t(c.Width)), c.Hex) << c.Name;
+        // The checksum is the block's own sum whatever the values.
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < 2044; ++i)
+            sum += U8_At(project.Image, Par_At(i));
+        EXPECT_EQ(U32_At(project.Image, Par_At(2044)), sum) << c.Name;
+    }
+}
+
+// ---- ModbusTCPM_SetAccess.xml ----
+
+TEST(Image_Compiler, Enabled_Read_Rules_Come_First_Then_Write_Rules)
+{
+    Compiled_Project project;
+    Compile_Project(project, {{"ModbusTCPM_SetAccess.xml",
+                               Modbus_File(Read_Row("Slave_ID=\"11\"") + Read_Row("Enable=\"N\" Slave_ID=\"12\"") +
+                                               Read_Row("Slave_ID=\"13\""),
+                                           Write_Row("Slave_ID=\"21\"") + Write_Row("Slave_ID=\"22\""))}});
+    ASSERT_TRUE(project.Error.isEmpty()) << project.Error.toStdString();
+    EXPECT_EQ(U32_At(project.Image, Par_At(72)), 4u);
+    const std::uint32_t ids[] = {11, 13, 21, 22};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(U8_At(project.Image, Modbus_At(i) + 8), ids[i]) << "record " << i;
+    EXPECT_EQ(Hex_At(project.Image, Modbus_At(4), 32), QByteArray(32, '\0').toHex(' '));
+}
+
+TEST(Image_Compiler, Which_Modbus_Rows_Are_Taken)
+{
+    struct Case
+    {
+        QByteArray Enable;
+        bool Taken;
+    };
+    const Case cases[] = {{"", true},           {"Enable=\"Y\"", true}, {"Enable=\" y \"", true},
+                          {"Enable=\"N\"", false}, {"Enable=\"\"", false}, {"Enable=\"YES\"", false}};
+    for (const Case &c : cases) {
+        // A row without Enable: drop the attribute the helper row carries.
+        QByteArray row = Read_Row(c.Enable);
+        if (c.Enable.isEmpty())
+            row.replace(" Enable=\"Y\"", "");
+        Compiled_Project project;
+        Compile_Project(project, {{"ModbusTCPM_SetAccess.xml", Modbus_File(row, {})}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Enable.constData();
+        EXPECT_EQ(U32_At(project.Image, Par_At(72)), c.Taken ? 1u : 0u) << c.Enable.constData();
+    }
+}
+
+TEST(Image_Compiler, Modbus_Record_Fields)
+{
+    struct Case
+    {
+        const char *Name;
+        bool Write;
+        QByteArray Extra;
+        std::size_t Offset;
+        int Width;
+        QByteArray Hex;
+    };
+    const Case cases[] = {
+        {"slave address", false, "", 16, 4, "0A 01 A8 C0"},
+        {"address parts are trimmed", false, "IP_Address=\" 10 . 0 .0x10. 255 \"", 16, 4, "FF 10 00 0A"},
+        {"port missing", false, "Port=\"x\"", 14, 2, "F6 01"},
+        {"port", false, "Port=\"1502\"", 14, 2, "DE 05"},
+        {"read holding register", false, "Type=\"Holding Register\" NPoint=\"125\"", 9, 1, "03"},
+        {"read coil status", false, "Type=\"Coil Status\" NPoint=\"2000\"", 9, 1, "01"},
+        {"read input status", false, "Type=\"input status\"", 9, 1, "02"},
+        {"read input register", false, "Type=\"INPUT REGISTER\"", 9, 1, "04"},
+        {"read type is not trimmed", false, "Type=\" Coil Status\"", 9, 1, "00"},
+        {"byte count, registers", false, "Type=\"Holding Register\" NPoint=\"125\"", 30, 1, "FA"},
+        {"byte count, 2000 coils", false, "Type=\"Coil Status\" NPoint=\"2000\"", 30, 1, "FA"},
+        {"byte count, 9 coils", false, "Type=\"Coil Status\" NPoint=\"9\"", 30, 1, "02"},
+        {"write one coil", true, "Type=\"Coil Status\" NPoint=\"1\"", 9, 1, "05"},
+        {"write coils", true, "Type=\"Coil Status\" NPoint=\"2\"", 9, 1, "0F"},
+        {"write one register", true, "Type=\"Holding Register\" NPoint=\"1\"", 9, 1, "06"},
+        {"write registers", true, "Type=\"Holding Register\" NPoint=\"2\"", 9, 1, "10"},
+        {"write input register", true, "Type=\"Input Register\" NPoint=\"5\"", 9, 1, "00"},
+        {"write input register byte count", true, "Type=\"Input Register\" NPoint=\"5\"", 30, 1, "0A"},
+        {"read swap", false, "Swap=\"Y\"", 31, 1, "04"},
+        {"read swap is case-sensitive", false, "Swap=\"y\"", 31, 1, "00"},
+        {"write swap in lower case", true, "Swap=\"y\"", 31, 1, "04"},
+        {"poll time and max error keep 32 bits", false, "PollTime=\"0x1FFFFFFFF\" MaxError=\"-1\"", 4, 4,
+         "FF FF FF FF"},
+        {"max error", false, "MaxError=\"-1\"", 24, 4, "FF FF FF FF"},
+        {"position, bit, address", false, "Position=\"127\" Bit=\"7\" Address=\"$FFFF\"", 0, 4, "7F 00 07 00"},
+        {"address", false, "Address=\"$FFFF\"", 10, 2, "FF FF"},
+        {"slave id keeps one byte", false, "Slave_ID=\"257\"", 8, 1, "01"},
+    };
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{"ModbusTCPM_SetAccess.xml",
+                                   c.Write ? Modbus_File({}, Write_Row(c.Extra)) : Modbus_File(Read_Row(c.Extra), {})}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Name << ": " << project.Error.toStdString();
+        EXPECT_EQ(Hex_At(project.Image, Modbus_At(0) + c.Offset, std::size_t(c.Width)), c.Hex) << c.Name;
+    }
+}
+
+// ---- DALI2_Access.xml ----
+
+TEST(Image_Compiler, Set_Access_Record_Fields)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Extra;
+        std::size_t Offset;
+        int Width;
+        QByteArray Hex;
+    };
+    const Case cases[] = {
+        {"sensor rule word", "DeviceSensor=\"Sensor\" Type=\"Occupancy Sensor\" Instance=\"1\" ChannelNumber=\"5\" "
+                             "Event=\"Long Press Start\" NumBytes=\"1\"",
+         0, 4, "01 C5 4C 00"},
+        {"two-byte sensor", "DeviceSensor=\"Sensor\" Type=\"Push Button\" ChannelNumber=\"0\" NumBytes=\"2\"", 0, 4,
+         "00 40 04 20"},
+        {"device rule ignores NumBytes", "DeviceSensor=\"Device\" Type=\"Sequencer\" ChannelNumber=\"63\" NumBytes=\"2\"",
+         0, 4, "00 7F 02 00"},
+        {"sensor type on a device rule gives 0", "DeviceSensor=\"Device\" Type=\"Push Button\" ChannelNumber=\"0\"", 0,
+         4, "00 00 00 00"},
+        {"any other device text is a device", "DeviceSensor=\"sensor\" Type=\"Dimmer\" ChannelNumber=\"0\"", 0, 4,
+         "00 00 01 00"},
+        {"event as a number", "Event=\"1023\" ChannelNumber=\"0\" Type=\"x\"", 0, 4, "00 00 F8 1F"},
+        {"event missing", "ChannelNumber=\"0\" Type=\"x\"", 0, 4, "00 00 00 00"},
+        {"times and command", "TimeSend=\"100000000\" TimeOut=\"7\" Command=\"255\"", 4, 8,
+         "00 E1 F5 05 07 00 00 00"},
+        {"command", "Command=\"255\"", 14, 1, "FF"},
+        {"function none", "Function=\"0 - None\"", 16, 4, "00 00 00 00"},
+        {"function number", "Function=\"12 - Stairs\"", 16, 4, "0C 00 00 00"},
+        {"bare number starts no function", "Function=\"7\"", 16, 4, "00 00 00 00"},
+        {"function with a blank after the number", "Function=\"7 \"", 16, 4, "07 00 00 00"},
+        {"function text not a number", "Function=\"x - y\"", 16, 4, "00 00 00 00"},
+        {"position", "Position=\"1440\"", 12, 2, "A0 05"},
+        {"negative position is 0", "Position=\"-3\"", 12, 2, "00 00"},
+        {"position not a number is 0", "Position=\"abc\"", 12, 2, "00 00"},
+    };
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{"DALI2_Access.xml", DALI2_File({}, Rule_Row(c.Extra))}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Name << ": " << project.Error.toStdString();
+        EXPECT_EQ(U32_At(project.Image, Par_At(1576)), 1u) << c.Name;
+        EXPECT_EQ(Hex_At(project.Image, SetAccess_At(0) + c.Offset, std::size_t(c.Width)), c.Hex) << c.Name;
+    }
+}
+
+TEST(Image_Compiler, Set_Access_Rules_Taken_And_Position_End)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Rows;
+        std::uint32_t Count;
+        std::uint32_t Position_End;
+    };
+    const Case cases[] = {
+        {"positions 0, 7, 3", Rule_Row("Position=\"0\"") + Rule_Row("Position=\"7\"") + Rule_Row("Position=\"3\""), 3,
+         8},
+        {"no enabled rule", Rule_Row("Enable=\"N\" Position=\"9\""), 0, 0},
+        {"only Y enables", Rule_Row("Enable=\"y\"") + Rule_Row("Enable=\" Y\""), 0, 0},
+        {"a position that is not a number does not count", Rule_Row("Position=\"x\""), 1, 0},
+        {"one rule at 0", Rule_Row("Position=\"0\""), 1, 1},
+        {"disabled rules do not count", Rule_Row("Position=\"2\"") + Rule_Row("Enable=\"N\" Position=\"100\""), 1, 3},
+    };
+    for (const Case &c : cases) {
+        QByteArray rows = c.Rows;
+        Compiled_Project project;
+        Compile_Project(project, {{"DALI2_Access.xml", DALI2_File({}, rows)}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Name;
+        EXPECT_EQ(U32_At(project.Image, Par_At(1576)), c.Count) << c.Name;
+        EXPECT_EQ(U32_At(project.Image, Par_At(120)), c.Position_End) << c.Name;
+    }
+
+    // A rule without Enable is skipped.
+    QByteArray row = Rule_Row();
+    row.replace(" Enable=\"Y\"", "");
+    Compiled_Project project;
+    Compile_Project(project, {{"DALI2_Access.xml", DALI2_File({}, row)}});
+    EXPECT_EQ(U32_At(project.Image, Par_At(1576)), 0u);
+}
+
+TEST(Image_Compiler, Function_Record_Fields)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Extra;
+        std::size_t Offset;
+        int Width;
+        QByteArray Hex;
+    };
+    const Case cases[] = {
+        {"set out, equal", "Function=\"Set Out\" Condition=\"When Equal to Value\"", 1, 2, "11 01"},
+        {"ramp stop, nor", "Function=\"Ramp Stop\" Condition=\"NOR Logic with Value\"", 1, 2, "16 08"},
+        {"unknown texts", "Function=\"set out\" Condition=\"Always\"", 1, 2, "00 00"},
+        {"group 16", "Channel=\"DALI Group 16\"", 8, 1, "4F"},
+        {"group 1", "Channel=\"DALI Group 1\"", 8, 1, "40"},
+        {"group not a number", "Channel=\"DALI Group x\"", 8, 1, "40"},
+        {"broadcast", "Channel=\"DALI Broadcast\"", 8, 1, "50"},
+        {"channel 0", "Channel=\"DALI Channel 0\"", 8, 1, "00"},
+        {"channel 63", "Channel=\"DALI Channel 63\"", 8, 1, "3F"},
+        {"channel not a number", "Channel=\"DALI Channel x\"", 8, 1, "00"},
+        {"other target", "Channel=\"Group 3\"", 8, 1, "00"},
+        {"brightness and next", "Val=\"254\" Next_Function=\"3\"", 9, 1, "FE"},
+        {"next function", "Next_Function=\"3\"", 0, 1, "03"},
+    };
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{"DALI2_Access.xml", DALI2_File(Function_Row(c.Extra), {})}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Name;
+        EXPECT_EQ(Hex_At(project.Image, Function_At(1) + c.Offset, std::size_t(c.Width)), c.Hex) << c.Name;
+        EXPECT_EQ(Hex_At(project.Image, Function_At(0), 12), QByteArray(12, '\0').toHex(' ')) << c.Name;
+    }
+}
+
+TEST(Image_Compiler, Function_Values)
+{
+    struct Case
+    {
+        QByteArray Value;
+        float Expected;
+    };
+    const Case cases[] = {{"Movement", 1.0f},      {"No Movement", 1.0f},    {"Button Released", 0.0f},
+                          {"Long Press Stop", 12.0f}, {"Button Stuck", 15.0f}, {"Still Occupied", 6.0f},
+                          {"Presence Sensor", 8.0f}, {"Movement Sensor", 8.0f}, {"Vacant", 2.0f},
+                          {"Occupied", 2.0f},      {"Still Vacant", 4.0f},   {"2", 2.0f},
+                          {"1.5", 1.5f},           {"1,5", 1.5f},            {" -12.25 ", -12.25f},
+                          {"abc", 1.0f},           {"", 1.0f},               {"movement", 1.0f}};
+    QByteArray rows;
+    for (const Case &c : cases)
+        rows += Function_Row("Value=\"" + c.Value + "\"");
+    QByteArray missing = Function_Row();
+    missing.replace(" Value=\"Short Press\"", "");
+    rows += missing;
+    Compiled_Project project;
+    Compile_Project(project, {{"DALI2_Access.xml", DALI2_File(rows, {})}});
+    ASSERT_TRUE(project.Error.isEmpty());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(F32_At(project.Image, Function_At(i + 1) + 4), cases[i].Expected) << cases[i].Value.constData();
+    EXPECT_EQ(F32_At(project.Image, Function_At(std::size(cases) + 1) + 4), 1.0f) << "Value missing";
+    EXPECT_EQ(Hex_At(project.Image, Function_At(12) + 4, 4), "00 00 00 40");
+}
+
+// ---- DALI_Access.xml ----
+
+TEST(Image_Compiler, Device_Flag_Words)
+{
+    const QByteArray file = Page_File(
+        "<DALI_Access>"
+        "<DALI_ID_DEVICE_7>1</DALI_ID_DEVICE_7>"
+        "<DALI_ID_DEVICE_7_MIN_MAN_VALUE>0</DALI_ID_DEVICE_7_MIN_MAN_VALUE>"
+        "<DALI_ID_DEVICE_7_RECALL_LEVEL>Recall Old Value Level for Switch</DALI_ID_DEVICE_7_RECALL_LEVEL>"
+        "<DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>"
+        "<DALI_ID_DEVICE_0_DIMMING_MODE>Start Break</DALI_ID_DEVICE_0_DIMMING_MODE>"
+        "<DALI_ID_DEVICE_0_MIN_MAN_VALUE>1</DALI_ID_DEVICE_0_MIN_MAN_VALUE>"
+        "<DALI_ID_DEVICE_0_RECALL_LEVEL>Recall Min-Max Level for Switch</DALI_ID_DEVICE_0_RECALL_LEVEL>"
+        "<DALI_ID_DEVICE_63>1</DALI_ID_DEVICE_63>"
+        "<DALI_ID_DEVICE_63>0</DALI_ID_DEVICE_63>"                                      // the first one counts
+        "<DALI_ID_DEVICE_5_RECALL_LEVEL>recall old value level for switch</DALI_ID_DEVICE_5_RECALL_LEVEL>"
+        "<DALI_ID_DEVICE_5>Y</DALI_ID_DEVICE_5>"
+        "<DALI_ID_DEVICE_09>1</DALI_ID_DEVICE_09>"                                       // not device 9
+        "<DALI_ID_DEVICE_64>1</DALI_ID_DEVICE_64>"
+        "<DALI_ID_DEVICE_1_MIN_MAN_VALUE>1</DALI_ID_DEVICE_1_MIN_MAN_VALUE>"             // options of a disabled device
+        "</DALI_Access>");
+    Compiled_Project project;
+    Compile_Project(project, {{"DALI_Access.xml", file}});
+    ASSERT_TRUE(project.Error.isEmpty());
+    EXPECT_EQ(U16_At(project.Image, Device_Word_At(7)), 0x8010u);
+    EXPECT_EQ(U16_At(project.Image, Device_Word_At(0)), 0x800Du);
+    EXPECT_EQ(U16_At(project.Image, Device_Word_At(63)), 0x8000u);
+    EXPECT_EQ(U16_At(project.Image, Device_Word_At(1)), 0x0004u);
+    for (std::size_t device : {5, 9})
+        EXPECT_EQ(U16_At(project.Image, Device_Word_At(device)), 0u) << device;
+    for (std::size_t word = 64; word < 81; ++word)
+        EXPECT_EQ(U16_At(project.Image, Device_Word_At(word)), 0u) << word;
+    EXPECT_EQ(U32_At(project.Image, Device_Flags_Offset), 0u);
+}
+
+// ---- stopping ----
+
+TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
+{
+    QByteArray no_ip = Read_Row();
+    no_ip.replace(" IP_Address=\"192.168.1.10\"", "");
+    QByteArray no_function = Rule_Row();
+    no_function.replace(" Function=\"0 - None\"", "");
+    QByteArray sensor_without_bytes = Rule_Row("DeviceSensor=\"Sensor\"");
+    sensor_without_bytes.replace(" NumBytes=\"1\"", "");
+    struct Case
+    {
+        const char *File;
+        QByteArray Content;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"ParGen.xml", "<Par_Gen><a></Par_Gen>", {"ParGen.xml", "XML"}},
+        {"DALI_Access.xml", "", {"DALI_Access.xml", "XML"}},
+        {"DALI_Access.xml", "<!--only a comment-->", {"DALI_Access.xml"}},
+        {"DALI2_Access.xml", Page_File("<DALI2><DALI2_SetAccess_Rules/><DALI2_Functions_Rules/></DALI2>"),
+         {"DALI2_Access.xml", "DALI2_Access"}},
+        {"DALI2_Access.xml", Page_File("<DALI2_Access><DALI2_Functions_Rules/></DALI2_Access>"),
+         {"DALI2_Access.xml", "DALI2_SetAccess_Rules"}},
+        {"DALI2_Access.xml", Page_File("<DALI2_Access><DALI2_SetAccess_Rules/></DALI2_Access>"),
+         {"DALI2_Access.xml", "DALI2_Functions_Rules"}},
+        {"DALI2_Access.xml", DALI2_File({}, Rule_Row() + no_function), {"DALI2_Access.xml", "row 2", "Function"}},
+        {"DALI2_Access.xml", DALI2_File({}, Rule_Row("Enable=\"N\"") + sensor_without_bytes),
+         {"DALI2_Access.xml", "row 2", "NumBytes"}},
+        {"ModbusTCPM_SetAccess.xml", Page_File("<Root><Modbus_Write/></Root>"),
+         {"ModbusTCPM_SetAccess.xml", "Modbus_Read"}},
+        {"ModbusTCPM_SetAccess.xml", Page_File("<Root><Modbus_Read/></Root>"),
+         {"ModbusTCPM_SetAccess.xml", "Modbus_Write"}},
+        {"ModbusTCPM_SetAccess.xml", "<!--x--><Root><Modbus_Read/><Modbus_Write/></Root>",
+         {"ModbusTCPM_SetAccess.xml", "Modbus_Read"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row() + no_ip, {}),
+         {"ModbusTCPM_SetAccess.xml", "Modbus_Read row 2", "IP_Address"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File({}, Write_Row("IP_Address=\"192.168.1\"")),
+         {"Modbus_Write row 1", "IP_Address", "192.168.1"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("IP_Address=\"1.2.3.4.5\""), {}), {"row 1", "IP_Address"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("IP_Address=\"1.2.x.4\""), {}), {"row 1", "IP_Address"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("Slave_ID=\"\""), {}), {"row 1", "Slave_ID"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("NPoint=\"10 \""), {}), {"row 1", "NPoint", "not an integer"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File({}, Write_Row() + Write_Row("Address=\"1.0\"")),
+         {"Modbus_Write row 2", "Address"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("PollTime=\"fast\""), {}), {"row 1", "PollTime"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("MaxError=\"x\""), {}), {"row 1", "MaxError"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("Position=\"x\""), {}), {"row 1", "Position"}},
+        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("Bit=\"\""), {}), {"row 1", "Bit"}},
+    };
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{c.File, c.Content}});
+        for (const QString &part : c.Expected)
+            EXPECT_TRUE(project.Error.contains(part))
+                << c.File << " " << c.Content.constData() << ": " << project.Error.toStdString() << " lacks "
+                << part.toStdString();
+        EXPECT_TRUE(project.Image.isEmpty()) << project.Error.toStdString();
+    }
+
+    // Missing attributes of Modbus rows that are not taken, or that have defaults, do not stop.
+    QByteArray skipped = no_ip;
+    skipped.replace("Enable=\"Y\"", "Enable=\"N\"");
+    QByteArray defaults = Read_Row();
+    for (const char *attribute : {" Port=\"502\"", " Swap=\"N\"", " Mnemonic=\"\""})
+        defaults.replace(attribute, "");
+    Compiled_Project project;
+    Compile_Project(project, {{"ModbusTCPM_SetAccess.xml", Modbus_File(skipped + defaults, {})}});
+    EXPECT_TRUE(project.Error.isEmpty()) << project.Error.toStdString();
+    EXPECT_EQ(U16_At(project.Image, Modbus_At(0) + 14), 502u);
+}
+
+TEST(Image_Compiler, More_Rows_Than_A_Table_Holds_Stops)
+{
+    const auto repeat = [](const QByteArray &row, int count) {
+        QByteArray rows;
+        for (int i = 0; i < count; ++i)
+            rows += row;
+        return rows;
+    };
+    struct Case
+    {
+        const char *Name;
+        const char *File;
+        QByteArray Content;
+        QString Limit; // empty: compiles
+    };
+    const Case cases[] = {
+        {"1024 Modbus rules", "ModbusTCPM_SetAccess.xml", Modbus_File(repeat(Read_Row(), 512), repeat(Write_Row(), 512)), {}},
+        {"1025 Modbus rules", "ModbusTCPM_SetAccess.xml",
+         Modbus_File(repeat(Read_Row(), 513), repeat(Write_Row(), 512)), QStringLiteral("1024")},
+        {"disabled rows do not count", "ModbusTCPM_SetAccess.xml",
+         Modbus_File(repeat(Read_Row(), 1024) + Read_Row("Enable=\"N\""), {}), {}},
+        {"256 set access rules", "DALI2_Access.xml", DALI2_File({}, repeat(Rule_Row(), 256)), {}},
+        {"257 set access rules", "DALI2_Access.xml", DALI2_File({}, repeat(Rule_Row(), 257)), QStringLiteral("256")},
+        {"255 functions", "DALI2_Access.xml", DALI2_File(repeat(Function_Row(), 255), {}), {}},
+        {"256 functions", "DALI2_Access.xml", DALI2_File(repeat(Function_Row(), 256), {}), QStringLiteral("255")},
+    };
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{c.File, c.Content}});
+        if (c.Limit.isEmpty()) {
+            EXPECT_TRUE(project.Error.isEmpty()) << c.Name << ": " << project.Error.toStdString();
+            EXPECT_EQ(project.Image.size(), 43264) << c.Name;
+        } else {
+            EXPECT_TRUE(project.Error.contains(QString::fromLatin1(c.File)) && project.Error.contains(c.Limit))
+                << c.Name << ": " << project.Error.toStdString();
+            EXPECT_TRUE(project.Image.isEmpty()) << c.Name;
+        }
+    }
+}
+
+// ---- compiling again, writing ----
+
+TEST(Image_Compiler, Each_Compilation_Starts_From_Reset_Tables)
+{
+    Compiled_Project full;
+    Compile_Project(full, {{"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row(), Write_Row())},
+                           {"DALI2_Access.xml", DALI2_File(Function_Row(), Rule_Row())},
+                           {"DALI_Access.xml", Page_File("<DALI_Access><DALI_ID_DEVICE_3>1</DALI_ID_DEVICE_3></DALI_Access>")},
+                           {"ParGen.xml", Par_Gen("<DALI_SWITCH_OFF>1</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT>")}});
+    Compiled_Project empty;
+    Compile_Project(empty, {});
+
+    Image_Compiler compiler;
+    ASSERT_TRUE(compiler.Compile_Image(Image_Sources::In_Folder(full.Folder.Path())).isEmpty());
+    EXPECT_EQ(compiler.Image(), full.Image);
+    ASSERT_TRUE(compiler.Compile_Image(Image_Sources::In_Folder(empty.Folder.Path())).isEmpty());
+    EXPECT_EQ(compiler.Image(), empty.Image);
+    EXPECT_NE(full.Image, empty.Image);
+}
+
+Runtime_State State_For(const QString &folder)
+{
+    Runtime_State state;
+    state.Project_Folder = folder;
+    state.Set_Files();
+    return state;
+}
+
+TEST(Image_Compiler, Writes_Bank_Bin_Creating_A_Missing_Bin_Folder)
+{
+    Compiled_Project project;
+    Compile_Project(project, {{"ParGen.xml", Par_Gen("")}});
+    const Runtime_State state = State_For(project.Folder.Path());
+    ASSERT_FALSE(QDir(project.Folder.File(QStringLiteral("bin"))).exists());
+    EXPECT_EQ(Compile_And_Write_Image(state), QString());
+    EXPECT_EQ(project.Folder.Read(QStringLiteral("bin/bank.bin")), project.Image);
+}
+
+TEST(Image_Compiler, A_Failed_Write_Is_Reported_With_File_And_Reason)
+{
+    Temp_Folder folder;
+    folder.Write(QStringLiteral("bin"), "a file where the folder should be");
+    const Runtime_State state = State_For(folder.Path());
+    const QString message = Compile_And_Write_Image(state);
+    EXPECT_TRUE(message.contains(QStringLiteral("bank.bin"))) << message.toStdString();
+    EXPECT_GT(message.size(), QStringLiteral("bank.bin").size() + 20) << message.toStdString();
+
+    Image_Compiler not_compiled;
+    EXPECT_FALSE(not_compiled.Write_Image(folder.File(QStringLiteral("out.bin"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.File(QStringLiteral("out.bin"))));
+}
+
+TEST(Image_Compiler, A_Stopped_Compilation_Keeps_The_Old_Bank_Bin)
+{
+    Temp_Folder folder;
+    folder.Write(QStringLiteral("bin/bank.bin"), "old image");
+    folder.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"), Modbus_File(Read_Row("Slave_ID=\"x\""), {}));
+    const QString message = Compile_And_Write_Image(State_For(folder.Path()));
+    EXPECT_TRUE(message.contains(QStringLiteral("Slave_ID"))) << message.toStdString();
+    EXPECT_EQ(folder.Read(QStringLiteral("bin/bank.bin")), "old image");
+}
+
+// ---- examples ----
+
+TEST(Image_Compiler, Every_Example_Compiles_And_Is_Written_As_The_Pages_Write)
+{
+    const QDir examples(QStringLiteral(TESSERA_EXAMPLES));
+    const QStringList folders = examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(folders.isEmpty());
+    for (const QString &name : folders) {
+        const QString folder = examples.filePath(name);
+        Image_Compiler compiler;
+        EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)), QString()) << name.toStdString();
+        EXPECT_EQ(compiler.Image().size(), 43264) << name.toStdString();
+        EXPECT_TRUE(QDir(folder).exists(QStringLiteral("bin"))) << name.toStdString();
+
+        for (const QString &file : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+            pugi::xml_document doc;
+            const QString path = QDir(folder).filePath(file);
+            ASSERT_EQ(Load_Xml_File(path, doc), QString()) << path.toStdString();
+            QFile in(path);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            EXPECT_EQ(Xml_To_Bytes(doc), bytes) << path.toStdString();
+            EXPECT_TRUE(bytes.endsWith("<!--SW_VERSION = 1.201-->")) << path.toStdString();
+            EXPECT_EQ(doc.first_child().type(), pugi::node_element) << path.toStdString();
+        }
+    }
+}
+
+TEST(Image_Compiler, Office_Example_Holds_What_Its_Files_Say)
+{
+    Image_Compiler compiler;
+    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1"))),
+              QString());
+    const Image_Tables &t = compiler.Tables();
+    EXPECT_EQ(t.Par.U32(Par::Modbus_Rule_Count), 5u);
+    EXPECT_EQ(t.Par.U32(Par::SetAccess_Rule_Count), 3u);
+    EXPECT_EQ(t.SetAccess[0].Function, 1u);
+    EXPECT_EQ(t.Functions[1].Next_Function, 2u);
+    EXPECT_EQ(t.Functions[5].Value, 12.5f);
+    EXPECT_EQ(t.Modbus[3].Function_Code, 16);
+    EXPECT_EQ(t.Flags.Words[0] & Device_Enabled, Device_Enabled);
+}
+
+// ---- the byte reading of integer texts ----
+
+TEST(Image_Compiler, Byte_Integer_Reading_Matches_The_Integer_Text)
+{
+    const char *texts[] = {"0", "12", "  12", "12 ", "", " ", "+5", "-5", "--5", "$ff", "$", "0x1F", "0X1f", "0x",
+                           "x10", "0x-1", "-$10", "- 5", "1e3", "9223372036854775807", "9223372036854775808",
+                           "-9223372036854775808", "-9223372036854775809", "0xFFFFFFFFFFFFFFFF", "\t5", "5\t",
+                           "\xC3\xA9", "1\xC2\xA0", "00012", "$7FFFFFFFFFFFFFFF", "-0x8000000000000000"};
+    for (const char *text : texts) {
+        const std::optional<qint64> expected = Read_Integer_Text(QString::fromUtf8(text));
+        for (const bool terminated : {true, false}) {
+            std::int64_t value = 0;
+            const bool ok = terminated ? Read_Integer_Bytes(text, value)
+                                       : Read_Integer_Bytes(std::string_view(text), value);
+            EXPECT_EQ(ok, expected.has_value()) << '"' << text << '"';
+            if (ok && expected) {
+                EXPECT_EQ(value, *expected) << '"' << text << '"';
+            }
+        }
+    }
+}
+
+} // namespace
