@@ -2,9 +2,8 @@
 
 #include <QLocale>
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 QChar Decimal_Separator_From_Setting(QStringView setting)
@@ -66,9 +65,15 @@ bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
     }
     if (i != end)
         return false;
-    errno = 0;
-    const double number = std::strtod(plain.c_str(), nullptr);
-    if (errno == ERANGE || !std::isfinite(number) || std::fabs(number) > 3.4028234663852886e38)
+    // from_chars, not strtod: it never follows the C locale, whose decimal point may be a comma.
+    double number = 0.0;
+    const char *first = plain.data();
+    const char *last = first + plain.size();
+    if (*first == '+')
+        ++first;
+    const std::from_chars_result read = std::from_chars(first, last, number);
+    if (read.ec != std::errc() || read.ptr != last || !std::isfinite(number)
+        || std::fabs(number) > 3.4028234663852886e38)
         return false;
     value = static_cast<float>(number);
     return true;
