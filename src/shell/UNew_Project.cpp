@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 TFNew_Project::TFNew_Project(Runtime_State &state, Message_Boxes &boxes, QWidget *parent)
     : QDialog(parent), state_(state), boxes_(boxes)
@@ -58,7 +59,10 @@ void TFNew_Project::FormShow()
 void TFNew_Project::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored from the task bar gets a spontaneous show too; only a real showing
+    // starts the dialog afresh, or what the user has entered so far would be lost.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFNew_Project::Btn_OKClick()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 
 TFOpenConf::TFOpenConf(Runtime_State &state, QWidget *parent)
     : QDialog(parent), state_(state)
@@ -65,7 +66,10 @@ void TFOpenConf::FormShow()
 void TFOpenConf::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored from the task bar gets a spontaneous show too; only a real showing
+    // starts the dialog afresh, or what the user has entered so far would be lost.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFOpenConf::LB_ConfChange(int row)

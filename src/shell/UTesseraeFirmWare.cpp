@@ -154,6 +154,9 @@ void TFTesseraeFirmWare::Lay_Out()
     L_Begin_Line_2 = new QLabel(this);
     L_Begin_Line_2->setGeometry(87, 88, 336, 13);
     for (QLabel *line : {L_Begin_Line_1, L_Begin_Line_2}) {
+        // The second line shows the configuration's name: a folder name such as "Hall <B>"
+        // must read as typed, not as markup.
+        line->setTextFormat(Qt::PlainText);
         QFont font = line->font();
         font.setPixelSize(11);
         line->setFont(font);

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -235,6 +237,22 @@ TEST(Main_Window, Remembered_Configuration_Opens_Its_Pages)
     EXPECT_EQ(called, (std::vector<Main_Button>{Main_Button::Set_Communication, Main_Button::DALI_Access,
                                                 Main_Button::Set_Access}));
     EXPECT_TRUE(p.boxes.Nothing_Shown());
+}
+
+TEST(Main_Window, The_Configuration_Name_Is_Shown_As_Typed)
+{
+    // Legal folder names that a label would otherwise take for markup.
+    for (const char *name : {"Hall <B> north", "a &lt; b"}) {
+        SCOPED_TRACE(name);
+        Program p(Settings_Naming(QString::fromUtf8(name).toHtmlEscaped().toUtf8()));
+        QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/") + QString::fromUtf8(name)));
+        p.Start();
+        ASSERT_TRUE(p.state.Has_Project());
+        QLabel &line = *p.window->L_Begin_Line_2;
+        EXPECT_EQ(line.text(), QString::fromUtf8(name));
+        // Read as markup, part of the name would vanish and the line would come out narrower.
+        EXPECT_GE(line.sizeHint().width(), line.fontMetrics().horizontalAdvance(QString::fromUtf8(name)));
+    }
 }
 
 TEST(Main_Window, Update_Device_Opens_The_Dialog_Only_When_The_Image_Was_Written)
@@ -581,6 +599,28 @@ TEST(New_Configuration_Dialog, Enter_In_The_Name_Field_Creates_Once)
     EXPECT_EQ(d.state.Project_Name, QStringLiteral("Plant A"));
 }
 
+// What the window system sends when a minimised window comes back: a show that is no new showing.
+void Restore_From_Task_Bar(QWidget &window)
+{
+    QShowEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&window, &event); // sendEvent would drop the mark
+}
+
+TEST(New_Configuration_Dialog, Restoring_The_Window_Keeps_The_Typed_Name)
+{
+    New_Dialog d;
+    d.dialog->show();
+    EXPECT_EQ(d.dialog->E_Name->text(), QString());
+    d.dialog->E_Name->setText(QStringLiteral("Plant A"));
+    Restore_From_Task_Bar(*d.dialog);
+    EXPECT_EQ(d.dialog->E_Name->text(), QStringLiteral("Plant A"));
+    d.dialog->hide();
+    d.dialog->show();
+    EXPECT_EQ(d.dialog->E_Name->text(), QString());
+    d.dialog->hide();
+}
+
 // The open-configuration dialog on its own.
 struct Open_Dialog
 {
@@ -660,6 +700,19 @@ TEST(Open_Configuration_Dialog, An_Empty_List_Keeps_The_Previous_Choice)
     d.dialog->FormShow();
     EXPECT_EQ(d.dialog->LB_Conf->count(), 0);
     EXPECT_EQ(d.dialog->Name_Conf, QStringLiteral("Only"));
+}
+
+TEST(Open_Configuration_Dialog, Restoring_The_Window_Keeps_The_Chosen_Entry)
+{
+    Open_Dialog d({"A", "B", "c"});
+    d.dialog->show();
+    ASSERT_EQ(d.dialog->LB_Conf->currentRow(), 0);
+    d.dialog->LB_Conf->setCurrentRow(2);
+    const QString chosen = d.dialog->LB_Conf->item(2)->text();
+    Restore_From_Task_Bar(*d.dialog);
+    EXPECT_EQ(d.dialog->LB_Conf->currentRow(), 2);
+    EXPECT_EQ(d.dialog->Name_Conf, chosen);
+    d.dialog->hide();
 }
 
 } // namespace
