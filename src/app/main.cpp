@@ -12,7 +12,6 @@ int main(int argc, char **argv)
     Runtime_State state;
     Qt_Message_Boxes boxes;
     Program_Windows windows(state, boxes, Default_Clock(), QCoreApplication::applicationDirPath());
-    boxes.Set_Parent(&windows.Main());
 
     windows.Main().show();
     return app.exec();
