@@ -523,15 +523,14 @@ QString Compile_Run::Read_Modbus_Section(pugi::xml_node section, const char *nam
         if (row.type() != pugi::node_element)
             continue;
         ++row_number;
-        const pugi::xml_attribute enable = row.attribute("Enable");
-        if (enable && !Equal_Upper(Trim(enable.value()), "Y"))
+        const Row_Attributes a(Modbus_Names, row);
+        if (a.Has(M_Enable) && !Equal_Upper(Trim(a.Value(M_Enable)), "Y"))
             continue;
         if (count == Modbus_Rule_Records)
             return QStringLiteral("%1: more than %2 enabled rules in Modbus_Read and Modbus_Write; the image holds %2")
                 .arg(file_)
                 .arg(Modbus_Rule_Records);
 
-        const Row_Attributes a(Modbus_Names, row);
         QString error;
         const auto attribute = [&](Modbus_Attribute which) {
             if (!a.Has(which))
