@@ -160,16 +160,28 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
             emit Title_Menu_Requested(column, horizontalHeader()->viewport()->mapToGlobal(position));
     });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
+    // A double click on a title's edge sizes its column too, but only as the option allows.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
 }
 
 void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
 {
     model_ = model;
     setModel(model);
-    // A reset rebuilds the header sections, which forgets widths and hidden flags.
+    // A reset rebuilds the header sections, which forgets widths and hidden flags, and drops the
+    // current cell, which the row buttons need.
     if (model_)
-        connect(model_, &QAbstractItemModel::modelReset, this, &Rule_Table_View::Apply_Columns);
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+            Apply_Columns();
+            Set_First_Cell();
+        });
     Apply_Columns();
+    Set_First_Cell();
+}
+
+void Rule_Table_View::Set_First_Cell()
+{
     if (model_ && model_->Table().Rule_Rows() > 0) {
         const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? 1 : 0);
         if (first >= 0)
@@ -237,7 +249,11 @@ void Rule_Table_View::Size_Column_To_Content(int column)
     if (!model_ || !model_->Table().Valid_Column(column))
         return;
     const Rule_Table &table = model_->Table();
-    int width = horizontalHeader()->fontMetrics().horizontalAdvance(table.Column(column).title);
+    // The style draws texts inside a margin of their cell or title; without it the longest text
+    // would be cut short.
+    const int title_margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int text_margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    int width = horizontalHeader()->fontMetrics().horizontalAdvance(table.Column(column).title) + title_margin;
     const QFontMetrics metrics = fontMetrics();
     int box_width = -1;
     for (int row = 1; row <= table.Rule_Rows(); ++row) {
@@ -246,7 +262,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
                 box_width = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
             width = std::max(width, box_width);
         } else {
-            width = std::max(width, metrics.horizontalAdvance(table.Cell_At(column, row).text));
+            width = std::max(width, metrics.horizontalAdvance(table.Cell_At(column, row).text) + text_margin);
         }
     }
     setColumnWidth(column, width);
@@ -313,7 +329,8 @@ void Rule_Table_View::Move_On_Enter()
 void Rule_Table_View::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && Enter_Jump_Active()) {
+    // An editor passes its Enter on to the view as well; the move then follows when it closes.
+    if (enter && Enter_Jump_Active() && state() != EditingState) {
         Move_On_Enter();
         event->accept();
         return;
@@ -323,9 +340,13 @@ void Rule_Table_View::keyPressEvent(QKeyEvent *event)
 
 void Rule_Table_View::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Enter inside an editor makes the delegate close it with this hint; the move then follows as
+    // outside one. A change of the current row closes with the same hint but moves nothing, nor
+    // does a close that comes after the editor is gone.
+    const bool enter_close = state() == EditingState && sender() == itemDelegate() &&
+                             hint == QAbstractItemDelegate::SubmitModelCache;
     QTableView::closeEditor(editor, hint);
-    // Enter inside an editor ends the edit with this hint; the move then follows as outside one.
-    if (hint == QAbstractItemDelegate::SubmitModelCache && Enter_Jump_Active())
+    if (enter_close && Enter_Jump_Active())
         Move_On_Enter();
 }
 
@@ -334,6 +355,13 @@ QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifie
     QModelIndex next = QTableView::moveCursor(action, modifiers);
     // The number column is not a place to edit: the cursor keys skip it.
     if (model_ && model_->Table().Has_Fixed_Column() && next.isValid() && next.column() == 0) {
+        if (action == MovePrevious && currentIndex().column() != 0) {
+            // Shift+Tab from the first data cell goes on to the last cell of the row above.
+            const int last = Column_At_Position(model_->Table().Visible_Column_Count() - 1);
+            const int row = next.row() > 0 ? next.row() - 1 : model_->rowCount() - 1;
+            if (last > 0)
+                return model_->index(row, last);
+        }
         const int first = Column_At_Position(1);
         if (first >= 0)
             next = model_->index(next.row(), first);

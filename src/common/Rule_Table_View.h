@@ -42,7 +42,8 @@ public:
     void Set_Current_Cell(int column, int row);
     void Select_Row(int row);
 
-    // Fits the column's width to its longest text, title included, with no extra margin.
+    // Fits the column's width to its longest text, title included, with no margin beyond the one
+    // the style draws texts in.
     void Size_Column_To_Content(int column);
 
     // Position among the shown columns of a column and back (-1 when hidden or out of range).
@@ -64,6 +65,8 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // Row 1, first data column.
+    void Set_First_Cell();
     bool Enter_Jump_Active() const;
     void Move_On_Enter();
     void Title_Double_Clicked(int column);

@@ -120,6 +120,9 @@ TEST_F(Rule_Table_View_Test, Hidden_Columns_Keep_Their_Index)
     model.Table_Reset();
     EXPECT_TRUE(view.isColumnHidden(5));
     EXPECT_EQ(view.columnWidth(2), 70);
+    // A reloaded table still has a current row for the row buttons to act on.
+    EXPECT_EQ(view.Current_Row(), 1);
+    EXPECT_EQ(view.Current_Column(), 1);
 }
 
 TEST_F(Rule_Table_View_Test, A_Right_Click_On_A_Title_Asks_For_Its_Menu)
@@ -238,18 +241,86 @@ TEST_F(Rule_Table_View_Test, Enter_Moves_Only_With_The_Option)
     EXPECT_EQ(view.Current_Column(), 2);
 }
 
+TEST_F(Rule_Table_View_Test, Enter_In_An_Editor_Commits_And_Moves_One_Cell)
+{
+    Runtime_State state;
+    state.Enable_Jump_Field_Tables = true;
+    view.Use_Runtime_Options(&state, true, true);
+    table.Set_Cell(3, 4, QStringLiteral("Vacant"));
+
+    struct Case
+    {
+        int column;
+        const char *typed;
+        int next_column;
+    };
+    // A text cell, then a list that takes typed text (the hidden column 5 is passed over).
+    for (const Case &c : {Case{2, "abc", 3}, Case{4, "", 6}, Case{3, "12.5", 4}}) {
+        SCOPED_TRACE(c.column);
+        view.Set_Current_Cell(c.column, 4);
+        QTest::keyClick(&view, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        if (!editor || editor == &view)
+            editor = view.indexWidget(model.Cell_Index(c.column, 4));
+        ASSERT_NE(editor, nullptr);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->selectAll();
+        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(view.Current_Column(), c.next_column);
+        EXPECT_EQ(view.Current_Row(), 4);
+    }
+    EXPECT_EQ(table.Cell(2, 4), QStringLiteral("abc"));
+    EXPECT_EQ(table.Cell(3, 4), QStringLiteral("12.5"));
+
+    // Going to another row while editing closes the editor without an Enter move.
+    view.Set_Current_Cell(2, 6);
+    QTest::keyClick(&view, Qt::Key_F2);
+    view.Set_Current_Cell(2, 9);
+    QApplication::processEvents();
+    EXPECT_EQ(view.Current_Column(), 2);
+    EXPECT_EQ(view.Current_Row(), 9);
+}
+
+TEST_F(Rule_Table_View_Test, Shift_Tab_From_The_First_Cell_Goes_To_The_Row_Above)
+{
+    view.Set_Current_Cell(1, 3);
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(view.Current_Column(), 6);
+    EXPECT_EQ(view.Current_Row(), 2);
+    QTest::keyClick(&view, Qt::Key_Backtab); // over the hidden column
+    EXPECT_EQ(view.Current_Column(), 4);
+    view.Set_Current_Cell(1, 1);
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(view.Current_Column(), 6);
+    EXPECT_EQ(view.Current_Row(), 20);
+}
+
 TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)
 {
     Runtime_State state;
     view.Use_Runtime_Options(&state, true, true);
     table.Set_Cell(6, 9, QStringLiteral("a rather long mnemonic that needs room"));
-    const int wide = view.fontMetrics().horizontalAdvance(table.Cell(6, 9));
+    // Just what the cell needs to show its text whole.
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    const int wide = view.itemDelegate()->sizeHint(option, model.Cell_Index(6, 9)).width();
+    ASSERT_GT(wide, view.fontMetrics().horizontalAdvance(table.Cell(6, 9)));
     QHeaderView *header = view.horizontalHeader();
     const QPoint title(header->sectionViewportPosition(6) + 20, header->height() / 2);
+    // The title's right edge, where a double click would size the column by itself.
+    const QPoint edge(header->sectionViewportPosition(6) + header->sectionSize(6) - 1, header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
     EXPECT_EQ(view.columnWidth(6), 70);
     state.Double_Click_Auto_Size = true;
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(view.columnWidth(6), wide);
+    view.setColumnWidth(6, 70);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
     EXPECT_EQ(view.columnWidth(6), wide);
     // A double click in a rule row edits; it never sizes.
     view.setColumnWidth(6, 70);
