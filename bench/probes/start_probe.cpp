@@ -12,24 +12,12 @@
 
 #include <cstdlib>
 
-namespace {
-
-class Silent_Boxes final : public Message_Boxes
-{
-public:
-    void Error(const QString &) override {}
-    void Warning(const QString &) override {}
-    bool Question(const QString &) override { return false; }
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
     Runtime_State state;
-    Silent_Boxes boxes;
+    Silent_Message_Boxes boxes;
     Program_Windows windows(state, boxes, Default_Clock(), folder);
     windows.Main().show();
     // The window is painted before a zero timer fires; the settings are not written by a probe.

@@ -16,3 +16,12 @@ public:
     // Confirmation box with Yes and No; true for Yes.
     virtual bool Question(const QString &text) = 0;
 };
+
+// For runs without a user (screenshots, benchmarks): shows nothing and answers No.
+class Silent_Message_Boxes final : public Message_Boxes
+{
+public:
+    void Error(const QString &) override {}
+    void Warning(const QString &) override {}
+    bool Question(const QString &) override { return false; }
+};

@@ -19,6 +19,8 @@ public:
     Program_Windows(Runtime_State &state, Message_Boxes &boxes, Clock &clock, const QString &program_folder);
 
     TFTesseraeFirmWare &Main() { return main_window_; }
+    TFNew_Project &New_Project() { return new_project_; }
+    TFOpenConf &Open_Configuration() { return open_conf_; }
 
 private:
     TFTesseraeFirmWare main_window_;

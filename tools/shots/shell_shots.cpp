@@ -2,24 +2,14 @@
 
 #include "platform/Message_Boxes.h"
 #include "platform/Clock.h"
+#include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
-#include "shell/UNew_Project.h"
-#include "shell/UOpenConf.h"
-#include "shell/UTesseraeFirmWare.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
-
-class Silent_Boxes final : public Message_Boxes
-{
-public:
-    void Error(const QString &) override {}
-    void Warning(const QString &) override {}
-    bool Question(const QString &) override { return false; }
-};
 
 void Render_Shell(const QString &out)
 {
@@ -28,12 +18,11 @@ void Render_Shell(const QString &out)
         QDir().mkpath(QDir(program.path()).filePath(QString::fromLatin1(name)));
 
     Runtime_State state;
-    Silent_Boxes boxes;
-    TFTesseraeFirmWare window(state, boxes, Default_Clock(), program.path());
-    TFNew_Project new_project(state, boxes, &window);
-    window.Attach_New_Project(&new_project);
-    TFOpenConf open_conf(state, &window);
-    window.Attach_Open_Configuration(&open_conf);
+    Silent_Message_Boxes boxes;
+    Program_Windows windows(state, boxes, Default_Clock(), program.path());
+    TFTesseraeFirmWare &window = windows.Main();
+    TFNew_Project &new_project = windows.New_Project();
+    TFOpenConf &open_conf = windows.Open_Configuration();
 
     Save_Shot(window, out, QStringLiteral("main_window_none"));
 
