@@ -1,5 +1,7 @@
 #include "common/Decimal_Number.h"
 
+#include "common/Text_Trim.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -22,16 +24,12 @@ bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
 {
     value = 1.0f;
     const char16_t other = separator == u'.' ? u',' : u'.';
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
+    text = Trimmed_View(text);
+    const qsizetype end = text.size();
 
     // Build a C-locale form of the number while checking its shape.
     std::string plain;
-    qsizetype i = begin;
+    qsizetype i = 0;
     if (i < end && (text[i] == u'+' || text[i] == u'-'))
         plain += char(text[i++].unicode());
     int digits = 0;

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-// Removes blanks and control characters (every code up to 32) from both ends.
-inline QString Trim_Blanks(QStringView text)
+// The text without blanks and control characters (every code up to 32) at both ends.
+inline QStringView Trimmed_View(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -12,13 +12,11 @@ inline QString Trim_Blanks(QStringView text)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
 }
 
-inline QString Trim_Left_Blanks(QStringView text)
+// Trimmed_View as a text of its own.
+inline QString Trim_Blanks(QStringView text)
 {
-    qsizetype begin = 0;
-    while (begin < text.size() && text[begin].unicode() <= 32)
-        ++begin;
-    return text.mid(begin).toString();
+    return Trimmed_View(text).toString();
 }

@@ -1,6 +1,7 @@
 #include "language/Language_File.h"
 
 #include "common/Plain_Name.h"
+#include "common/Text_Trim.h"
 #include "platform/Text_Decoding.h"
 
 #include <QDir>
@@ -14,17 +15,6 @@ namespace {
 constexpr char16_t Pilcrow = u'\u00B6';
 const QString Comment_Mark = QStringLiteral("/#/");
 const QString English = QStringLiteral("English");
-
-QStringView Trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 // A decimal index with an optional sign and nothing else; too many digits count as out of range.
 std::optional<int> Read_Index(QStringView field)
@@ -49,23 +39,23 @@ std::optional<int> Read_Index(QStringView field)
 
 void Apply_Line(UI_Texts &texts, QStringView line)
 {
-    line = Trimmed(line);
+    line = Trimmed_View(line);
     if (!line.startsWith(u"STR"))
         return;
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         return;
     // The index is everything between "STR" and the first "=", so "STR 12= x" is entry 12 too.
-    const std::optional<int> index = Read_Index(Trimmed(line.sliced(3, equals - 3)));
+    const std::optional<int> index = Read_Index(Trimmed_View(line.sliced(3, equals - 3)));
     if (!index || *index < 0 || *index >= UI_Texts::Count)
         return;
 
-    QStringView text = Trimmed(line.sliced(equals + 1));
+    QStringView text = Trimmed_View(line.sliced(equals + 1));
     if (text.isEmpty())
         return;
     const qsizetype comment = text.indexOf(Comment_Mark);
     if (comment >= 0) {
-        text = Trimmed(text.first(comment));
+        text = Trimmed_View(text.first(comment));
         if (text.isEmpty())
             return;
     }
