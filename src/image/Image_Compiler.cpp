@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -34,7 +37,7 @@ namespace {
 // The integer text grammar over characters up to an end that the caller defines: the end of a
 // view, or the terminating zero of an attribute value (no length to measure first).
 template <typename At_End>
-bool Read_Integer(const char *p, At_End at_end, std::int64_t &value)
+Q_NEVER_INLINE bool Read_Integer_Text_Form(const char *p, At_End at_end, std::int64_t &value)
 {
     while (!at_end(p) && *p == ' ')
         ++p;
@@ -76,17 +79,45 @@ bool Read_Integer(const char *p, At_End at_end, std::int64_t &value)
     return true;
 }
 
-} // namespace
+// Nearly every value is a short run of decimal digits; such a text is read here, anything else by
+// the whole grammar. 18 digits cannot overflow; a longer run is read again.
+template <typename At_End>
+Q_ALWAYS_INLINE bool Read_Integer(const char *p, At_End at_end, std::int64_t &value)
+{
+    std::uint64_t number = 0;
+    const char *q = p;
+    while (!at_end(q) && unsigned(*q - '0') < 10) {
+        number = number * 10 + unsigned(*q - '0');
+        ++q;
+    }
+    if (q != p && q - p <= 18 && at_end(q)) {
+        value = std::int64_t(number);
+        return true;
+    }
+    return Read_Integer_Text_Form(p, at_end, value);
+}
 
-bool Read_Integer_Bytes(const char *text, std::int64_t &value)
+Q_ALWAYS_INLINE bool Read_Terminated(const char *text, std::int64_t &value)
 {
     return Read_Integer(text, [](const char *p) { return *p == 0; }, value);
 }
 
-bool Read_Integer_Bytes(std::string_view text, std::int64_t &value)
+Q_ALWAYS_INLINE bool Read_View(std::string_view text, std::int64_t &value)
 {
     const char *end = text.data() + text.size();
     return Read_Integer(text.data(), [end](const char *p) { return p == end; }, value);
+}
+
+} // namespace
+
+bool Read_Integer_Bytes(const char *text, std::int64_t &value)
+{
+    return Read_Terminated(text, value);
+}
+
+bool Read_Integer_Bytes(std::string_view text, std::int64_t &value)
+{
+    return Read_View(text, value);
 }
 
 namespace {
@@ -94,13 +125,13 @@ namespace {
 std::int64_t Integer_Value(std::string_view text, std::int64_t fallback)
 {
     std::int64_t value;
-    return Read_Integer_Bytes(text, value) ? value : fallback;
+    return Read_View(text, value) ? value : fallback;
 }
 
 std::int64_t Integer_Value(const char *text, std::int64_t fallback)
 {
     std::int64_t value;
-    return Read_Integer_Bytes(text, value) ? value : fallback;
+    return Read_Terminated(text, value) ? value : fallback;
 }
 
 // Blanks and control characters off both ends, as the pages trim.
@@ -129,14 +160,36 @@ bool Equal_Upper(std::string_view text, std::string_view upper)
     return true;
 }
 
+// Equal_Upper on an attribute value, read up to its terminating zero.
+inline bool Equal_Upper(const char *text, const char *upper)
+{
+    for (; *upper != 0; ++text, ++upper) {
+        char c = *text;
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c != *upper)
+            return false;
+    }
+    return *text == 0;
+}
+
+inline bool Starts_With(const char *text, const char *prefix)
+{
+    for (; *prefix != 0; ++text, ++prefix)
+        if (*text != *prefix)
+            return false;
+    return true;
+}
+
 // Exact comparison of short texts, inlined: the readers make tens of thousands of them.
 inline bool Is(const char *text, const char *constant)
 {
-    while (*text != 0 && *text == *constant) {
-        ++text;
-        ++constant;
+    for (;; ++text, ++constant) {
+        if (*text != *constant)
+            return false;
+        if (*constant == 0)
+            return true;
     }
-    return *text == *constant;
 }
 
 // Index of text in a null-terminated list, or -1.
@@ -189,28 +242,112 @@ QString Quote(const char *text)
     return u'"' + QString::fromUtf8(text) + u'"';
 }
 
+// A constant text with its bytes and terminating zero packed into words, to compare a word at a time.
+struct Literal
+{
+    const char *Text = nullptr;
+    std::size_t Words = 0; // 0: too long, compared byte by byte
+    std::array<std::uint64_t, 4> Bits{};
+    std::array<std::uint64_t, 4> Mask{};
+};
+
+constexpr Literal Make_Literal(const char *text)
+{
+    Literal literal;
+    literal.Text = text;
+    std::size_t length = 0;
+    while (text[length] != 0)
+        ++length;
+    if (length + 1 > 8 * literal.Bits.size())
+        return literal;
+    literal.Words = (length + 1 + 7) / 8;
+    for (std::size_t i = 0; i <= length; ++i) {
+        const unsigned shift = unsigned(8 * (i % 8));
+        literal.Bits[i / 8] |= std::uint64_t(static_cast<unsigned char>(text[i])) << shift;
+        literal.Mask[i / 8] |= std::uint64_t(0xFF) << shift;
+    }
+    return literal;
+}
+
+// The bytes of the loaded file. Parsed in place, the document's names and values lie in them, and
+// a comparison may read whole words past a text's end as long as it stays inside; any other text
+// is compared byte by byte.
+class Text_Buffer
+{
+public:
+    void Set(const char *begin, std::size_t size)
+    {
+        begin_ = reinterpret_cast<std::uintptr_t>(begin);
+        end_ = begin_ + size;
+    }
+
+    bool Same(const char *text, const Literal &literal) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
+            if (literal.Words != 0 && at >= begin_ && at <= end_ && end_ - at >= 8 * literal.Words) {
+                for (std::size_t i = 0; i < literal.Words; ++i) {
+                    std::uint64_t word;
+                    std::memcpy(&word, text + 8 * i, sizeof word);
+                    if (((word ^ literal.Bits[i]) & literal.Mask[i]) != 0)
+                        return false;
+                }
+                return true;
+            }
+        }
+        return std::strcmp(text, literal.Text) == 0;
+    }
+
+private:
+    std::uintptr_t begin_ = 0;
+    std::uintptr_t end_ = 0;
+};
+
+// The names a reader looks up, with the names that start with each character.
+template <std::size_t N>
+struct Name_Set
+{
+    static_assert(N <= 32);
+    std::array<Literal, N> Names{};
+    std::array<std::uint32_t, 128> Starting{}; // bit i: Names[i] starts with the character
+};
+
+template <std::size_t N>
+constexpr Name_Set<N> Make_Name_Set(const char *const (&names)[N])
+{
+    Name_Set<N> set;
+    for (std::size_t i = 0; i < N; ++i) {
+        set.Names[i] = Make_Literal(names[i]);
+        set.Starting[static_cast<unsigned char>(names[i][0]) & 127u] |= std::uint32_t(1) << i;
+    }
+    return set;
+}
+
 // The attribute values of one row, found in one pass over them; as with a lookup by name, the
-// first attribute of a name counts. The pages write attributes in a fixed order, so the search
-// starts at the name after the last match.
+// first attribute of a name counts. The pages write attributes in a fixed order, so each name is
+// first tried against the one after the last match; another name is looked up by its first
+// character. Names the readers never use are not in the set and cost a character or two.
 template <std::size_t N>
 class Row_Attributes
 {
 public:
-    Row_Attributes(const char *const (&names)[N], pugi::xml_node row)
+    Row_Attributes(const Name_Set<N> &set, pugi::xml_node row, const Text_Buffer &buffer)
     {
+        std::uint32_t pending = N == 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << N) - 1;
         std::size_t next = 0;
-        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+        // A parsed attribute always has a name, so an empty one is the end of the list.
+        for (pugi::xml_attribute a = row.first_attribute();; a = a.next_attribute()) {
             const char *name = a.name();
-            std::size_t i = next;
-            if (i >= N || values_[i] != nullptr || !Is(name, names[i])) {
-                for (i = 0; i < N; ++i)
-                    if (values_[i] == nullptr && name[0] == names[i][0] && Is(name, names[i]))
-                        break;
-                if (i == N)
-                    continue;
-            }
+            if (*name == 0)
+                break;
+            const int i = Match(set, buffer, name, next, pending);
+            if (i < 0)
+                continue;
             values_[i] = a.value();
-            next = i + 1;
+            pending &= ~(std::uint32_t(1) << i);
+            if (pending == 0)
+                break; // later attributes could only repeat a name
+            next = std::size_t(i) + 1;
         }
     }
     bool Has(std::size_t i) const { return values_[i] != nullptr; }
@@ -218,21 +355,110 @@ public:
     const char *Value(std::size_t i) const { return values_[i] != nullptr ? values_[i] : ""; }
 
 private:
+    static int Match(const Name_Set<N> &set, const Text_Buffer &buffer, const char *name, std::size_t next,
+                     std::uint32_t pending)
+    {
+        const unsigned first = static_cast<unsigned char>(name[0]);
+        if (first >= 128)
+            return -1;
+        std::uint32_t candidates = set.Starting[first] & pending;
+        if (next < N && (candidates >> next & 1u) != 0) {
+            if (buffer.Same(name, set.Names[next]))
+                return int(next);
+            candidates &= ~(std::uint32_t(1) << next);
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
+            if (buffer.Same(name, set.Names[i]))
+                return i;
+        }
+        return -1;
+    }
+
     const char *values_[N] = {};
 };
 
-const char *const Modbus_Names[] = {"Enable", "IP_Address", "Port", "Slave_ID", "Type", "Address", "NPoint", "PollTime",
-                                    "OnChange", "OnCMD", "MaxError", "Position", "Bit", "Swap", "Mnemonic"};
+constexpr const char *Modbus_Names[] = {"Enable", "IP_Address", "Port",     "Slave_ID", "Type", "Address",
+                                        "NPoint", "PollTime",   "MaxError", "Position", "Bit",  "Swap"};
 enum Modbus_Attribute { M_Enable, M_IP_Address, M_Port, M_Slave_ID, M_Type, M_Address, M_NPoint, M_PollTime,
-                        M_OnChange, M_OnCMD, M_MaxError, M_Position, M_Bit, M_Swap };
+                        M_MaxError, M_Position, M_Bit, M_Swap };
+constexpr Name_Set Modbus_Set = Make_Name_Set(Modbus_Names);
+using Modbus_Row = Row_Attributes<std::size(Modbus_Names)>;
 
-const char *const Rule_Names[] = {"Enable", "DeviceSensor", "Type", "ChannelNumber", "Instance", "Command", "TimeSend",
-                                  "TimeOut", "Function", "Position", "NumBytes", "Mnemonic", "Event"};
-enum Rule_Attribute { R_Enable, R_DeviceSensor, R_Type, R_ChannelNumber, R_Instance, R_Command, R_TimeSend,
-                      R_TimeOut, R_Function, R_Position, R_NumBytes, R_Mnemonic, R_Event };
+constexpr const char *Rule_Names[] = {"Enable",   "DeviceSensor", "Type",     "ChannelNumber", "Instance", "Event",
+                                      "Command",  "TimeSend",     "TimeOut",  "Function",      "Position", "NumBytes"};
+enum Rule_Attribute { R_Enable, R_DeviceSensor, R_Type, R_ChannelNumber, R_Instance, R_Event, R_Command, R_TimeSend,
+                      R_TimeOut, R_Function, R_Position, R_NumBytes };
+constexpr Name_Set Rule_Set = Make_Name_Set(Rule_Names);
 
-const char *const Function_Names[] = {"Function", "Condition", "Value", "Channel", "Val", "Next_Function", "Mnemonic"};
+constexpr const char *Function_Names[] = {"Function", "Condition", "Value", "Channel", "Val", "Next_Function"};
 enum Function_Attribute { F_Function, F_Condition, F_Value, F_Channel, F_Val, F_Next_Function };
+constexpr Name_Set Function_Set = Make_Name_Set(Function_Names);
+
+constexpr Literal Coil_Status = Make_Literal("Coil Status");
+constexpr Literal Holding_Register = Make_Literal("Holding Register");
+
+// The dotted address: four parts, the fourth everything after the third dot, so a fifth part fails
+// it. Each part is an integer text with blanks around it.
+bool Read_Address(const char *ip, std::uint64_t &address)
+{
+    // Four runs of decimal digits, read directly.
+    const char *p = ip;
+    std::uint64_t sum = 0;
+    for (int part = 0; part < 4; ++part) {
+        const char *begin = p;
+        std::uint64_t number = 0;
+        while (unsigned(*p - '0') < 10 && p - begin < 18)
+            number = number * 10 + unsigned(*p++ - '0');
+        if (p == begin || *p != (part < 3 ? '.' : 0))
+            break;
+        sum = (sum << 8) + number;
+        if (part == 3) {
+            address = sum;
+            return true;
+        }
+        ++p;
+    }
+    address = 0;
+    std::string_view rest = ip;
+    for (int part = 0; part < 4; ++part) {
+        std::string_view text = rest;
+        std::size_t dot = std::string_view::npos;
+        if (part < 3) {
+            dot = rest.find('.');
+            text = rest.substr(0, dot);
+        }
+        std::int64_t value;
+        if ((part < 3 && dot == std::string_view::npos) || !Read_View(Trim(text), value))
+            return false;
+        address = (address << 8) + std::uint64_t(value);
+        if (part < 3)
+            rest = rest.substr(dot + 1);
+    }
+    return true;
+}
+
+// The target of a function: the first "DALI Channel " anywhere in the text, else the first
+// "DALI Group ", else "DALI Broadcast" anywhere.
+std::uint64_t Target_Code(const char *channel)
+{
+    const char *group = nullptr;
+    bool broadcast = false;
+    for (const char *p = channel; *p != 0; ++p) {
+        if (*p != 'D' || !Starts_With(p, "DALI "))
+            continue;
+        const char *rest = p + 5;
+        if (Starts_With(rest, "Channel "))
+            return std::uint64_t(Integer_Value(rest + 8, 0));
+        if (group == nullptr && Starts_With(rest, "Group "))
+            group = rest + 6;
+        if (Starts_With(rest, "Broadcast"))
+            broadcast = true;
+    }
+    if (group != nullptr)
+        return 63 + std::uint64_t(Integer_Value(group, 1));
+    return broadcast ? 80 : 0;
+}
 
 // One compilation: the tables, the document, and where the readers are.
 class Compile_Run
@@ -257,22 +483,29 @@ private:
     QString Read_SetAccess_Rules(pugi::xml_node section);
     QString Read_Function_Rules(pugi::xml_node section);
     QString Read_Modbus_Section(pugi::xml_node section, const char *name, bool write, std::size_t &count);
+    bool Read_Strict(const Modbus_Row &a, Modbus_Attribute which, const char *section, int row, std::int64_t &value,
+                     QString &error) const;
+    Q_NEVER_INLINE QString Missing(const char *section, int row, const char *attribute) const;
+    Q_NEVER_INLINE QString Not_Integer(const char *section, int row, const char *attribute, const char *text) const;
 
     Image_Tables &t_;
     pugi::xml_document &doc_;
     QByteArray &bytes_;
+    Text_Buffer buffer_;
     QString file_;
 };
 
 bool Compile_Run::Load(const QString &path, QString &error)
 {
     file_ = QFileInfo(path).fileName();
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return false;
     // Parsed in place from the file's bytes, which live as long as the document.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1 cannot be read: %2").arg(file_, file.errorString());
+        // Only a file that is there and cannot be opened is an error.
+        if (file.exists())
+            error = QStringLiteral("%1 cannot be read: %2").arg(file_, file.errorString());
         return false;
     }
     // The buffer keeps its size from file to file and compilation to compilation.
@@ -291,7 +524,33 @@ bool Compile_Run::Load(const QString &path, QString &error)
                     .arg(result.offset);
         return false;
     }
+    buffer_.Set(bytes_.constData(), std::size_t(bytes_.size()));
     return true;
+}
+
+QString Compile_Run::Missing(const char *section, int row, const char *attribute) const
+{
+    return Where(section, row) + QStringLiteral("attribute %1 is missing").arg(QLatin1String(attribute));
+}
+
+QString Compile_Run::Not_Integer(const char *section, int row, const char *attribute, const char *text) const
+{
+    return Where(section, row) +
+           QStringLiteral("attribute %1 %2 is not an integer").arg(QLatin1String(attribute), Quote(text));
+}
+
+// An attribute that must be there and hold an integer; else error names it.
+Q_ALWAYS_INLINE bool Compile_Run::Read_Strict(const Modbus_Row &a, Modbus_Attribute which, const char *section, int row,
+                                     std::int64_t &value, QString &error) const
+{
+    if (!a.Has(which)) {
+        error = Missing(section, row, Modbus_Names[which]);
+        return false;
+    }
+    if (Read_Terminated(a.Value(which), value))
+        return true;
+    error = Not_Integer(section, row, Modbus_Names[which], a.Value(which));
+    return false;
 }
 
 QString Compile_Run::Read_Device_Flags(const QString &path)
@@ -388,27 +647,32 @@ QString Compile_Run::Read_SetAccess_Rules(pugi::xml_node section)
     bool position_counts = false;
     std::uint64_t position_end = 0;
     int row_number = 0;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
+    for (pugi::xml_node row = section.first_child();; row = row.next_sibling()) {
+        const pugi::xml_node_type type = row.type();
+        if (type == pugi::node_null)
+            break;
+        if (type != pugi::node_element)
             continue;
         ++row_number;
-        if (!Is(row.attribute("Enable").value(), "Y"))
+        const Row_Attributes a(Rule_Set, row, buffer_);
+        if (!Is(a.Value(R_Enable), "Y"))
             continue;
-        const Row_Attributes a(Rule_Names, row);
         if (count == SetAccess_Rule_Records)
             return QStringLiteral("%1: more than %2 enabled rules in DALI2_SetAccess_Rules; the image holds %2")
                 .arg(file_)
                 .arg(SetAccess_Rule_Records);
 
         const bool sensor = Is(a.Value(R_DeviceSensor), "Sensor");
-        const char *type = a.Value(R_Type);
-        const int type_code = std::max(sensor ? Find(Sensor_Types, type) : Find(Device_Types, type), 0);
+        const char *type_text = a.Value(R_Type);
+        const int type_code = std::max(sensor ? Find(Sensor_Types, type_text) : Find(Device_Types, type_text), 0);
         const std::int64_t channel = Integer_Value(a.Value(R_ChannelNumber), 0);
         const std::int64_t instance = Integer_Value(a.Value(R_Instance), 0);
         const char *event = a.Value(R_Event);
         int event_code_table;
-        const std::int64_t event_code =
-            Find_Code(Button_Events, event, event_code_table) ? event_code_table : Integer_Value(event, 0);
+        // Most rules have no event: "" names none and reads as 0.
+        std::int64_t event_code = 0;
+        if (event[0] != 0)
+            event_code = Find_Code(Button_Events, event, event_code_table) ? event_code_table : Integer_Value(event, 0);
 
         bool two_bytes = false;
         if (sensor) {
@@ -421,13 +685,14 @@ QString Compile_Run::Read_SetAccess_Rules(pugi::xml_node section)
         if (!a.Has(R_Function))
             return Where("DALI2_SetAccess_Rules", row_number) + QStringLiteral("attribute Function is missing");
         // "3 - Mnemonic" names function 3; a text without a blank names none.
-        const std::string_view function_text = a.Value(R_Function);
-        const std::size_t blank = function_text.find(' ');
+        const char *function_text = a.Value(R_Function);
+        const char *blank = std::strchr(function_text, ' ');
         const std::int64_t function_number =
-            blank == std::string_view::npos ? 0 : Integer_Value(Trim(function_text.substr(0, blank)), 0);
+            blank == nullptr ? 0
+                             : Integer_Value(Trim(std::string_view(function_text, std::size_t(blank - function_text))), 0);
 
         std::int64_t position = 0;
-        if (Read_Integer_Bytes(a.Value(R_Position), position) && position >= 0) {
+        if (Read_Terminated(a.Value(R_Position), position) && position >= 0) {
             position_end = std::max(position_end, std::uint64_t(position) + 1);
             position_counts = true;
         } else {
@@ -451,15 +716,18 @@ QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
 {
     const QChar separator = Get_Decimal_Separator();
     std::size_t record = 0;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
+    for (pugi::xml_node row = section.first_child();; row = row.next_sibling()) {
+        const pugi::xml_node_type type = row.type();
+        if (type == pugi::node_null)
+            break;
+        if (type != pugi::node_element)
             continue;
         if (++record == Function_Rule_Records)
             return QStringLiteral("%1: more than %2 rows in DALI2_Functions_Rules; the image holds %2 functions")
                 .arg(file_)
                 .arg(Function_Rule_Records - 1);
         Function_Rule &f = t_.Functions[record];
-        const Row_Attributes a(Function_Names, row);
+        const Row_Attributes a(Function_Set, row, buffer_);
 
         int code = 0;
         f.Function_Code = std::uint8_t(Find_Code(Function_Codes, a.Value(F_Function), code) ? code : 0);
@@ -476,16 +744,7 @@ QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
             f.Value = number;
         }
 
-        const char *channel = a.Value(F_Channel);
-        std::uint64_t target = 0;
-        if (const char *at = std::strstr(channel, "DALI Channel "))
-            target = std::uint64_t(Integer_Value(at + std::strlen("DALI Channel "), 0));
-        else if (const char *at = std::strstr(channel, "DALI Group "))
-            target = 63 + std::uint64_t(Integer_Value(at + std::strlen("DALI Group "), 1));
-        else if (std::strstr(channel, "DALI Broadcast"))
-            target = 80;
-        f.Target_Code = std::uint8_t(target);
-
+        f.Target_Code = std::uint8_t(Target_Code(a.Value(F_Channel)));
         f.Val = std::uint8_t(Integer_Value(a.Value(F_Val), 0));
         f.Next_Function = std::uint8_t(Integer_Value(a.Value(F_Next_Function), 0));
     }
@@ -519,82 +778,72 @@ QString Compile_Run::Read_Modbus_Rules(const QString &path)
 QString Compile_Run::Read_Modbus_Section(pugi::xml_node section, const char *name, bool write, std::size_t &count)
 {
     int row_number = 0;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
+    QString error;
+    for (pugi::xml_node row = section.first_child();; row = row.next_sibling()) {
+        const pugi::xml_node_type type = row.type();
+        if (type == pugi::node_null)
+            break;
+        if (type != pugi::node_element)
             continue;
         ++row_number;
-        const Row_Attributes a(Modbus_Names, row);
-        if (a.Has(M_Enable) && !Equal_Upper(Trim(a.Value(M_Enable)), "Y"))
-            continue;
+        const Modbus_Row a(Modbus_Set, row, buffer_);
+        if (a.Has(M_Enable)) {
+            const char *enable = a.Value(M_Enable);
+            if (!(enable[0] == 'Y' && enable[1] == 0) && !Equal_Upper(Trim(enable), "Y"))
+                continue;
+        }
         if (count == Modbus_Rule_Records)
             return QStringLiteral("%1: more than %2 enabled rules in Modbus_Read and Modbus_Write; the image holds %2")
                 .arg(file_)
                 .arg(Modbus_Rule_Records);
 
-        QString error;
-        const auto attribute = [&](Modbus_Attribute which) {
-            if (!a.Has(which))
-                error = Where(name, row_number) +
-                        QStringLiteral("attribute %1 is missing").arg(QLatin1String(Modbus_Names[which]));
-            return a.Has(which);
-        };
-        const auto strict = [&](Modbus_Attribute which, std::int64_t &value) {
-            if (!attribute(which))
-                return false;
-            if (Read_Integer_Bytes(a.Value(which), value))
-                return true;
-            error = Where(name, row_number) +
-                    QStringLiteral("attribute %1 %2 is not an integer").arg(QLatin1String(Modbus_Names[which]), Quote(a.Value(which)));
-            return false;
-        };
-
-        if (!attribute(M_IP_Address))
-            return error;
+        if (!a.Has(M_IP_Address))
+            return Missing(name, row_number, "IP_Address");
         const char *ip = a.Value(M_IP_Address);
-        // Four parts; the fourth is everything after the third dot, so a fifth part fails it.
-        std::uint64_t address = 0;
-        std::string_view rest = ip;
-        for (int part = 0; part < 4; ++part) {
-            std::string_view text = rest;
-            std::size_t dot = std::string_view::npos;
-            if (part < 3) {
-                dot = rest.find('.');
-                text = rest.substr(0, dot);
-            }
-            std::int64_t value;
-            if ((part < 3 && dot == std::string_view::npos) || !Read_Integer_Bytes(Trim(text), value))
-                return Where(name, row_number) +
-                       QStringLiteral("attribute IP_Address %1 is not an address of four integers").arg(Quote(ip));
-            address = (address << 8) + std::uint64_t(value);
-            if (part < 3)
-                rest = rest.substr(dot + 1);
-        }
+        std::uint64_t address;
+        if (!Read_Address(ip, address))
+            return Where(name, row_number) +
+                   QStringLiteral("attribute IP_Address %1 is not an address of four integers").arg(Quote(ip));
 
         std::int64_t slave_id, npoint, data_address, poll_time, max_error, position, bit;
-        if (!strict(M_Slave_ID, slave_id))
+        if (!Read_Strict(a, M_Slave_ID, name, row_number, slave_id, error))
             return error;
-        if (!attribute(M_Type))
-            return error;
-        if (!strict(M_NPoint, npoint) || !strict(M_Address, data_address) || !strict(M_PollTime, poll_time) ||
-            !strict(M_MaxError, max_error) || !strict(M_Position, position) || !strict(M_Bit, bit))
+        if (!a.Has(M_Type))
+            return Missing(name, row_number, "Type");
+        if (!Read_Strict(a, M_NPoint, name, row_number, npoint, error) ||
+            !Read_Strict(a, M_Address, name, row_number, data_address, error) ||
+            !Read_Strict(a, M_PollTime, name, row_number, poll_time, error) ||
+            !Read_Strict(a, M_MaxError, name, row_number, max_error, error) ||
+            !Read_Strict(a, M_Position, name, row_number, position, error) ||
+            !Read_Strict(a, M_Bit, name, row_number, bit, error))
             return error;
 
-        const std::string_view type_text = a.Value(M_Type);
+        // The type's first letter leaves one or two names to compare; the pages' own spelling is
+        // tried first.
+        const char *type_text = a.Value(M_Type);
         std::uint8_t function_code = 0;
-        if (!write) {
-            if (Equal_Upper(type_text, "COIL STATUS"))
-                function_code = 1;
-            else if (Equal_Upper(type_text, "INPUT STATUS"))
+        switch (type_text[0]) {
+        case 'C':
+        case 'c':
+            if (buffer_.Same(type_text, Coil_Status) || Equal_Upper(type_text, "COIL STATUS"))
+                function_code = !write ? 1 : npoint == 1 ? 5 : 15;
+            break;
+        case 'H':
+        case 'h':
+            if (buffer_.Same(type_text, Holding_Register) || Equal_Upper(type_text, "HOLDING REGISTER"))
+                function_code = !write ? 3 : npoint == 1 ? 6 : 16;
+            break;
+        case 'I':
+        case 'i':
+            if (write)
+                break;
+            if (Equal_Upper(type_text, "INPUT STATUS"))
                 function_code = 2;
-            else if (Equal_Upper(type_text, "HOLDING REGISTER"))
-                function_code = 3;
             else if (Equal_Upper(type_text, "INPUT REGISTER"))
                 function_code = 4;
-        } else {
-            if (Equal_Upper(type_text, "COIL STATUS"))
-                function_code = npoint == 1 ? 5 : 15;
-            else if (Equal_Upper(type_text, "HOLDING REGISTER"))
-                function_code = npoint == 1 ? 6 : 16;
+            break;
+        default:
+            break;
         }
         const char *swap = a.Value(M_Swap);
         const bool swapped = write ? Equal_Upper(swap, "Y") : Is(swap, "Y");

@@ -181,6 +181,61 @@ TEST(Image_Compiler, Modbus_Record_Fields)
     }
 }
 
+TEST(Image_Compiler, Modbus_Attribute_Names_Match_Whole_In_Any_Order)
+{
+    const QByteArray reference = Modbus_File(Read_Row(), Write_Row());
+    struct Case
+    {
+        const char *Name;
+        QByteArray Read_Row;
+    };
+    const Case cases[] = {
+        {"reversed order",
+         "<row Mnemonic=\"\" Swap=\"N\" Bit=\"0\" Position=\"0\" MaxError=\"3\" PollTime=\"1000\" NPoint=\"10\" "
+         "Address=\"0\" Type=\"Holding Register\" Slave_ID=\"1\" Port=\"502\" IP_Address=\"192.168.1.10\" "
+         "Enable=\"Y\"/>"},
+        {"names that start or extend a name",
+         Read_Row("Slave_IDX=\"9\" Slave_I=\"8\" slave_id=\"7\" Typ=\"Coil Status\" Types=\"Coil Status\" "
+                  "E=\"N\" EnableY=\"N\" Swap_=\"Y\" Po=\"1\" Positions=\"5\"")},
+        {"names outside ASCII", Read_Row("\xC3\x9Cnable=\"N\" \xC3\xA9=\"1\"")},
+        {"a repeated name after the first", QByteArray(Read_Row()).replace("/>", " Slave_ID=\"5\" Type=\"Coil Status\"/>")},
+    };
+    Compiled_Project expected;
+    Compile_Project(expected, {{"ModbusTCPM_SetAccess.xml", reference}});
+    ASSERT_TRUE(expected.Error.isEmpty()) << expected.Error.toStdString();
+    for (const Case &c : cases) {
+        Compiled_Project project;
+        Compile_Project(project, {{"ModbusTCPM_SetAccess.xml", Modbus_File(c.Read_Row, Write_Row())}});
+        ASSERT_TRUE(project.Error.isEmpty()) << c.Name << ": " << project.Error.toStdString();
+        EXPECT_EQ(project.Image, expected.Image) << c.Name;
+    }
+}
+
+TEST(Image_Compiler, A_File_In_UTF16_Compiles_As_In_UTF8)
+{
+    // pugixml converts such a file into a buffer of its own; the texts are then not in the file's bytes.
+    const QByteArray modbus = Modbus_File(Read_Row("Type=\"input status\"") + Read_Row(), Write_Row());
+    const QByteArray dali2 = DALI2_File(Function_Row(), Rule_Row() + Rule_Row("DeviceSensor=\"Sensor\""));
+    const auto utf16 = [](const QByteArray &text) {
+        const QString wide = QString::fromUtf8(text);
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const QChar c : wide) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+        return bytes;
+    };
+    Compiled_Project expected;
+    Compile_Project(expected, {{"ModbusTCPM_SetAccess.xml", modbus}, {"DALI2_Access.xml", dali2}});
+    ASSERT_TRUE(expected.Error.isEmpty()) << expected.Error.toStdString();
+    Compiled_Project project;
+    Compile_Project(project, {{"ModbusTCPM_SetAccess.xml", utf16(modbus)}, {"DALI2_Access.xml", utf16(dali2)}});
+    ASSERT_TRUE(project.Error.isEmpty()) << project.Error.toStdString();
+    EXPECT_EQ(project.Image, expected.Image);
+    EXPECT_EQ(U8_At(project.Image, Modbus_At(0) + 9), 2u);
+    EXPECT_EQ(U32_At(project.Image, Par_At(72)), 3u);
+}
+
 // ---- DALI2_Access.xml ----
 
 TEST(Image_Compiler, Set_Access_Record_Fields)
