@@ -476,6 +476,8 @@ public:
 private:
     // Loads the file; false when it does not exist (no error) or on error (error set).
     bool Load(const QString &path, QString &error);
+    // Load, then the document's first node as the root; a missing file gives an empty error.
+    pugi::xml_node Load_Root(const QString &path, QString &error);
     QString Where(const char *section, int row) const
     {
         return QStringLiteral("%1: %2 row %3: ").arg(file_, QString::fromLatin1(section)).arg(row);
@@ -553,14 +555,22 @@ Q_ALWAYS_INLINE bool Compile_Run::Read_Strict(const Modbus_Row &a, Modbus_Attrib
     return false;
 }
 
+pugi::xml_node Compile_Run::Load_Root(const QString &path, QString &error)
+{
+    if (!Load(path, error))
+        return {};
+    const pugi::xml_node root = doc_.first_child();
+    if (!root)
+        error = QStringLiteral("%1: the document has no root element").arg(file_);
+    return root;
+}
+
 QString Compile_Run::Read_Device_Flags(const QString &path)
 {
     QString error;
-    if (!Load(path, error))
-        return error;
-    const pugi::xml_node root = doc_.first_child();
+    const pugi::xml_node root = Load_Root(path, error);
     if (!root)
-        return QStringLiteral("%1: the document has no root element").arg(file_);
+        return error;
 
     // One pass over the children; as with a lookup by name, the first element of a name counts.
     constexpr std::string_view prefix = "DALI_ID_DEVICE_";
@@ -754,11 +764,9 @@ QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
 QString Compile_Run::Read_Modbus_Rules(const QString &path)
 {
     QString error;
-    if (!Load(path, error))
-        return error;
-    const pugi::xml_node root = doc_.first_child();
+    const pugi::xml_node root = Load_Root(path, error);
     if (!root)
-        return QStringLiteral("%1: the document has no root element").arg(file_);
+        return error;
     const pugi::xml_node read = root.child("Modbus_Read");
     if (!read)
         return QStringLiteral("%1: element Modbus_Read is missing").arg(file_);
