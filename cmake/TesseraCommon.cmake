@@ -2,10 +2,14 @@
 # target of the project.
 add_library(tessera_options INTERFACE)
 target_compile_features(tessera_options INTERFACE cxx_std_20)
-target_compile_options(tessera_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(tessera_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor -Wcast-qual)
 target_compile_definitions(tessera_options INTERFACE
   QT_NO_FOREACH
-  QT_NO_URL_CAST_FROM_STRING)
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_USE_QSTRINGBUILDER)
 
 # A test executable that links the core library only: a stray widget include fails its build.
 function(tessera_core_test name)

@@ -72,7 +72,7 @@ QJsonValue Par_Value(const Par_Block &p, const Par_Field &field)
     case Field_Kind::Text8: {
         QString text;
         for (std::size_t i = 0; i < 8 && p.Bytes[field.Offset + i] != 0; ++i)
-            text += QChar(p.Bytes[field.Offset + i]);
+            text += QChar(static_cast<char16_t>(p.Bytes[field.Offset + i]));
         return text;
     }
     case Field_Kind::Bytes8: {

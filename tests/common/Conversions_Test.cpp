@@ -59,7 +59,7 @@ TEST(Decimal_Number, Either_Separator_Reads_With_The_System_One)
     };
     for (const Case &c : cases) {
         float value = 0.0f;
-        EXPECT_EQ(Str_To_Float_Sep(QString::fromUtf8(c.text), QChar(c.separator), value), c.ok) << c.text;
+        EXPECT_EQ(Str_To_Float_Sep(QString::fromUtf8(c.text), QChar(char16_t(c.separator)), value), c.ok) << c.text;
         EXPECT_FLOAT_EQ(value, c.value) << c.text;
     }
 }

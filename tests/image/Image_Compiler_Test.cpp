@@ -429,7 +429,7 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
     {
         const char *File;
         QByteArray Content;
-        QStringList Expected;
+        std::vector<const char *> Expected;
     };
     const Case cases[] = {
         {"ParGen.xml", "<Par_Gen><a></Par_Gen>", {"ParGen.xml", "XML"}},
@@ -468,10 +468,12 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
     for (const Case &c : cases) {
         Compiled_Project project;
         Compile_Project(project, {{c.File, c.Content}});
-        for (const QString &part : c.Expected)
+        for (const char *expected : c.Expected) {
+            const QString part = QString::fromUtf8(expected);
             EXPECT_TRUE(project.Error.contains(part))
                 << c.File << " " << c.Content.constData() << ": " << project.Error.toStdString() << " lacks "
                 << part.toStdString();
+        }
         EXPECT_TRUE(project.Image.isEmpty()) << project.Error.toStdString();
     }
 

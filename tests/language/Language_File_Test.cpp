@@ -65,8 +65,8 @@ TEST_P(Language_Lines, Apply)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Language_Lines, ::testing::ValuesIn(Line_Cases),
-                         [](const ::testing::TestParamInfo<Line_Case> &info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Line_Case> &param_info) {
+                             std::string name = param_info.param.name;
                              for (char &ch : name)
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

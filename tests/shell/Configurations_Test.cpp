@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A program folder with PROJECTS, and texts that tell the refusals apart.
@@ -125,15 +127,15 @@ TEST(Configuration_List, Selection_Matches_Ascii_Case_Insensitively)
         int row;
     };
     const Case cases[] = {
-        {{"A", "B", "c"}, "b", 1},
-        {{"A", "B", "c"}, "C", 2},
-        {{"x", "Y", "y"}, "y", 1},  // the first equal entry wins
-        {{"A", "B"}, "", 0},        // none active: the first entry
-        {{"A", "B"}, "Gone", 0},
-        {{"z", "\u00C4"}, "\u00E4", 0}, // only ASCII letters fold
-        {{"ab"}, "a", 0},           // a prefix is no match (falls back to the first)
-        {{"x", "ab"}, "AB", 1},
-        {{}, "a", -1},
+        {{u"A"_s, u"B"_s, u"c"_s}, u"b"_s, 1},
+        {{u"A"_s, u"B"_s, u"c"_s}, u"C"_s, 2},
+        {{u"x"_s, u"Y"_s, u"y"_s}, u"y"_s, 1},  // the first equal entry wins
+        {{u"A"_s, u"B"_s}, u""_s, 0},        // none active: the first entry
+        {{u"A"_s, u"B"_s}, u"Gone"_s, 0},
+        {{u"z"_s, u"\u00C4"_s}, u"\u00E4"_s, 0}, // only ASCII letters fold
+        {{u"ab"_s}, u"a"_s, 0},           // a prefix is no match (falls back to the first)
+        {{u"x"_s, u"ab"_s}, u"AB"_s, 1},
+        {{}, u"a"_s, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.names.join(u',').toStdString() + " / " + c.active.toStdString());

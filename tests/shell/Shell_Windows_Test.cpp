@@ -27,6 +27,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Texts that tell every entry apart, whatever the built-in table holds.
@@ -112,15 +114,15 @@ TEST(Main_Window, Layout_Follows_The_Table)
         QString hint;
     };
     const Place places[] = {
-        {Main_Button::Information, {516, 8, 50, 50}, {}, "T12"},
-        {Main_Button::Options, {574, 8, 50, 50}, {}, "T13"},
-        {Main_Button::Close, {632, 8, 50, 50}, {}, "T14"},
-        {Main_Button::New, {80, 112, 170, 36}, "T15", "T22"},
-        {Main_Button::Open, {258, 112, 170, 36}, "T16", "T23"},
-        {Main_Button::Set_Communication, {80, 156, 170, 36}, "T20", "T24"},
-        {Main_Button::DALI_Access, {80, 200, 170, 36}, "T21", "T25"},
-        {Main_Button::Set_Access, {80, 244, 170, 36}, "T29", "T30"},
-        {Main_Button::Update_Device, {80, 288, 170, 36}, "T17", "T26"},
+        {Main_Button::Information, {516, 8, 50, 50}, {}, u"T12"_s},
+        {Main_Button::Options, {574, 8, 50, 50}, {}, u"T13"_s},
+        {Main_Button::Close, {632, 8, 50, 50}, {}, u"T14"_s},
+        {Main_Button::New, {80, 112, 170, 36}, u"T15"_s, u"T22"_s},
+        {Main_Button::Open, {258, 112, 170, 36}, u"T16"_s, u"T23"_s},
+        {Main_Button::Set_Communication, {80, 156, 170, 36}, u"T20"_s, u"T24"_s},
+        {Main_Button::DALI_Access, {80, 200, 170, 36}, u"T21"_s, u"T25"_s},
+        {Main_Button::Set_Access, {80, 244, 170, 36}, u"T29"_s, u"T30"_s},
+        {Main_Button::Update_Device, {80, 288, 170, 36}, u"T17"_s, u"T26"_s},
     };
     for (const Place &place : places) {
         SCOPED_TRACE(place.hint.toStdString());
