@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Message_Boxes.h"
+#include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
@@ -40,7 +41,8 @@ void Startup_Main_Window(benchmark::State &bench)
     Silent_Message_Boxes boxes;
     for (auto _ : bench) {
         Runtime_State state;
-        Program_Windows windows(state, boxes, Default_Clock(), program.path());
+        Window_Runner runner;
+        Program_Windows windows(state, boxes, runner, Default_Clock(), program.path());
         windows.Main().show();
         QApplication::processEvents();
     }

@@ -9,7 +9,8 @@ target_compile_definitions(tessera_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY
-  QT_USE_QSTRINGBUILDER)
+  QT_USE_QSTRINGBUILDER
+  TESSERA_VERSION_TEXT="${PROJECT_VERSION}")
 
 # A test executable that links the core library only: a stray widget include fails its build.
 function(tessera_core_test name)

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Qt_Message_Boxes.h"
+#include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
@@ -11,7 +12,8 @@ int main(int argc, char **argv)
 
     Runtime_State state;
     Qt_Message_Boxes boxes;
-    Program_Windows windows(state, boxes, Default_Clock(), QCoreApplication::applicationDirPath());
+    Window_Runner runner;
+    Program_Windows windows(state, boxes, runner, Default_Clock(), QCoreApplication::applicationDirPath());
 
     windows.Main().show();
     return app.exec();

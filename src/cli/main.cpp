@@ -1,8 +1,7 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
-#include "image/Image_Compiler.h"
 #include "image/Image_Dump.h"
-#include "shell/Runtime_State.h"
+#include "image/Update_Device.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,21 +49,9 @@ int Compile(const QStringList &args)
         Print_Error(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
         return 1;
     }
-    Runtime_State state;
-    state.Project_Folder = folder;
-    state.Set_Files();
-    if (output.isEmpty())
-        output = state.Image_File();
-
-    Image_Compiler compiler;
-    const QString error = compiler.Compile_Image(Image_Sources::From(state.Files));
+    const QString error = Compile_And_Write_Image(folder, output);
     if (!error.isEmpty()) {
         Print_Error(error);
-        return 1;
-    }
-    const QString reason = compiler.Write_Image(output);
-    if (!reason.isEmpty()) {
-        Print_Error(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(output), reason));
         return 1;
     }
     return 0;

@@ -1,6 +1,6 @@
 #include "common/Decimal_Number.h"
 
-#include "common/Text_Trim.h"
+#include "platform/Text_Trim.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "common/IP_Address.h"
 
-#include "common/Text_Trim.h"
+#include "platform/Text_Trim.h"
 
 namespace {
 

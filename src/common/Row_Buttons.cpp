@@ -2,12 +2,12 @@
 
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
-#include "shell/Runtime_State.h"
+#include "language/UI_Texts.h"
 
 #include <QPushButton>
 
-Row_Buttons::Row_Buttons(Runtime_State &state, Message_Boxes &boxes, QObject *parent)
-    : QObject(parent), state_(state), boxes_(boxes)
+Row_Buttons::Row_Buttons(Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes, QObject *parent)
+    : QObject(parent), clipboard_(clipboard), texts_(texts), boxes_(boxes)
 {
 }
 
@@ -48,7 +48,7 @@ void Row_Buttons::Delete_Row()
         return;
     Rule_Table_Model *model = target->view->Table_Model();
     const int row = target->view->Current_Row();
-    if (Delete_Row_Button(model->Table(), row, target->editing, state_.Texts, boxes_))
+    if (Delete_Row_Button(model->Table(), row, target->editing, texts_, boxes_))
         model->Rows_Changed(row, model->Table().Rule_Rows());
 }
 
@@ -69,8 +69,7 @@ void Row_Buttons::Copy_Row()
     if (!target)
         return;
     bool copied = false;
-    Copy_Row_Button(target->view->Table_Model()->Table(), target->view->Current_Row(), target->editing, state_,
-                    copied);
+    Copy_Row_Button(target->view->Table_Model()->Table(), target->view->Current_Row(), target->editing, clipboard_, copied);
     if (!copied)
         return;
     if (target->copied)
@@ -86,6 +85,6 @@ void Row_Buttons::Paste_Row()
     Rule_Table_Model *model = target->view->Table_Model();
     const int row = target->view->Current_Row();
     const bool copied = target->copied && *target->copied;
-    if (Paste_Row_Button(model->Table(), row, target->editing, copied, state_, boxes_))
+    if (Paste_Row_Button(model->Table(), row, target->editing, copied, clipboard_, texts_, boxes_))
         model->Rows_Changed(row, row);
 }

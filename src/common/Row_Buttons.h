@@ -10,7 +10,7 @@
 class Message_Boxes;
 class QPushButton;
 class Rule_Table_View;
-struct Runtime_State;
+class UI_Texts;
 
 // The four row buttons of a rule-table dialog ("Delete Row", "Insert Row", "Copy Row",
 // "Paste Row"), acting on the current row of the table on the active tab. The dialog keeps each
@@ -27,7 +27,7 @@ public:
         bool *copied = nullptr;
     };
 
-    Row_Buttons(Runtime_State &state, Message_Boxes &boxes, QObject *parent = nullptr);
+    Row_Buttons(Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes, QObject *parent = nullptr);
 
     // Returns the target's number, as the active-target callback gives it back.
     int Add_Target(const Target &target);
@@ -49,7 +49,8 @@ signals:
 private:
     Target *Active();
 
-    Runtime_State &state_;
+    Row_Clipboard &clipboard_;
+    const UI_Texts &texts_;
     Message_Boxes &boxes_;
     std::vector<Target> targets_;
     std::function<int()> active_;

@@ -1,9 +1,8 @@
 #include "common/Row_Routines.h"
 
-#include "common/Text_Trim.h"
 #include "language/UI_Texts.h"
 #include "platform/Message_Boxes.h"
-#include "shell/Runtime_State.h"
+#include "platform/Text_Trim.h"
 
 namespace {
 
@@ -13,18 +12,18 @@ bool Valid_Row(const Rule_Table &table, int row)
 }
 
 // The checks every paste makes before it writes; false when it must stop.
-bool Paste_Allowed(const Rule_Table &table, bool copied, bool used, const Runtime_State &state,
-                   Message_Boxes &boxes)
+bool Paste_Allowed(const Rule_Table &table, bool copied, bool used, const Row_Clipboard &clipboard,
+                   const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!copied) {
-        boxes.Error(state.Texts.Text(902));
+        boxes.Error(texts.Text(902));
         return false;
     }
-    if (table.Column_Count() != state.Row_Clipboard.size() + 1) {
-        boxes.Error(state.Texts.Text(901));
+    if (table.Column_Count() != clipboard.Texts.size() + 1) {
+        boxes.Error(texts.Text(901));
         return false;
     }
-    if (used && !boxes.Question(state.Texts.Text(900)))
+    if (used && !boxes.Question(texts.Text(900)))
         return false;
     return true;
 }
@@ -54,18 +53,18 @@ void Empty_Row_Check(Rule_Table &table, int row, bool check_column_1, bool read_
 
 } // namespace
 
-void Copy_Row(const Rule_Table &table, int row, Runtime_State &state)
+void Copy_Row(const Rule_Table &table, int row, Row_Clipboard &clipboard)
 {
     if (!Valid_Row(table, row))
         return;
-    state.Row_Clipboard.clear();
+    clipboard.Texts.clear();
     // The marks describe the last copied row only; a text row has none.
-    state.Row_Clipboard_Check_Marks.clear();
+    clipboard.Check_Marks.clear();
     for (int column = 1; column < table.Column_Count(); ++column)
-        state.Row_Clipboard.append(table.Cell_At(column, row).text);
+        clipboard.Texts.append(table.Cell_At(column, row).text);
 }
 
-bool Paste_Row(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes)
+bool Paste_Row(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Valid_Row(table, row))
         return false;
@@ -74,30 +73,30 @@ bool Paste_Row(Rule_Table &table, int row, bool copied, Runtime_State &state, Me
         if (table.Column(column).editor != Cell_Editor::Check_Box)
             used = !Trim_Blanks(table.Cell_At(column, row).text).isEmpty();
     }
-    if (!Paste_Allowed(table, copied, used, state, boxes))
+    if (!Paste_Allowed(table, copied, used, clipboard, texts, boxes))
         return false;
     for (int column = 1; column < table.Column_Count(); ++column)
-        table.Cell_At(column, row).text = state.Row_Clipboard[column - 1];
+        table.Cell_At(column, row).text = clipboard.Texts[column - 1];
     return true;
 }
 
-void Copy_Row_Check(const Rule_Table &table, int row, Runtime_State &state)
+void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard)
 {
     if (!Valid_Row(table, row))
         return;
-    state.Row_Clipboard.clear();
-    state.Row_Clipboard_Check_Marks.clear();
+    clipboard.Texts.clear();
+    clipboard.Check_Marks.clear();
     for (int column = 1; column < table.Column_Count(); ++column) {
         const bool check_box = table.Cell_At(column, row).check_box;
-        state.Row_Clipboard_Check_Marks.append(check_box);
+        clipboard.Check_Marks.append(check_box);
         if (check_box)
-            state.Row_Clipboard.append(table.Is_Checked(column, row) ? QStringLiteral("Y") : QStringLiteral("N"));
+            clipboard.Texts.append(table.Is_Checked(column, row) ? QStringLiteral("Y") : QStringLiteral("N"));
         else
-            state.Row_Clipboard.append(table.Cell_At(column, row).text);
+            clipboard.Texts.append(table.Cell_At(column, row).text);
     }
 }
 
-bool Paste_Row_Check(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes)
+bool Paste_Row_Check(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Valid_Row(table, row))
         return false;
@@ -106,11 +105,11 @@ bool Paste_Row_Check(Rule_Table &table, int row, bool copied, Runtime_State &sta
         const Rule_Cell &cell = table.Cell_At(column, row);
         used = !cell.check_box && !cell.text.isEmpty();
     }
-    if (!Paste_Allowed(table, copied, used, state, boxes))
+    if (!Paste_Allowed(table, copied, used, clipboard, texts, boxes))
         return false;
-    const QVector<bool> &marks = state.Row_Clipboard_Check_Marks;
+    const QVector<bool> &marks = clipboard.Check_Marks;
     for (int column = 1; column < table.Column_Count(); ++column) {
-        const QString &entry = state.Row_Clipboard[column - 1];
+        const QString &entry = clipboard.Texts[column - 1];
         if (column - 1 < marks.size() && marks[column - 1])
             table.Set_Checked(column, row, entry == QLatin1String("Y"));
         else
@@ -210,24 +209,24 @@ void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing)
         Insert_Row_Shift(table, row, editing.column_1_flag);
 }
 
-void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Runtime_State &state,
+void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard,
                      bool &copied)
 {
     if (!Valid_Row(table, row))
         return;
     if (editing.routines == Row_Routine_Set::Check_Box)
-        Copy_Row_Check(table, row, state);
+        Copy_Row_Check(table, row, clipboard);
     else
-        Copy_Row(table, row, state);
+        Copy_Row(table, row, clipboard);
     copied = true;
 }
 
 bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
-                      Runtime_State &state, Message_Boxes &boxes)
+                      const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (editing.routines == Row_Routine_Set::Check_Box)
-        return Paste_Row_Check(table, row, copied, state, boxes);
-    return Paste_Row(table, row, copied, state, boxes);
+        return Paste_Row_Check(table, row, copied, clipboard, texts, boxes);
+    return Paste_Row(table, row, copied, clipboard, texts, boxes);
 }
 
 bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts,

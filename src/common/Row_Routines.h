@@ -1,29 +1,29 @@
 #pragma once
 
+#include "common/Row_Clipboard.h"
 #include "common/Rule_Table.h"
 
 #include <QString>
 
 class Message_Boxes;
 class UI_Texts;
-struct Runtime_State;
 
 // The row operations shared by every rule table. They cover the data columns 1 to
 // Column_Count() - 1, hidden ones included; column 0 (the row numbers) is never moved. A row
 // outside 1..R leaves the table as it is.
 
-// Text cells. Copy fills the state's Row_Clipboard with one text per data column.
-void Copy_Row(const Rule_Table &table, int row, Runtime_State &state);
+// Text cells. Copy fills the clipboard with one text per data column.
+void Copy_Row(const Rule_Table &table, int row, Row_Clipboard &clipboard);
 // Pastes the clipboard into the row; copied is the table's own copied flag. Reports 902 (nothing
 // copied in this table), 901 (other number of columns) or asks 900 (row already used; check-box
 // editor columns do not count). True when the row was written.
-bool Paste_Row(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes);
+bool Paste_Row(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes);
 
 // Check-box aware: also records which copied cells carried a check box.
-void Copy_Row_Check(const Rule_Table &table, int row, Runtime_State &state);
+void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard);
 // As Paste_Row, but the "used" test skips cells carrying a check box and does not trim, and the
 // marked columns are written as check-box states.
-bool Paste_Row_Check(Rule_Table &table, int row, bool copied, Runtime_State &state, Message_Boxes &boxes);
+bool Paste_Row_Check(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes);
 
 // Moves the rows below up by one and empties the last row.
 void Delete_Row_Shift(Rule_Table &table, int row);
@@ -74,10 +74,10 @@ bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, c
                        Message_Boxes &boxes);
 void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing);
 // Copies the row and sets the table's copied flag.
-void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Runtime_State &state,
+void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard,
                      bool &copied);
 bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
-                      Runtime_State &state, Message_Boxes &boxes);
+                      const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes);
 
 // Asked on OK before saving: when rows at or below the end of content hold data that saving
 // would drop, asks question 903 with the row where the table ends. True when saving may go on

@@ -1,6 +1,6 @@
 #include "common/Rule_Table.h"
 
-#include "common/Text_Trim.h"
+#include "platform/Text_Trim.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "common/Row_Routines.h"
 #include "common/Rule_Table_Model.h"
-#include "shell/Runtime_State.h"
+#include "common/Stored_Options.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,11 +207,11 @@ Editor_Choice Rule_Table_View::Editor_For(int column, int row) const
     return model_ ? model_->Table().Default_Editor(column) : Editor_Choice{};
 }
 
-void Rule_Table_View::Use_Runtime_Options(const Runtime_State *state, bool enter_jump, bool title_auto_size)
+void Rule_Table_View::Follow_Options(const Stored_Options *options, View_Features features)
 {
-    state_ = state;
-    enter_jump_ = enter_jump;
-    title_auto_size_ = title_auto_size;
+    options_ = options;
+    enter_jump_ = features.Enter_Jump;
+    title_auto_size_ = features.Title_Auto_Size;
 }
 
 int Rule_Table_View::Current_Row() const
@@ -311,7 +311,7 @@ void Rule_Table_View::mousePressEvent(QMouseEvent *event)
 
 bool Rule_Table_View::Enter_Jump_Active() const
 {
-    return enter_jump_ && state_ && state_->Enable_Jump_Field_Tables;
+    return enter_jump_ && options_ && options_->Enable_Jump_Field_Tables;
 }
 
 void Rule_Table_View::Move_On_Enter()
@@ -371,6 +371,6 @@ QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifie
 
 void Rule_Table_View::Title_Double_Clicked(int column)
 {
-    if (title_auto_size_ && state_ && Title_Auto_Size(state_->Double_Click_Auto_Size, 0))
+    if (title_auto_size_ && options_ && Title_Auto_Size(options_->Double_Click_Auto_Size, 0))
         Size_Column_To_Content(column);
 }

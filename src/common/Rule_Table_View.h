@@ -7,7 +7,14 @@
 #include <functional>
 
 class Rule_Table_Model;
-struct Runtime_State;
+struct Stored_Options;
+
+// The options-driven features a table takes part in; a table that does not use one leaves it off.
+struct View_Features
+{
+    bool Enter_Jump = false;      // Enter moves to the next cell under Enable_Jump_Field_Tables
+    bool Title_Auto_Size = false; // a title double click sizes the column under Double_Click_Auto_Size
+};
 
 // The grid of a rule table. Cells are addressed like the table: (column, row), rows 1..R.
 // Editors are chosen per cell just before editing (Set_Editor_Callback); without a callback a
@@ -32,9 +39,8 @@ public:
     void Set_Editor_Callback(Editor_Callback callback) { editor_callback_ = std::move(callback); }
     Editor_Choice Editor_For(int column, int row) const;
 
-    // The options the view follows, read from the state at each key press or double click. A
-    // table that does not use a feature passes false for it.
-    void Use_Runtime_Options(const Runtime_State *state, bool enter_jump, bool title_auto_size);
+    // The options the view follows, read at each key press or double click.
+    void Follow_Options(const Stored_Options *options, View_Features features);
 
     // The table row of the current cell (1..R), 0 when there is none.
     int Current_Row() const;
@@ -73,7 +79,7 @@ private:
 
     Rule_Table_Model *model_ = nullptr;
     Editor_Callback editor_callback_;
-    const Runtime_State *state_ = nullptr;
+    const Stored_Options *options_ = nullptr;
     bool enter_jump_ = false;
     bool title_auto_size_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "common/Decimal_Number.h"
 #include "platform/File_Save.h"
-#include "shell/Runtime_State.h"
+#include "common/Active_Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +26,7 @@ Image_Sources Image_Sources::From(const Project_Files &files)
 
 Image_Sources Image_Sources::In_Folder(const QString &project_folder)
 {
-    Runtime_State state;
-    state.Project_Folder = project_folder;
-    state.Set_Files();
-    return From(state.Files);
+    return From(Project_Files::In(project_folder));
 }
 
 namespace {

@@ -1,16 +1,17 @@
 #include "image/Update_Device.h"
 
+#include "common/Active_Configuration.h"
 #include "image/Image_Compiler.h"
 
 #include <QDir>
 
-QString Compile_And_Write_Image(const Runtime_State &state)
+QString Compile_And_Write_Image(const QString &project_folder, const QString &image_file)
 {
     Image_Compiler compiler;
-    const QString error = compiler.Compile_Image(Image_Sources::From(state.Files));
+    const QString error = compiler.Compile_Image(Image_Sources::In_Folder(project_folder));
     if (!error.isEmpty())
         return error;
-    const QString file = state.Image_File();
+    const QString file = image_file.isEmpty() ? Active_Configuration::Image_File_In(project_folder) : image_file;
     const QString reason = compiler.Write_Image(file);
     if (!reason.isEmpty())
         return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(file), reason);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "shell/Runtime_State.h"
-
 #include <QString>
 
-// The compile-and-write half of "Update Device UDP": compiles the active configuration's files
-// and writes bin/bank.bin. Returns an empty text when the image was written, else the message to
+// Compiles the configuration in project_folder and writes its image to image_file, by default
+// the folder's bin/bank.bin. The compile-and-write half of "Update Device UDP", and what
+// tessera-cli compile does. Returns an empty text when the image was written, else the message to
 // show (nothing is written then).
-QString Compile_And_Write_Image(const Runtime_State &state);
+QString Compile_And_Write_Image(const QString &project_folder, const QString &image_file = QString());

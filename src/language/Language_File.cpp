@@ -1,7 +1,7 @@
 #include "language/Language_File.h"
 
-#include "common/Plain_Name.h"
-#include "common/Text_Trim.h"
+#include "platform/Plain_Name.h"
+#include "platform/Text_Trim.h"
 #include "platform/Text_Decoding.h"
 
 #include <QDir>

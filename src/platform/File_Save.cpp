@@ -34,19 +34,3 @@ QString Save_Xml_Atomic(const QString &path, const pugi::xml_document &doc)
 {
     return Save_File_Atomic(path, Xml_To_Bytes(doc));
 }
-
-QString Load_Xml_File(const QString &path, pugi::xml_document &doc)
-{
-    doc.reset();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QByteArray bytes = file.readAll();
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                                          pugi::parse_default | pugi::parse_comments);
-    if (!result) {
-        doc.reset();
-        return QString::fromUtf8(result.description()) + QStringLiteral(" (offset %1)").arg(result.offset);
-    }
-    return {};
-}

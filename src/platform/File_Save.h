@@ -18,5 +18,5 @@ QByteArray Xml_To_Bytes(const pugi::xml_document &doc);
 // Xml_To_Bytes, then Save_File_Atomic.
 QString Save_Xml_Atomic(const QString &path, const pugi::xml_document &doc);
 
-// Loads an XML file into doc. Returns an empty text on success, else the parser's reason.
-QString Load_Xml_File(const QString &path, pugi::xml_document &doc);
+
+

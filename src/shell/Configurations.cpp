@@ -1,6 +1,6 @@
 #include "shell/Configurations.h"
 
-#include "common/Plain_Name.h"
+#include "platform/Plain_Name.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,38 @@
 #include "shell/Program_Windows.h"
 
-Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Clock &clock,
+#include "common/Window_Runner.h"
+#include "shell/Configurations.h"
+
+Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
+{
+    return Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock};
+}
+
+Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                                  const QString &program_folder)
-    : main_window_(state, boxes, clock, program_folder), new_project_(state, boxes, &main_window_),
+    : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
+      main_window_(state, boxes, runner, program_folder), new_project_(state, boxes, &main_window_),
       open_conf_(state, &main_window_)
 {
-    main_window_.Attach_New_Project(&new_project_);
-    main_window_.Attach_Open_Configuration(&open_conf_);
+    Wire();
+}
+
+void Program_Windows::Wire()
+{
+    TFTesseraeFirmWare &main = main_window_;
+
+    main.Set_Action(Main_Button::New, [this, &main] {
+        if (runner_.Run_Modal(new_project_) == QDialog::Accepted)
+            main.Show_Begin_Lines();
+    });
+    main.Set_Action(Main_Button::Open, [this, &main] {
+        if (runner_.Run_Modal(open_conf_) == QDialog::Accepted) {
+            Activate_Configuration(state_, open_conf_.Name_Conf);
+            main.Show_Begin_Lines();
+        }
+    });
+
+    // Change_Language re-applies the dialogs' texts in this order.
+    main.Register_Dialog([this] { new_project_.Set_Lang(); });
+    main.Register_Dialog([this] { open_conf_.Set_Lang(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Message_Boxes.h"
+#include "common/Page_Context.h"
 #include "shell/Runtime_State.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -9,20 +9,34 @@
 #include <QString>
 
 class Clock;
+class Message_Boxes;
+class Window_Runner;
 
-// Every window of the program, created once in the order the program needs: the main window
+// Every window of the program, created once in the order the program needs, and the one place
+// where the main window's buttons are wired to the dialogs they open. The main window comes
 // first, since its start-up fills the texts that every later dialog applies while it is created.
 // Members are destroyed in reverse order, so the dialogs go before the main window.
+//
+// A new dialog is added here: a member, its creation, its action and its Set_Lang registration.
 class Program_Windows
 {
 public:
-    Program_Windows(Runtime_State &state, Message_Boxes &boxes, Clock &clock, const QString &program_folder);
+    Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
+                    const QString &program_folder);
 
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
 
+    // What every dialog is handed: the pieces of the state, the boxes and the clock.
+    static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
+
 private:
+    void Wire();
+
+    Runtime_State &state_;
+    Window_Runner &runner_;
+    Page_Context context_;
     TFTesseraeFirmWare main_window_;
     TFNew_Project new_project_;
     TFOpenConf open_conf_;

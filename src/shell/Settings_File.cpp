@@ -1,26 +1,14 @@
 #include "shell/Settings_File.h"
 
-#include "common/Plain_Name.h"
+#include "common/Xml_File.h"
 #include "platform/File_Save.h"
-
-#include <QFile>
+#include "platform/Plain_Name.h"
 
 #include <optional>
 
 #include <pugixml.hpp>
 
 namespace {
-
-void Set_Defaults(Runtime_State &state)
-{
-    state.Project_Name.clear();
-    state.Last_IP_Address = Product::Default_IP_Address;
-    state.Language_Name = Product::Default_Language;
-    state.Enable_Internet = false;
-    state.Enable_Update = false;
-    state.Enable_Jump_Field_Tables = false;
-    state.Double_Click_Auto_Size = false;
-}
 
 // The text of group/element under the root, as it stands; a missing element is not there at all,
 // which an empty element is not.
@@ -29,7 +17,7 @@ std::optional<QString> Element_Text(const pugi::xml_node &root, const char *grou
     const pugi::xml_node node = root.child(group).child(element);
     if (!node)
         return std::nullopt;
-    return QString::fromUtf8(node.text().get());
+    return Xml_Text(node);
 }
 
 bool Read_Flag(const pugi::xml_node &root, const char *element)
@@ -59,22 +47,17 @@ const char *Flag_Text(bool flag)
 
 void Read_Settings(Runtime_State &state, const QString &path)
 {
-    Set_Defaults(state);
+    const Stored_Options defaults;
+    static_cast<Stored_Options &>(state) = defaults;
+    state.Project_Name.clear();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    Xml_File file;
+    if (file.Load(path) != Xml_Outcome::Loaded)
         return;
-    const QByteArray bytes = file.readAll();
-    pugi::xml_document doc;
-    // Blanks-only texts are kept: values are taken as they stand.
-    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                         pugi::parse_default | pugi::parse_ws_pcdata))
-        return;
-
-    const pugi::xml_node root = doc.first_child();
+    const pugi::xml_node root = file.First_Node();
     state.Project_Name = Read_Name(root, "lastproj", "projectname", QString());
-    state.Last_IP_Address = Element_Text(root, "lastipadd", "ipaddress").value_or(Product::Default_IP_Address);
-    state.Language_Name = Read_Name(root, "lastlang", "language", Product::Default_Language);
+    state.Last_IP_Address = Element_Text(root, "lastipadd", "ipaddress").value_or(defaults.Last_IP_Address);
+    state.Language_Name = Read_Name(root, "lastlang", "language", defaults.Language_Name);
     state.Enable_Internet = Read_Flag(root, "enable_internet");
     state.Enable_Update = Read_Flag(root, "enable_update");
     state.Enable_Jump_Field_Tables = Read_Flag(root, "enable_jump_field_tables");

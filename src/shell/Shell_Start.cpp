@@ -1,6 +1,6 @@
 #include "shell/Shell_Start.h"
 
-#include "common/Plain_Name.h"
+#include "platform/Plain_Name.h"
 #include "language/Language_File.h"
 #include "shell/Settings_File.h"
 
@@ -15,11 +15,6 @@ QString Settings_Path(const Runtime_State &state)
 void Load_Texts(Runtime_State &state)
 {
     Load_Language(state.Texts, state.Language_Folder, state.Language_Name);
-}
-
-bool Version_Check_Wanted(const Runtime_State &state)
-{
-    return state.Enable_Internet && state.Enable_Update;
 }
 
 void Start_Up(Runtime_State &state, const QString &program_folder)
@@ -46,7 +41,6 @@ void Start_Up(Runtime_State &state, const QString &program_folder)
     }
     state.Set_Files();
 
-    state.Update_Read_Back = true;
-    state.Row_Clipboard.clear();
-    state.Row_Clipboard_Check_Marks.clear();
+    static_cast<Update_Choices &>(state) = Update_Choices();
+    state.Clipboard.Clear();
 }

@@ -15,6 +15,3 @@ void Start_Up(Runtime_State &state, const QString &program_folder);
 // Fills the text table with the English texts and applies the file of Language_Name (English
 // when that file is missing).
 void Load_Texts(Runtime_State &state);
-
-// The version check runs only when the user allowed both the internet and the update check.
-bool Version_Check_Wanted(const Runtime_State &state);

@@ -2,8 +2,8 @@
 
 #include "platform/Message_Boxes.h"
 #include "shell/Configurations.h"
-#include "shell/Title_Panel.h"
-#include "shell/Window_Frame.h"
+#include "common/Title_Panel.h"
+#include "common/Window_Frame.h"
 
 #include <QLabel>
 #include <QLineEdit>

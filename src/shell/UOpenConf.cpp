@@ -1,8 +1,8 @@
 #include "shell/UOpenConf.h"
 
 #include "shell/Configurations.h"
-#include "shell/Title_Panel.h"
-#include "shell/Window_Frame.h"
+#include "common/Title_Panel.h"
+#include "common/Window_Frame.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,19 +1,19 @@
 #include "shell/UTesseraeFirmWare.h"
 
+#include "common/Key_Button.h"
+#include "common/Title_Panel.h"
+#include "common/Window_Frame.h"
+#include "common/Window_Runner.h"
 #include "image/Update_Device.h"
 #include "platform/Message_Boxes.h"
 #include "shell/Configurations.h"
-#include "shell/Key_Button.h"
 #include "shell/Maker_Web.h"
 #include "shell/Settings_File.h"
 #include "shell/Shell_Start.h"
-#include "shell/Title_Panel.h"
-#include "shell/UNew_Project.h"
-#include "shell/UOpenConf.h"
-#include "shell/Window_Frame.h"
+#include "common/Title_Panel.h"
+#include "common/Window_Frame.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -111,13 +111,10 @@ constexpr Icon_Button_Place Icon_Buttons[] = {
 
 } // namespace
 
-TFTesseraeFirmWare::TFTesseraeFirmWare(Runtime_State &state, Message_Boxes &boxes, Clock &clock,
+TFTesseraeFirmWare::TFTesseraeFirmWare(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner,
                                        const QString &program_folder, QWidget *parent)
-    : QWidget(parent), state_(state), boxes_(boxes), clock_(clock)
+    : QWidget(parent), state_(state), boxes_(boxes), runner_(runner)
 {
-    Run_Modal = [](QDialog &dialog) { return dialog.exec(); };
-    Open_Url = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-
     Lay_Out();
 
     Start_Up(state_, program_folder);
@@ -220,21 +217,19 @@ void TFTesseraeFirmWare::Lay_Out()
     L_Begin_Line_2->raise();
 }
 
-void TFTesseraeFirmWare::Attach_New_Project(TFNew_Project *dialog)
+void TFTesseraeFirmWare::Set_Action(Main_Button button, std::function<void()> action)
 {
-    new_project_ = dialog;
-    Register_Dialog(Dialog_Slot::New_Project, [dialog] { dialog->Set_Lang(); });
+    actions_[static_cast<std::size_t>(button)] = std::move(action);
 }
 
-void TFTesseraeFirmWare::Attach_Open_Configuration(TFOpenConf *dialog)
+void TFTesseraeFirmWare::Register_Dialog(std::function<void()> set_lang)
 {
-    open_conf_ = dialog;
-    Register_Dialog(Dialog_Slot::Open_Configuration, [dialog] { dialog->Set_Lang(); });
+    set_lang_hooks_.push_back(std::move(set_lang));
 }
 
-void TFTesseraeFirmWare::Register_Dialog(Dialog_Slot slot, std::function<void()> set_lang)
+void TFTesseraeFirmWare::Set_Version_Check(std::function<void()> start_check)
 {
-    set_lang_hooks_[static_cast<int>(slot)] = std::move(set_lang);
+    start_version_check_ = std::move(start_check);
 }
 
 QPushButton *TFTesseraeFirmWare::Button(Main_Button button) const
@@ -264,11 +259,6 @@ void TFTesseraeFirmWare::Set_Lang()
     Show_Begin_Lines();
 }
 
-void TFTesseraeFirmWare::Set_Files()
-{
-    state_.Set_Files();
-}
-
 void TFTesseraeFirmWare::Change_Language()
 {
     Set_Lang();
@@ -288,6 +278,12 @@ bool TFTesseraeFirmWare::Save_Setting()
     return false;
 }
 
+void TFTesseraeFirmWare::Options_Confirmed()
+{
+    Save_Setting();
+    Apply_Timer_Rule();
+}
+
 void TFTesseraeFirmWare::Show_Begin_Lines()
 {
     const Begin_Lines lines = Begin_Lines_Of(state_);
@@ -297,31 +293,25 @@ void TFTesseraeFirmWare::Show_Begin_Lines()
 
 void TFTesseraeFirmWare::Btn_Click(Main_Button button)
 {
+    const auto run = [this](Main_Button which) {
+        const std::function<void()> &action = actions_[static_cast<std::size_t>(which)];
+        if (action)
+            action();
+    };
     switch (button) {
-    case Main_Button::New:
-        if (new_project_ && Run_Modal(*new_project_) == QDialog::Accepted)
-            Show_Begin_Lines();
-        return;
-    case Main_Button::Open:
-        if (open_conf_ && Run_Modal(*open_conf_) == QDialog::Accepted) {
-            Activate_Configuration(state_, open_conf_->Name_Conf);
-            Show_Begin_Lines();
-        }
-        return;
     case Main_Button::Close:
         close();
         return;
+    case Main_Button::New:
+    case Main_Button::Open:
     case Main_Button::Information:
-        if (On_Information)
-            On_Information();
-        return;
     case Main_Button::Options:
-        if (On_Options && On_Options()) {
-            Save_Setting();
-            Apply_Timer_Rule();
-        }
+        run(button);
         return;
-    default:
+    case Main_Button::Set_Communication:
+    case Main_Button::DALI_Access:
+    case Main_Button::Set_Access:
+    case Main_Button::Update_Device:
         break;
     }
 
@@ -329,43 +319,28 @@ void TFTesseraeFirmWare::Btn_Click(Main_Button button)
         boxes_.Error(state_.Texts[18]);
         return;
     }
-    switch (button) {
-    case Main_Button::Set_Communication:
-        if (On_Set_Communication)
-            On_Set_Communication();
-        break;
-    case Main_Button::DALI_Access:
-        if (On_DALI_Access)
-            On_DALI_Access();
-        break;
-    case Main_Button::Set_Access:
-        if (On_Set_Access)
-            On_Set_Access();
-        break;
-    case Main_Button::Update_Device:
+    if (button == Main_Button::Update_Device)
         Update_Device();
-        break;
-    default:
-        break;
-    }
+    else
+        run(button);
 }
 
 void TFTesseraeFirmWare::Update_Device()
 {
     // The image is written before the update dialog opens, also when the user then cancels.
-    const QString error = Compile_And_Write_Image(state_);
+    const QString error = Compile_And_Write_Image(state_.Project_Folder);
     if (!error.isEmpty()) {
         boxes_.Error(error);
         return;
     }
-    if (On_Update_Dialog)
-        On_Update_Dialog();
+    if (const std::function<void()> &action = actions_[static_cast<std::size_t>(Main_Button::Update_Device)])
+        action();
 }
 
 void TFTesseraeFirmWare::Apply_Timer_Rule()
 {
     // Switching on keeps the interval: before the first tick 60 s, afterwards two hours.
-    if (!Version_Check_Wanted(state_))
+    if (!state_.Version_Check_Wanted())
         timer_update_.stop();
     else if (!timer_update_.isActive())
         timer_update_.start();
@@ -374,7 +349,16 @@ void TFTesseraeFirmWare::Apply_Timer_Rule()
 void TFTesseraeFirmWare::Timer_UpdateTimer()
 {
     timer_update_.stop();
-    const bool newer = Check_Version && Check_Version();
+    if (start_version_check_)
+        start_version_check_();
+    else
+        Show_Update_Link(false);
+    timer_update_.setInterval(Next_Check_Ms);
+    timer_update_.start();
+}
+
+void TFTesseraeFirmWare::Show_Update_Link(bool newer)
+{
     if (newer) {
         LL_Update->setText(Link_Html(Maker_Web::Download_Page(), state_.Texts[19]));
         LL_Update->adjustSize();
@@ -382,19 +366,11 @@ void TFTesseraeFirmWare::Timer_UpdateTimer()
     } else {
         LL_Update->hide();
     }
-    timer_update_.setInterval(Next_Check_Ms);
-    timer_update_.start();
-}
-
-Start_Outcome TFTesseraeFirmWare::Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo)
-{
-    return ::Start_Program(NomeSW, Parameter, tipo, clock_);
 }
 
 void TFTesseraeFirmWare::Link_Clicked(const QString &link)
 {
-    if (Open_Url)
-        Open_Url(QUrl(link));
+    runner_.Open_Url(QUrl(link));
 }
 
 void TFTesseraeFirmWare::closeEvent(QCloseEvent *event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Process.h"
 #include "shell/Runtime_State.h"
 
 #include <QTimer>
@@ -9,16 +8,15 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
-class Clock;
 class Message_Boxes;
 class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
-class TFNew_Project;
-class TFOpenConf;
 class Title_Panel;
+class Window_Runner;
 
 // The buttons of the main window, as Btn_Click receives them.
 enum class Main_Button {
@@ -33,58 +31,43 @@ enum class Main_Button {
     Update_Device,
 };
 
-// The dialogs whose texts Change_Language re-applies, in the order it applies them.
-enum class Dialog_Slot {
-    New_Project,
-    Open_Configuration,
-    Options,
-    Update,
-    Communication,
-    DALI_Access,
-    Modbus_TCP_Master,
-};
-inline constexpr int Dialog_Slot_Count = 7;
-
 // The main window: the steps of the product, the run-time state every dialog reads, the
 // settings file at start and at close, and the periodic version check.
 class TFTesseraeFirmWare : public QWidget
 {
     Q_OBJECT
 public:
-    TFTesseraeFirmWare(Runtime_State &state, Message_Boxes &boxes, Clock &clock, const QString &program_folder,
+    TFTesseraeFirmWare(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, const QString &program_folder,
                        QWidget *parent = nullptr);
 
-    // The dialogs are created after the main window; each one is attached here once.
-    void Attach_New_Project(TFNew_Project *dialog);
-    void Attach_Open_Configuration(TFOpenConf *dialog);
-    void Register_Dialog(Dialog_Slot slot, std::function<void()> set_lang);
+    // What a button opens, wired once by Program_Windows. Close always closes the window. The
+    // page steps run their action only while a configuration is active; "Update Device UDP"
+    // first compiles and writes the image and runs its action only after a successful write.
+    // A button without an action does nothing beyond that.
+    void Set_Action(Main_Button button, std::function<void()> action);
+    // A dialog's Set_Lang, re-applied by Change_Language in the order of registration.
+    void Register_Dialog(std::function<void()> set_lang);
+    // Starts the version check of Timer_Update; it reports through Show_Update_Link. Without
+    // one, every tick hides the link.
+    void Set_Version_Check(std::function<void()> start_check);
 
     void Set_Lang();
-    void Set_Files();
     void Change_Language();
+    // The two lines under "Begin": the active configuration, after a change of it.
+    void Show_Begin_Lines();
+    // Shows LL_Update (text 19, a link to the download page) when newer, else hides it.
+    void Show_Update_Link(bool newer);
     // Writes Tessera.xml; a failure is shown in an error box. True when written.
     bool Save_Setting();
+    // After the options were confirmed: saves the settings and applies the timer rule.
+    void Options_Confirmed();
     void Btn_Click(Main_Button button);
     // Runs the version-check timer exactly when both internet options are on.
     void Apply_Timer_Rule();
     void Timer_UpdateTimer();
-    Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo);
 
     QPushButton *Button(Main_Button button) const;
     QTimer &Timer_Update() { return timer_update_; }
-
-    // Later dialogs plug in here. A step without a hook does nothing yet.
-    std::function<void()> On_Information;
-    std::function<bool()> On_Options; // true when the options were confirmed
-    std::function<void()> On_Set_Communication;
-    std::function<void()> On_DALI_Access;
-    std::function<void()> On_Set_Access;
-    std::function<void()> On_Update_Dialog; // opens the update dialog over the network
-    // True when the maker offers a newer version; none set counts as no newer version.
-    std::function<bool()> Check_Version;
-    // How a dialog is shown modally and how a web address is opened; tests replace both.
-    std::function<int(QDialog &)> Run_Modal;
-    std::function<void(const QUrl &)> Open_Url;
 
     Title_Panel *P_Title;
     QLabel *LL_Update;
@@ -101,16 +84,15 @@ protected:
 
 private:
     void Lay_Out();
-    void Show_Begin_Lines();
     void Update_Device();
     void Link_Clicked(const QString &link);
 
     Runtime_State &state_;
     Message_Boxes &boxes_;
-    Clock &clock_;
+    Window_Runner &runner_;
     QTimer timer_update_;
     std::array<QPushButton *, 9> buttons_{};
-    TFNew_Project *new_project_ = nullptr;
-    TFOpenConf *open_conf_ = nullptr;
-    std::array<std::function<void()>, Dialog_Slot_Count> set_lang_hooks_;
+    std::array<std::function<void()>, 9> actions_;
+    std::vector<std::function<void()>> set_lang_hooks_;
+    std::function<void()> start_version_check_;
 };

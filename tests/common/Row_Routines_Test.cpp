@@ -170,10 +170,10 @@ TEST_F(Row_Routines, Shifts_Outside_The_Rows_Change_Nothing)
 TEST_F(Row_Routines, Copy_And_Paste_Carry_Hidden_Cells)
 {
     Rule_Table table = Sample_Table();
-    Copy_Row(table, 2, state);
-    EXPECT_EQ(state.Row_Clipboard, (QStringList{Mark(1, 2), Mark(2, 2), Mark(3, 2), Mark(4, 2)}));
+    Copy_Row(table, 2, state.Clipboard);
+    EXPECT_EQ(state.Clipboard.Texts, (QStringList{Mark(1, 2), Mark(2, 2), Mark(3, 2), Mark(4, 2)}));
     boxes.Answer({true});
-    EXPECT_TRUE(Paste_Row(table, 7, true, state, boxes));
+    EXPECT_TRUE(Paste_Row(table, 7, true, state.Clipboard, state.Texts, boxes));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("used?")});
     for (int column = 1; column < 5; ++column)
         EXPECT_EQ(table.Cell(column, 7), Mark(column, 2));
@@ -204,14 +204,14 @@ TEST_F(Row_Routines, Paste_Stops_With_Its_Messages)
             table.Set_Read_Only(2, 4, false);
             boxes.Clear();
             boxes.Answer(c.answers);
-            state.Row_Clipboard.clear();
-            state.Row_Clipboard_Check_Marks.clear();
+            state.Clipboard.Texts.clear();
+            state.Clipboard.Check_Marks.clear();
             for (int i = 0; i < c.clipboard_size; ++i) {
-                state.Row_Clipboard << QStringLiteral("p%1").arg(i);
-                state.Row_Clipboard_Check_Marks << false;
+                state.Clipboard.Texts << QStringLiteral("p%1").arg(i);
+                state.Clipboard.Check_Marks << false;
             }
-            const bool written = check_variant ? Paste_Row_Check(table, 4, c.copied, state, boxes)
-                                               : Paste_Row(table, 4, c.copied, state, boxes);
+            const bool written = check_variant ? Paste_Row_Check(table, 4, c.copied, state.Clipboard, state.Texts, boxes)
+                                               : Paste_Row(table, 4, c.copied, state.Clipboard, state.Texts, boxes);
             EXPECT_EQ(written, c.written);
             EXPECT_EQ(boxes.Texts(), c.shown);
             EXPECT_EQ(table.Cell(2, 4), c.written ? QStringLiteral("p1") : Mark(2, 4));
@@ -222,20 +222,20 @@ TEST_F(Row_Routines, Paste_Stops_With_Its_Messages)
 TEST_F(Row_Routines, Paste_Onto_A_Row_Of_Check_Boxes_Only_Asks_Nothing)
 {
     Rule_Table table = Sample_Table();
-    Copy_Row(table, 1, state);
+    Copy_Row(table, 1, state.Clipboard);
     for (int column = 2; column < 5; ++column)
         table.Set_Cell(column, 5, QStringLiteral("  "));
     table.Set_Cell(1, 5, QStringLiteral("Y"));
-    EXPECT_TRUE(Paste_Row(table, 5, true, state, boxes));
+    EXPECT_TRUE(Paste_Row(table, 5, true, state.Clipboard, state.Texts, boxes));
     EXPECT_TRUE(boxes.Nothing_Shown());
     EXPECT_EQ(table.Cell(1, 5), Mark(1, 1));
 
     Rule_Table checks = Check_Table();
-    Copy_Row_Check(checks, 1, state);
+    Copy_Row_Check(checks, 1, state.Clipboard);
     Rule_Table target = Check_Table();
     for (int column = 2; column < 5; ++column)
         target.Set_Cell(column, 2, QString());
-    EXPECT_TRUE(Paste_Row_Check(target, 2, true, state, boxes));
+    EXPECT_TRUE(Paste_Row_Check(target, 2, true, state.Clipboard, state.Texts, boxes));
     EXPECT_TRUE(boxes.Nothing_Shown());
     EXPECT_TRUE(target.Is_Checked(1, 2));
     EXPECT_EQ(target.Cell(3, 2), Mark(3, 1));
@@ -245,16 +245,16 @@ TEST_F(Row_Routines, Paste_Check_Does_Not_Trim_And_Writes_Marked_Cells_As_States
 {
     Rule_Table table = Check_Table();
     table.Set_Cell(1, 2, QStringLiteral("whatever"));
-    Copy_Row_Check(table, 2, state);
-    EXPECT_EQ(state.Row_Clipboard.first(), QStringLiteral("N"));
-    EXPECT_EQ(state.Row_Clipboard_Check_Marks, (QVector<bool>{true, false, false, false}));
+    Copy_Row_Check(table, 2, state.Clipboard);
+    EXPECT_EQ(state.Clipboard.Texts.first(), QStringLiteral("N"));
+    EXPECT_EQ(state.Clipboard.Check_Marks, (QVector<bool>{true, false, false, false}));
 
     Rule_Table target = Check_Table();
     for (int column = 2; column < 5; ++column)
         target.Set_Cell(column, 3, QString());
     target.Set_Cell(4, 3, QStringLiteral(" ")); // a blank is content for this variant
     boxes.Answer({true});
-    EXPECT_TRUE(Paste_Row_Check(target, 3, true, state, boxes));
+    EXPECT_TRUE(Paste_Row_Check(target, 3, true, state.Clipboard, state.Texts, boxes));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("used?")});
     EXPECT_EQ(target.Cell(1, 3), QStringLiteral("N"));
     EXPECT_EQ(target.Cell(4, 3), Mark(4, 2));
@@ -345,9 +345,9 @@ TEST_F(Row_Routines, Row_Buttons_Ask_And_Use_The_Tables_Routines)
     EXPECT_EQ(table.Cell(2, 3), Mark(2, 2));
 
     bool copied = false;
-    Copy_Row_Button(table, 3, check_editing, state, copied);
+    Copy_Row_Button(table, 3, check_editing, state.Clipboard, copied);
     EXPECT_TRUE(copied);
-    EXPECT_EQ(state.Row_Clipboard_Check_Marks.size(), 4);
+    EXPECT_EQ(state.Clipboard.Check_Marks.size(), 4);
 
     // A plain table: no column 1 flag, so an inserted row is empty, Enable included.
     const Row_Editing plain{Row_Routine_Set::Plain, false, 1161};
@@ -356,7 +356,7 @@ TEST_F(Row_Routines, Row_Buttons_Ask_And_Use_The_Tables_Routines)
     EXPECT_EQ(modbus.Cell(1, 4), QString());
     bool modbus_copied = false;
     boxes.Clear();
-    EXPECT_FALSE(Paste_Row_Button(modbus, 4, plain, modbus_copied, state, boxes));
+    EXPECT_FALSE(Paste_Row_Button(modbus, 4, plain, modbus_copied, state.Clipboard, state.Texts, boxes));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("nothing")});
 }
 

@@ -217,7 +217,7 @@ TEST_F(Rule_Table_View_Test, Choosing_From_A_List_Writes_The_Cell_And_Notifies)
 TEST_F(Rule_Table_View_Test, Enter_Moves_Only_With_The_Option)
 {
     Runtime_State state;
-    view.Use_Runtime_Options(&state, true, true);
+    view.Follow_Options(&state, {.Enter_Jump = true, .Title_Auto_Size = true});
     view.Set_Current_Cell(4, 1);
     state.Enable_Jump_Field_Tables = false;
     QTest::keyClick(&view, Qt::Key_Return);
@@ -235,7 +235,7 @@ TEST_F(Rule_Table_View_Test, Enter_Moves_Only_With_The_Option)
     EXPECT_EQ(view.Current_Column(), 1);
 
     // A table that does not use the move ignores the option.
-    view.Use_Runtime_Options(&state, false, false);
+    view.Follow_Options(&state, {});
     view.Set_Current_Cell(2, 1);
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_EQ(view.Current_Column(), 2);
@@ -245,7 +245,7 @@ TEST_F(Rule_Table_View_Test, Enter_In_An_Editor_Commits_And_Moves_One_Cell)
 {
     Runtime_State state;
     state.Enable_Jump_Field_Tables = true;
-    view.Use_Runtime_Options(&state, true, true);
+    view.Follow_Options(&state, {.Enter_Jump = true, .Title_Auto_Size = true});
     table.Set_Cell(3, 4, QStringLiteral("Vacant"));
 
     struct Case
@@ -302,7 +302,7 @@ TEST_F(Rule_Table_View_Test, Shift_Tab_From_The_First_Cell_Goes_To_The_Row_Above
 TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)
 {
     Runtime_State state;
-    view.Use_Runtime_Options(&state, true, true);
+    view.Follow_Options(&state, {.Enter_Jump = true, .Title_Auto_Size = true});
     table.Set_Cell(6, 9, QStringLiteral("a rather long mnemonic that needs room"));
     // Just what the cell needs to show its text whole.
     QStyleOptionViewItem option;
@@ -334,7 +334,7 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
     state.Texts.Set(1161, QStringLiteral("Are you sure to delete the Row number "));
     state.Texts.Set(902, QStringLiteral("nothing"));
     Scripted_Message_Boxes boxes;
-    Row_Buttons buttons(state, boxes);
+    Row_Buttons buttons(state.Clipboard, state.Texts, boxes);
     bool copied = false;
     buttons.Add_Target({&view, Row_Editing{Row_Routine_Set::Plain, false, 1161}, &copied});
     QPushButton del, ins, copy, paste;

@@ -3,7 +3,7 @@
 
 #include "common/Integer_Text.h"
 #include "platform/File_Save.h"
-#include "shell/Runtime_State.h"
+#include "common/Xml_File.h"
 
 #include "Image_Test_Support.h"
 
@@ -549,21 +549,12 @@ TEST(Image_Compiler, Each_Compilation_Starts_From_Reset_Tables)
     EXPECT_NE(full.Image, empty.Image);
 }
 
-Runtime_State State_For(const QString &folder)
-{
-    Runtime_State state;
-    state.Project_Folder = folder;
-    state.Set_Files();
-    return state;
-}
-
 TEST(Image_Compiler, Writes_Bank_Bin_Creating_A_Missing_Bin_Folder)
 {
     Compiled_Project project;
     Compile_Project(project, {{"ParGen.xml", Par_Gen("")}});
-    const Runtime_State state = State_For(project.Folder.Path());
     ASSERT_FALSE(QDir(project.Folder.File(QStringLiteral("bin"))).exists());
-    EXPECT_EQ(Compile_And_Write_Image(state), QString());
+    EXPECT_EQ(Compile_And_Write_Image(project.Folder.Path()), QString());
     EXPECT_EQ(project.Folder.Read(QStringLiteral("bin/bank.bin")), project.Image);
 }
 
@@ -571,8 +562,7 @@ TEST(Image_Compiler, A_Failed_Write_Is_Reported_With_File_And_Reason)
 {
     Temp_Folder folder;
     folder.Write(QStringLiteral("bin"), "a file where the folder should be");
-    const Runtime_State state = State_For(folder.Path());
-    const QString message = Compile_And_Write_Image(state);
+    const QString message = Compile_And_Write_Image(folder.Path());
     EXPECT_TRUE(message.contains(QStringLiteral("bank.bin"))) << message.toStdString();
     EXPECT_GT(message.size(), QStringLiteral("bank.bin").size() + 20) << message.toStdString();
 
@@ -586,7 +576,7 @@ TEST(Image_Compiler, A_Stopped_Compilation_Keeps_The_Old_Bank_Bin)
     Temp_Folder folder;
     folder.Write(QStringLiteral("bin/bank.bin"), "old image");
     folder.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"), Modbus_File(Read_Row("Slave_ID=\"x\""), {}));
-    const QString message = Compile_And_Write_Image(State_For(folder.Path()));
+    const QString message = Compile_And_Write_Image(folder.Path());
     EXPECT_TRUE(message.contains(QStringLiteral("Slave_ID"))) << message.toStdString();
     EXPECT_EQ(folder.Read(QStringLiteral("bin/bank.bin")), "old image");
 }
@@ -606,9 +596,10 @@ TEST(Image_Compiler, Every_Example_Compiles_And_Is_Written_As_The_Pages_Write)
         EXPECT_TRUE(QDir(folder).exists(QStringLiteral("bin"))) << name.toStdString();
 
         for (const QString &file : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-            pugi::xml_document doc;
+            Xml_File xml;
             const QString path = QDir(folder).filePath(file);
-            ASSERT_EQ(Load_Xml_File(path, doc), QString()) << path.toStdString();
+            ASSERT_EQ(xml.Load(path), Xml_Outcome::Loaded) << xml.Error().toStdString();
+            const pugi::xml_document &doc = xml.Document();
             QFile in(path);
             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
             const QByteArray bytes = in.readAll();

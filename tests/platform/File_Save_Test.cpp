@@ -32,15 +32,4 @@ TEST(File_Save, Xml_Has_No_Declaration_And_No_Indentation)
     EXPECT_EQ(Xml_To_Bytes(doc), "<Root><A>1</A></Root><!--SW_VERSION = 1.201-->");
 }
 
-TEST(File_Save, Load_Reports_Malformed_Xml_And_Keeps_Comments)
-{
-    Temp_Folder folder;
-    pugi::xml_document doc;
-    EXPECT_FALSE(Load_Xml_File(folder.Write(QStringLiteral("bad.xml"), "<a><b></a>"), doc).isEmpty());
-    EXPECT_FALSE(Load_Xml_File(folder.File(QStringLiteral("none.xml")), doc).isEmpty());
-    ASSERT_TRUE(Load_Xml_File(folder.Write(QStringLiteral("ok.xml"), "<a/><!--c-->"), doc).isEmpty());
-    EXPECT_STREQ(doc.first_child().name(), "a");
-    EXPECT_EQ(doc.last_child().type(), pugi::node_comment);
-}
-
 } // namespace

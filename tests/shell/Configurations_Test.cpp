@@ -171,7 +171,7 @@ TEST(Start_Up, First_Start_Creates_The_Folders_And_Takes_Defaults)
     Temp_Folder folder;
     Runtime_State state;
     state.Update_Read_Back = false;
-    state.Row_Clipboard << QStringLiteral("old");
+    state.Clipboard.Texts << QStringLiteral("old");
     Start_Up(state, folder.Path() + QStringLiteral("/"));
 
     EXPECT_EQ(state.Program_Folder, folder.Path());
@@ -181,9 +181,9 @@ TEST(Start_Up, First_Start_Creates_The_Folders_And_Takes_Defaults)
     EXPECT_EQ(state.Project_Name, QString());
     EXPECT_EQ(state.Language_Name, QStringLiteral("English"));
     EXPECT_EQ(state.Last_IP_Address, QStringLiteral("192.168.2.205"));
-    EXPECT_FALSE(Version_Check_Wanted(state));
+    EXPECT_FALSE(state.Version_Check_Wanted());
     EXPECT_TRUE(state.Update_Read_Back);
-    EXPECT_TRUE(state.Row_Clipboard.isEmpty());
+    EXPECT_TRUE(state.Clipboard.Texts.isEmpty());
     EXPECT_EQ(state.Texts.Size(), UI_Texts::Count);
     EXPECT_EQ(Settings_Path(state), folder.File(QStringLiteral("Tessera.xml")));
 }
@@ -208,7 +208,7 @@ TEST(Start_Up, Remembered_Configuration_Is_Active_When_Its_Folder_Exists)
     EXPECT_EQ(state.Project_Folder, folder.File(QStringLiteral("PROJECTS/Plant A")));
     EXPECT_EQ(state.Files.ParGen, folder.File(QStringLiteral("PROJECTS/Plant A/ParGen.xml")));
     EXPECT_EQ(state.Last_IP_Address, QStringLiteral("10.0.0.7"));
-    EXPECT_TRUE(Version_Check_Wanted(state));
+    EXPECT_TRUE(state.Version_Check_Wanted());
 }
 
 TEST(Start_Up, Deleted_Configuration_Is_Forgotten_At_The_Next_Save)

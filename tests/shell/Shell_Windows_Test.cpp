@@ -1,7 +1,9 @@
-#include "shell/Title_Panel.h"
+#include "common/Title_Panel.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTesseraeFirmWare.h"
+#include "shell/Program_Windows.h"
+#include "common/Window_Runner.h"
 
 #include "image/Update_Device.h"
 #include "shell/Shell_Start.h"
@@ -49,16 +51,11 @@ struct Program
 
     void Start()
     {
-        window = std::make_unique<TFTesseraeFirmWare>(state, boxes, clock, folder.Path());
-        new_project = std::make_unique<TFNew_Project>(state, boxes, window.get());
-        window->Attach_New_Project(new_project.get());
-        open_conf = std::make_unique<TFOpenConf>(state, window.get());
-        window->Attach_Open_Configuration(open_conf.get());
-        window->Open_Url = [this](const QUrl &url) { opened.push_back(url); };
-        window->Run_Modal = [this](QDialog &dialog) {
-            ++modal_runs;
-            return answer ? answer(dialog) : int(QDialog::Rejected);
-        };
+        runner.program = this;
+        windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
+        window = &windows->Main();
+        new_project = &windows->New_Project();
+        open_conf = &windows->Open_Configuration();
         Mark_Texts(state);
         window->Change_Language();
     }
@@ -71,9 +68,20 @@ struct Program
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    std::unique_ptr<TFTesseraeFirmWare> window;
-    std::unique_ptr<TFNew_Project> new_project;
-    std::unique_ptr<TFOpenConf> open_conf;
+    struct Runner final : Window_Runner
+    {
+        Program *program = nullptr;
+        int Run_Modal(QDialog &dialog) override
+        {
+            ++program->modal_runs;
+            return program->answer ? program->answer(dialog) : int(QDialog::Rejected);
+        }
+        void Open_Url(const QUrl &url) override { program->opened.push_back(url); }
+    } runner;
+    std::unique_ptr<Program_Windows> windows;
+    TFTesseraeFirmWare *window = nullptr;
+    TFNew_Project *new_project = nullptr;
+    TFOpenConf *open_conf = nullptr;
     std::function<int(QDialog &)> answer; // what the modal dialog does when shown
     std::vector<QUrl> opened;
     int modal_runs = 0;
@@ -192,8 +200,8 @@ TEST(Main_Window, Page_Steps_Without_A_Configuration_Show_Text_18_Only)
     Program p;
     p.Start();
     int hooks = 0;
-    p.window->On_Set_Communication = p.window->On_DALI_Access = p.window->On_Set_Access =
-        p.window->On_Update_Dialog = [&hooks] { ++hooks; };
+    for (Main_Button button : Page_Buttons)
+        p.window->Set_Action(button, [&hooks] { ++hooks; });
     for (Main_Button button : Page_Buttons) {
         p.boxes.Clear();
         p.window->Btn_Click(button);
@@ -231,9 +239,9 @@ TEST(Main_Window, Remembered_Configuration_Opens_Its_Pages)
     EXPECT_EQ(p.Line_2(), QStringLiteral("Plant A"));
 
     std::vector<Main_Button> called;
-    p.window->On_Set_Communication = [&] { called.push_back(Main_Button::Set_Communication); };
-    p.window->On_DALI_Access = [&] { called.push_back(Main_Button::DALI_Access); };
-    p.window->On_Set_Access = [&] { called.push_back(Main_Button::Set_Access); };
+    p.window->Set_Action(Main_Button::Set_Communication, [&] { called.push_back(Main_Button::Set_Communication); });
+    p.window->Set_Action(Main_Button::DALI_Access, [&] { called.push_back(Main_Button::DALI_Access); });
+    p.window->Set_Action(Main_Button::Set_Access, [&] { called.push_back(Main_Button::Set_Access); });
     for (Main_Button button : {Main_Button::Set_Communication, Main_Button::DALI_Access, Main_Button::Set_Access})
         p.window->Btn_Click(button);
     EXPECT_EQ(called, (std::vector<Main_Button>{Main_Button::Set_Communication, Main_Button::DALI_Access,
@@ -259,27 +267,43 @@ TEST(Main_Window, The_Configuration_Name_Is_Shown_As_Typed)
 
 TEST(Main_Window, Update_Device_Opens_The_Dialog_Only_When_The_Image_Was_Written)
 {
-    Program p(Settings_Naming("Plant A"));
-    QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A/bin")));
-    p.Start();
-    ASSERT_TRUE(p.state.Has_Project());
-    // What the compiler says about this configuration decides which way the step goes.
-    const QString expected = Compile_And_Write_Image(p.state);
-    QFile::remove(p.state.Image_File());
-
-    int dialogs = 0;
-    p.window->On_Update_Dialog = [&] {
-        ++dialogs;
-        EXPECT_TRUE(QFileInfo::exists(p.state.Image_File())); // written before the dialog opens
+    struct Case
+    {
+        const char *name;
+        QByteArray modbus; // ModbusTCPM_SetAccess.xml, none when empty
+        bool written;
     };
-    p.window->Btn_Click(Main_Button::Update_Device);
-    if (expected.isEmpty()) {
-        EXPECT_EQ(dialogs, 1);
-        EXPECT_TRUE(p.boxes.Nothing_Shown());
-    } else {
-        EXPECT_EQ(dialogs, 0);
-        EXPECT_EQ(p.boxes.Texts(), QStringList{expected});
-        EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    const Case cases[] = {
+        {"no files: every default compiles", {}, true},
+        {"a rule without its Slave_ID stops the compilation",
+         "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row Enable=\"Y\" Mnemonic=\"x\"/></Modbus_Read>"
+         "<Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p(Settings_Naming("Plant A"));
+        QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A/bin")));
+        if (!c.modbus.isEmpty())
+            p.folder.Write(QStringLiteral("PROJECTS/Plant A/ModbusTCPM_SetAccess.xml"), c.modbus);
+        p.Start();
+        ASSERT_TRUE(p.state.Has_Project());
+
+        int dialogs = 0;
+        p.window->Set_Action(Main_Button::Update_Device, [&] {
+            ++dialogs;
+            EXPECT_TRUE(QFileInfo::exists(p.state.Image_File())); // written before the dialog opens
+        });
+        p.window->Btn_Click(Main_Button::Update_Device);
+        EXPECT_EQ(dialogs, c.written ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(p.state.Image_File()), c.written);
+        if (c.written) {
+            EXPECT_TRUE(p.boxes.Nothing_Shown());
+        } else {
+            ASSERT_EQ(p.boxes.shown.size(), 1u);
+            EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+            EXPECT_TRUE(p.boxes.Last().contains(QStringLiteral("ModbusTCPM_SetAccess.xml"))) << p.boxes.Last().toStdString();
+        }
     }
 }
 
@@ -288,7 +312,7 @@ TEST(Main_Window, New_Configuration_Makes_It_Active)
     Program p;
     p.Start();
     p.answer = [&](QDialog &dialog) {
-        EXPECT_EQ(&dialog, p.new_project.get());
+        EXPECT_EQ(&dialog, p.new_project);
         p.new_project->FormShow();
         p.new_project->E_Name->setText(QStringLiteral("Plant A"));
         p.new_project->Btn_OKClick();
@@ -302,7 +326,7 @@ TEST(Main_Window, New_Configuration_Makes_It_Active)
 
     // Now the page steps are open.
     int pages = 0;
-    p.window->On_Set_Communication = [&] { ++pages; };
+    p.window->Set_Action(Main_Button::Set_Communication, [&] { ++pages; });
     p.window->Btn_Click(Main_Button::Set_Communication);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(p.boxes.Nothing_Shown());
@@ -320,7 +344,7 @@ TEST(Main_Window, Cancel_Changes_Nothing)
     p.Start();
     // The user picks an entry, then cancels.
     p.answer = [&](QDialog &dialog) {
-        if (&dialog == p.open_conf.get())
+        if (&dialog == p.open_conf)
             p.open_conf->FormShow();
         else
             p.new_project->E_Name->setText(QStringLiteral("Typed"));
@@ -373,18 +397,15 @@ TEST(Main_Window, Change_Language_Applies_The_Dialogs_In_Their_Order)
     Program p;
     p.Start();
     std::vector<int> order;
-    // Registered in the order the dialogs are created, applied in the order of the table.
-    for (Dialog_Slot slot : {Dialog_Slot::Options, Dialog_Slot::Communication, Dialog_Slot::DALI_Access,
-                             Dialog_Slot::Update, Dialog_Slot::Modbus_TCP_Master})
-        p.window->Register_Dialog(slot, [&order, slot] { order.push_back(static_cast<int>(slot)); });
+    // Applied in the order of registration, after the dialogs Program_Windows registered.
+    for (int dialog : {1, 2, 3})
+        p.window->Register_Dialog([&order, dialog] { order.push_back(dialog); });
     p.state.Texts.Set(15, QStringLiteral("Neu"));
     p.state.Texts.Set(100, QStringLiteral("Neue Konfiguration"));
     p.state.Texts.Set(202, QStringLiteral("Liste"));
     p.window->Change_Language();
 
-    EXPECT_EQ(order, (std::vector<int>{int(Dialog_Slot::Options), int(Dialog_Slot::Update),
-                                       int(Dialog_Slot::Communication), int(Dialog_Slot::DALI_Access),
-                                       int(Dialog_Slot::Modbus_TCP_Master)}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(p.window->Button(Main_Button::New)->text(), QStringLiteral("Neu"));
     EXPECT_EQ(p.new_project->windowTitle(), QStringLiteral("Neue Konfiguration"));
     EXPECT_EQ(p.open_conf->L_List->text(), QStringLiteral("Liste"));
@@ -411,13 +432,13 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
 
     int checks = 0;
     bool newer = true;
-    p.window->Check_Version = [&] {
+    p.window->Set_Version_Check([&] {
         ++checks;
-        return newer;
-    };
+        p.window->Show_Update_Link(newer);
+    });
     p.window->Timer_UpdateTimer();
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(p.window->LL_Update->isVisibleTo(p.window.get()));
+    EXPECT_TRUE(p.window->LL_Update->isVisibleTo(p.window));
     EXPECT_TRUE(p.window->LL_Update->text().contains(QStringLiteral("T19")));
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 7200000);
@@ -430,7 +451,7 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
 
     newer = false;
     p.window->Timer_UpdateTimer();
-    EXPECT_FALSE(p.window->LL_Update->isVisibleTo(p.window.get()));
+    EXPECT_FALSE(p.window->LL_Update->isVisibleTo(p.window));
     EXPECT_EQ(timer.interval(), 7200000);
 
     // Switched off and on again, it keeps the two-hour interval.
@@ -443,21 +464,21 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
     EXPECT_EQ(timer.interval(), 7200000);
 
     // No check installed counts as no newer version.
-    p.window->Check_Version = nullptr;
+    p.window->Set_Version_Check(nullptr);
     p.window->LL_Update->show();
     p.window->Timer_UpdateTimer();
-    EXPECT_FALSE(p.window->LL_Update->isVisibleTo(p.window.get()));
+    EXPECT_FALSE(p.window->LL_Update->isVisibleTo(p.window));
 }
 
 TEST(Main_Window, Options_Confirmed_Saves_And_Sets_The_Timer)
 {
     Program p;
     p.Start();
-    p.window->On_Options = [&] {
+    p.window->Set_Action(Main_Button::Options, [&] {
         p.state.Enable_Internet = p.state.Enable_Update = true;
         p.state.Last_IP_Address = QStringLiteral("10.9.8.7");
-        return true;
-    };
+        p.window->Options_Confirmed();
+    });
     p.window->Btn_Click(Main_Button::Options);
     EXPECT_TRUE(p.window->Timer_Update().isActive());
     EXPECT_EQ(p.window->Timer_Update().interval(), 60000);
@@ -467,10 +488,7 @@ TEST(Main_Window, Options_Confirmed_Saves_And_Sets_The_Timer)
 
     // Cancelled options touch neither.
     QFile::remove(p.folder.File(QStringLiteral("Tessera.xml")));
-    p.window->On_Options = [&] {
-        p.state.Enable_Update = false;
-        return false;
-    };
+    p.window->Set_Action(Main_Button::Options, [&] { p.state.Enable_Update = false; });
     p.window->Btn_Click(Main_Button::Options);
     EXPECT_TRUE(p.window->Timer_Update().isActive());
     EXPECT_FALSE(QFileInfo::exists(p.folder.File(QStringLiteral("Tessera.xml"))));
@@ -493,8 +511,8 @@ TEST(Main_Window, Every_Button_Works_From_The_Keyboard)
     Program p;
     p.Start();
     p.window->show();
-    QApplication::setActiveWindow(p.window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.window.get()));
+    QApplication::setActiveWindow(p.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.window));
 
     // Tab visits every button once.
     std::set<QWidget *> visited;
@@ -517,7 +535,7 @@ TEST(Main_Window, Every_Button_Works_From_The_Keyboard)
         EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral("T18")}) << key;
     }
     int about = 0;
-    p.window->On_Information = [&] { ++about; };
+    p.window->Set_Action(Main_Button::Information, [&] { ++about; });
     QTest::keyClick(p.window->Button(Main_Button::Information), Qt::Key_Return);
     EXPECT_EQ(about, 1);
 }

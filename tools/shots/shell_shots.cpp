@@ -2,6 +2,7 @@
 
 #include "platform/Message_Boxes.h"
 #include "platform/Clock.h"
+#include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
@@ -19,7 +20,8 @@ void Render_Shell(const QString &out)
 
     Runtime_State state;
     Silent_Message_Boxes boxes;
-    Program_Windows windows(state, boxes, Default_Clock(), program.path());
+    Window_Runner runner;
+    Program_Windows windows(state, boxes, runner, Default_Clock(), program.path());
     TFTesseraeFirmWare &window = windows.Main();
     TFNew_Project &new_project = windows.New_Project();
     TFOpenConf &open_conf = windows.Open_Configuration();

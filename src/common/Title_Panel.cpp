@@ -1,6 +1,6 @@
-#include "shell/Title_Panel.h"
+#include "common/Title_Panel.h"
 
-#include "shell/Runtime_State.h"
+#include "common/Product_Identity.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "shell/Window_Frame.h"
+#include "common/Window_Frame.h"
 
 #include <QGuiApplication>
 #include <QScreen>

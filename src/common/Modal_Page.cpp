@@ -1,0 +1,38 @@
+#include "common/Modal_Page.h"
+
+#include "common/Title_Panel.h"
+#include "common/Window_Frame.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+
+Modal_Page::Modal_Page(const Page_Context &context, int client_width, int client_height, QWidget *parent)
+    : QDialog(parent), context_(context)
+{
+    Fix_Window_Frame(*this, client_width, client_height, Frame_Kind::Dialog);
+
+    P_Title = new Title_Panel(this);
+    P_Title->setGeometry(0, 0, client_width, Title_Panel::Height);
+
+    Btn_OK = new QPushButton(this);
+    Btn_Cancel = new QPushButton(this);
+    // A page places both buttons itself; Enter in a text field reaches OK, and only OK runs once.
+    Btn_OK->setDefault(true);
+    connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &Modal_Page::reject);
+}
+
+void Modal_Page::reject()
+{
+    if (Confirm_Cancel())
+        QDialog::reject();
+}
+
+void Modal_Page::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A window restored from the task bar gets a spontaneous show too; only a real showing
+    // starts the page afresh.
+    if (!event->spontaneous())
+        FormShow();
+}

@@ -1,0 +1,324 @@
+#include "common/Xml_File.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr unsigned Parse_Flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata
+                                 | pugi::parse_doctype;
+
+bool Is_Name_Char(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+           || c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
+std::size_t Reference_Length(std::string_view text, std::size_t at)
+{
+    const std::size_t semicolon = text.find(';', at);
+    if (semicolon == std::string_view::npos || semicolon - at > 12)
+        return 0;
+    const std::string_view body = text.substr(at + 1, semicolon - at - 1);
+    for (std::string_view known : {"amp", "lt", "gt", "quot", "apos"}) {
+        if (body == known)
+            return body.size() + 2;
+    }
+    if (body.size() >= 2 && body[0] == '#') {
+        const bool hex = body[1] == 'x';
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        if (digits.empty())
+            return 0;
+        for (char c : digits) {
+            const bool ok = (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+            if (!ok)
+                return 0;
+        }
+        return body.size() + 2;
+    }
+    return 0;
+}
+
+// Where a reference to an undeclared entity (or a bare "&") stands outside comments, CDATA
+// sections and processing instructions; npos when there is none. The quick search for "&" keeps
+// files without any reference at the cost of one pass of memchr.
+std::size_t Bad_Reference(std::string_view text)
+{
+    std::size_t at = text.find('&');
+    bool any_bad = false;
+    while (at != std::string_view::npos) {
+        if (Reference_Length(text, at) == 0) {
+            any_bad = true;
+            break;
+        }
+        at = text.find('&', at + 1);
+    }
+    if (!any_bad)
+        return std::string_view::npos;
+
+    // A closer look: skip the places where "&" is plain text.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '<') {
+            const std::string_view rest = text.substr(i);
+            std::string_view end;
+            if (rest.substr(0, 4) == "<!--")
+                end = "-->";
+            else if (rest.substr(0, 9) == "<![CDATA[")
+                end = "]]>";
+            else if (rest.substr(0, 2) == "<?")
+                end = "?>";
+            if (!end.empty()) {
+                const std::size_t close = text.find(end, i + 2);
+                if (close == std::string_view::npos)
+                    return std::string_view::npos; // the parser reports the open section
+                i = close + end.size();
+                continue;
+            }
+        } else if (c == '&') {
+            const std::size_t length = Reference_Length(text, i);
+            if (length == 0)
+                return i;
+            i += length;
+            continue;
+        }
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
+// The offset of an entity declaration in a document type before the root element, else npos.
+std::size_t Entity_Declaration(std::string_view text)
+{
+    const std::size_t doctype = text.find("<!DOCTYPE");
+    if (doctype == std::string_view::npos)
+        return std::string_view::npos;
+    // Only a document type in the prolog counts: before the first element's start tag.
+    for (std::size_t i = 0; i < doctype; ++i) {
+        if (text[i] == '<' && i + 1 < text.size() && Is_Name_Char(text[i + 1]) && text[i + 1] != '-'
+            && text[i + 1] != '.')
+            return std::string_view::npos;
+    }
+    const std::size_t entity = text.find("<!ENTITY", doctype);
+    const std::size_t root = text.find(']', doctype);
+    if (entity == std::string_view::npos || (root != std::string_view::npos && entity > root))
+        return std::string_view::npos;
+    return entity;
+}
+
+// A key that tells most attribute names apart without comparing them.
+std::uint32_t Name_Key(const char *name, std::size_t length)
+{
+    const auto first = static_cast<unsigned char>(name[0]);
+    const auto last = static_cast<unsigned char>(length ? name[length - 1] : 0);
+    return (static_cast<std::uint32_t>(length) << 16) ^ (static_cast<std::uint32_t>(first) << 8) ^ last;
+}
+
+// The first element (in document order) that repeats an attribute, with the repeated name.
+pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, const char *&name)
+{
+    constexpr int Quick = 32;
+    std::uint32_t keys[Quick];
+    const char *names[Quick];
+    std::size_t lengths[Quick];
+    pugi::xml_node node = top;
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            int count = 0;
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                const char *n = a.name();
+                const std::size_t length = std::strlen(n);
+                const std::uint32_t key = Name_Key(n, length);
+                const int limit = count < Quick ? count : Quick;
+                for (int j = 0; j < limit; ++j) {
+                    if (keys[j] == key && lengths[j] == length && std::memcmp(names[j], n, length) == 0) {
+                        name = n;
+                        return node;
+                    }
+                }
+                if (count >= Quick) {
+                    // Elements with many attributes are compared the long way.
+                    for (pugi::xml_attribute b = node.first_attribute(); b != a; b = b.next_attribute()) {
+                        if (std::strcmp(b.name(), n) == 0) {
+                            name = n;
+                            return node;
+                        }
+                    }
+                } else {
+                    keys[count] = key;
+                    names[count] = n;
+                    lengths[count] = length;
+                }
+                ++count;
+            }
+        }
+        // Depth first, in document order.
+        if (node.first_child()) {
+            node = node.first_child();
+        } else {
+            while (node && !node.next_sibling() && node != top)
+                node = node.parent();
+            if (!node || node == top)
+                break;
+            node = node.next_sibling();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Xml_Outcome Xml_File::Load(const QString &path)
+{
+    doc_.reset();
+    error_.clear();
+    original_.clear();
+    name_ = QFileInfo(path).fileName();
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return outcome_ = Xml_Outcome::Missing;
+    if (!info.isFile())
+        return Fail(QStringLiteral("%1 cannot be read: it is not a regular file").arg(name_));
+    if (info.size() > Max_File_Size)
+        return Fail(QStringLiteral("%1 cannot be read: it is larger than %2 bytes").arg(name_).arg(Max_File_Size));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("%1 cannot be read: %2").arg(name_, file.errorString()));
+    const qint64 size = file.size();
+    if (size > Max_File_Size)
+        return Fail(QStringLiteral("%1 cannot be read: it is larger than %2 bytes").arg(name_).arg(Max_File_Size));
+    bytes_.resize(static_cast<qsizetype>(size));
+    if (file.read(bytes_.data(), size) != size)
+        return Fail(QStringLiteral("%1 cannot be read: %2").arg(name_, file.errorString()));
+    return Parse(path);
+}
+
+Xml_Outcome Xml_File::Load_Bytes(const QByteArray &bytes, const QString &name)
+{
+    doc_.reset();
+    error_.clear();
+    name_ = name;
+    original_ = bytes; // shared, not copied
+    bytes_ = bytes;
+    bytes_.detach();
+    return Parse(QString());
+}
+
+Xml_Outcome Xml_File::Parse(const QString &path)
+{
+    const std::string_view text(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    const auto keep_original = [&] {
+        if (original_.isNull())
+            original_ = QByteArray(bytes_.constData(), bytes_.size());
+    };
+    if (const std::size_t at = Entity_Declaration(text); at != std::string_view::npos) {
+        keep_original();
+        return Fail(QStringLiteral("the document type declares entities, which this program does not read"),
+                    static_cast<std::ptrdiff_t>(at));
+    }
+    if (const std::size_t at = Bad_Reference(text); at != std::string_view::npos) {
+        keep_original();
+        return Fail(QStringLiteral("\"&\" starts no character reference and none of &amp; &lt; &gt; &quot; &apos;"),
+                    static_cast<std::ptrdiff_t>(at));
+    }
+
+    const pugi::xml_parse_result result =
+        doc_.load_buffer_inplace(bytes_.data(), static_cast<std::size_t>(bytes_.size()), Parse_Flags);
+    if (!result) {
+        doc_.reset();
+        if (original_.isNull() && !path.isEmpty()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                original_ = file.readAll();
+        }
+        return Fail(QString::fromUtf8(result.description()), result.offset);
+    }
+
+    const char *repeated = nullptr;
+    const pugi::xml_node element = Repeated_Attribute(doc_, repeated);
+    if (element) {
+        const std::ptrdiff_t offset = element.offset_debug();
+        const QString what = QStringLiteral("attribute %1 is repeated on element %2")
+                                 .arg(QString::fromUtf8(repeated), QString::fromUtf8(element.name()));
+        doc_.reset();
+        if (original_.isNull() && !path.isEmpty()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                original_ = file.readAll();
+        }
+        return Fail(what, offset);
+    }
+    original_.clear();
+    return outcome_ = Xml_Outcome::Loaded;
+}
+
+Xml_Outcome Xml_File::Fail(const QString &what, std::ptrdiff_t offset)
+{
+    int line = 0;
+    int column = 0;
+    Line_Column(offset, line, column);
+    return Fail(QStringLiteral("%1 is not well-formed XML: %2 (line %3, column %4)").arg(name_, what).arg(line).arg(column));
+}
+
+Xml_Outcome Xml_File::Fail(const QString &message)
+{
+    doc_.reset();
+    error_ = message;
+    return outcome_ = Xml_Outcome::Failed;
+}
+
+void Xml_File::Line_Column(std::ptrdiff_t offset, int &line, int &column) const
+{
+    line = 1;
+    column = 1;
+    const QByteArray &source = original_;
+    const qsizetype end = qBound<qsizetype>(0, static_cast<qsizetype>(offset), source.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = source[i];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if (c == '\r') {
+            if (i + 1 < end && source[i + 1] == '\n')
+                continue;
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++column; // columns count characters, not the continuation bytes of UTF-8
+        }
+    }
+}
+
+pugi::xml_node Xml_File::First_Node() const
+{
+    for (pugi::xml_node node = doc_.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_doctype && node.type() != pugi::node_declaration)
+            return node;
+    }
+    return {};
+}
+
+std::string Xml_Text_Utf8(const pugi::xml_node &element)
+{
+    std::string text;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    }
+    return text;
+}
+
+QString Xml_Text(const pugi::xml_node &element)
+{
+    // One piece of text is the usual case: no joining needed.
+    const pugi::xml_node first = element.first_child();
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return QString::fromUtf8(first.value());
+    return QString::fromUtf8(Xml_Text_Utf8(element));
+}

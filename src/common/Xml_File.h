@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+// The one way every file of the program is read as XML: the settings file, the page files and
+// the image compiler all load through here, so every file is read the same way and every fault
+// is reported the same way: the file's name, where in the file (line and column) and what.
+//
+// What the document holds:
+// - comments and processing instructions are nodes, so "the document's first node" may be one;
+//   the XML declaration and the document type declaration are not;
+// - texts made only of blanks are kept as they stand;
+// - character and the five predefined entity references are expanded. A document type that
+//   declares entities, and a reference to any other entity, make the file refused: nothing is
+//   ever expanded without bound, and no reference is read as plain text;
+// - an element that repeats an attribute makes the file not well-formed.
+//
+// Only regular files are read, and only up to Max_File_Size bytes.
+enum class Xml_Outcome {
+    Loaded,
+    Missing, // no file of that name: the reader takes its defaults, without a message
+    Failed,  // there but unreadable, too large, not a regular file or not well-formed: Error() says why
+};
+
+class Xml_File
+{
+public:
+    static constexpr qint64 Max_File_Size = 64 * 1024 * 1024;
+
+    // Reads the file at path. The bytes are parsed in place in a buffer that is kept from file to
+    // file, so reading many files costs one allocation.
+    Xml_Outcome Load(const QString &path);
+    // The same reading of bytes already in memory; name stands for the file in messages.
+    Xml_Outcome Load_Bytes(const QByteArray &bytes, const QString &name);
+
+    bool Loaded() const { return outcome_ == Xml_Outcome::Loaded; }
+    Xml_Outcome Outcome() const { return outcome_; }
+    // Empty unless the last load failed: "<file> ...: <what> (line L, column C)".
+    const QString &Error() const { return error_; }
+    // The file's name (without folders) as messages show it.
+    const QString &File_Name() const { return name_; }
+
+    const pugi::xml_document &Document() const { return doc_; }
+    pugi::xml_document &Document() { return doc_; }
+
+    // The document's first node: the root element, or a comment or processing instruction
+    // before it. Null when nothing was loaded.
+    pugi::xml_node First_Node() const;
+
+    // Line and column (both from 1) of a byte offset in the last bytes loaded.
+    void Line_Column(std::ptrdiff_t offset, int &line, int &column) const;
+
+private:
+    Xml_Outcome Parse(const QString &name);
+    Xml_Outcome Fail(const QString &what, std::ptrdiff_t offset);
+    Xml_Outcome Fail(const QString &message);
+
+    pugi::xml_document doc_;
+    QByteArray bytes_;    // the buffer parsed in place
+    QByteArray original_; // a copy for line and column, taken only when the file fails
+    Xml_Outcome outcome_ = Xml_Outcome::Missing;
+    QString error_;
+    QString name_;
+};
+
+// All the text of an element: its text and CDATA children joined, comments and processing
+// instructions between them skipped ("12<!--c-->34" reads "1234"). Empty for a null node.
+QString Xml_Text(const pugi::xml_node &element);
+// The same as UTF-8 bytes, for readers that work on bytes.
+std::string Xml_Text_Utf8(const pugi::xml_node &element);

@@ -1,0 +1,97 @@
+#include "common/Xml_File.h"
+
+#include "Temp_Folder.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString Fixture(const char *name)
+{
+    return QDir(QStringLiteral(TESSERA_TEST_DATA)).filePath(QStringLiteral("xml/") + QString::fromLatin1(name));
+}
+
+TEST(Xml_File, A_Processing_Instruction_Before_The_Root_Is_The_First_Node)
+{
+    Xml_File xml;
+    ASSERT_EQ(xml.Load(Fixture("pi_before_root.xml")), Xml_Outcome::Loaded) << xml.Error().toStdString();
+    EXPECT_EQ(xml.First_Node().type(), pugi::node_pi);
+    EXPECT_STREQ(xml.First_Node().name(), "keep");
+}
+
+TEST(Xml_File, An_Elements_Text_Is_All_Of_Its_Text)
+{
+    Xml_File xml;
+    ASSERT_EQ(xml.Load(Fixture("split_text.xml")), Xml_Outcome::Loaded) << xml.Error().toStdString();
+    const pugi::xml_node root = xml.First_Node();
+    EXPECT_EQ(Xml_Text(root.child("A")), QStringLiteral("1234"));
+    EXPECT_EQ(Xml_Text(root.child("B")), QStringLiteral("10"));
+    EXPECT_EQ(Xml_Text(root.child("missing")), QString());
+}
+
+TEST(Xml_File, Refuses_What_Is_Not_Well_Formed_Naming_File_Line_And_Column)
+{
+    struct Case
+    {
+        const char *file;
+        const char *where;
+        const char *what;
+    };
+    const Case cases[] = {
+        {"repeated_attribute.xml", "line 2, column 4", "Enable"},
+        {"entity_declaration.xml", "line 2, column 1", "entities"},
+        {"undeclared_entity.xml", "line 2, column 4", "&"},
+        {"broken.xml", "line 4", "not well-formed"},
+    };
+    for (const Case &c : cases) {
+        Xml_File xml;
+        EXPECT_EQ(xml.Load(Fixture(c.file)), Xml_Outcome::Failed) << c.file;
+        const std::string error = xml.Error().toStdString();
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
+        EXPECT_FALSE(xml.First_Node()) << c.file;
+    }
+}
+
+TEST(Xml_File, Expands_The_Predefined_And_Character_References_Only)
+{
+    Xml_File xml;
+    ASSERT_EQ(xml.Load(Fixture("references.xml")), Xml_Outcome::Loaded) << xml.Error().toStdString();
+    EXPECT_EQ(Xml_Text(xml.First_Node().child("A")), QStringLiteral("a & b < AB"));
+}
+
+TEST(Xml_File, Missing_Files_And_Other_Things_Than_Files)
+{
+    Temp_Folder folder;
+    Xml_File xml;
+    EXPECT_EQ(xml.Load(folder.File(QStringLiteral("none.xml"))), Xml_Outcome::Missing);
+    EXPECT_TRUE(xml.Error().isEmpty());
+
+    EXPECT_EQ(xml.Load(folder.Path()), Xml_Outcome::Failed);
+    EXPECT_TRUE(xml.Error().contains(QStringLiteral("not a regular file"))) << xml.Error().toStdString();
+
+    const QString fifo = folder.File(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(xml.Load(fifo), Xml_Outcome::Failed); // never waits for a writer
+    EXPECT_TRUE(xml.Error().contains(QStringLiteral("not a regular file"))) << xml.Error().toStdString();
+}
+
+TEST(Xml_File, Loads_One_File_After_Another_With_Blanks_Kept)
+{
+    Temp_Folder folder;
+    Xml_File xml;
+    ASSERT_EQ(xml.Load(folder.Write(QStringLiteral("a.xml"), "<a><b> </b></a>")), Xml_Outcome::Loaded);
+    EXPECT_EQ(Xml_Text(xml.First_Node().child("b")), QStringLiteral(" "));
+    ASSERT_EQ(xml.Load(folder.Write(QStringLiteral("b.xml"), "<!--c--><x/>")), Xml_Outcome::Loaded);
+    EXPECT_EQ(xml.First_Node().type(), pugi::node_comment);
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<x a='1' a='2'/>"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
+    EXPECT_TRUE(xml.Error().startsWith(QStringLiteral("mem.xml"))) << xml.Error().toStdString();
+}
+
+} // namespace
