@@ -15,23 +15,23 @@ void Fill_Large_Table(Rule_Table &table)
     table.Resize(16, 512);
     for (int column = 0; column < 16; ++column) {
         Rule_Column &definition = table.Column(column);
-        definition.title = QStringLiteral("Column %1").arg(column);
-        definition.width = 60;
-        definition.colour = 0xE0FAFE;
-        definition.hint = QStringLiteral("Hint %1").arg(column);
+        definition.Title = QStringLiteral("Column %1").arg(column);
+        definition.Width = 60;
+        definition.Colour = 0xE0FAFE;
+        definition.Hint = QStringLiteral("Hint %1").arg(column);
     }
     for (int column : {1, 9, 10, 14}) {
-        table.Column(column).editor = Cell_Editor::Check_Box;
-        table.Column(column).centred = true;
+        table.Column(column).Editor = Cell_Editor::Check_Box;
+        table.Column(column).Centred = true;
     }
-    table.Column(5).editor = Cell_Editor::List;
-    table.Column(5).entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
+    table.Column(5).Editor = Cell_Editor::List;
+    table.Column(5).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
     table.Set_Column_Hidden(9, true);
     table.Set_Column_Hidden(10, true);
     table.Number_Rows();
     for (int row = 1; row <= 512; ++row) {
         for (int column = 1; column < 16; ++column) {
-            if (table.Column(column).editor == Cell_Editor::Check_Box)
+            if (table.Column(column).Editor == Cell_Editor::Check_Box)
                 table.Set_Checked(column, row, row % 2 == 0);
             else
                 table.Set_Cell(column, row, QStringLiteral("192.168.%1.%2").arg(row % 256).arg(column));

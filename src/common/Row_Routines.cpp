@@ -31,11 +31,11 @@ bool Paste_Allowed(const Rule_Table &table, bool copied, bool used, const Row_Cl
 void Move_Cell_Check(Rule_Table &table, int column, int from_row, int to_row)
 {
     const Rule_Cell &from = table.Cell_At(column, from_row);
-    if (from.check_box)
+    if (from.Check_Box)
         table.Set_Checked(column, to_row, table.Is_Checked(column, from_row));
     else
-        table.Cell_At(column, to_row).text = from.text;
-    table.Cell_At(column, to_row).read_only = from.read_only;
+        table.Cell_At(column, to_row).Text = from.Text;
+    table.Cell_At(column, to_row).Read_Only = from.Read_Only;
 }
 
 // The emptied row of the check-box aware shifts.
@@ -43,11 +43,11 @@ void Empty_Row_Check(Rule_Table &table, int row, bool check_column_1, bool read_
 {
     for (int column = 1; column < table.Column_Count(); ++column) {
         Rule_Cell &cell = table.Cell_At(column, row);
-        if (cell.check_box)
+        if (cell.Check_Box)
             table.Set_Checked(column, row, column == 1 && check_column_1);
         else
-            cell.text.clear();
-        cell.read_only = read_only;
+            cell.Text.clear();
+        cell.Read_Only = read_only;
     }
 }
 
@@ -61,7 +61,7 @@ void Copy_Row(const Rule_Table &table, int row, Row_Clipboard &clipboard)
     // The marks describe the last copied row only; a text row has none.
     clipboard.Check_Marks.clear();
     for (int column = 1; column < table.Column_Count(); ++column)
-        clipboard.Texts.append(table.Cell_At(column, row).text);
+        clipboard.Texts.append(table.Cell_At(column, row).Text);
 }
 
 bool Paste_Row(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
@@ -70,13 +70,13 @@ bool Paste_Row(Rule_Table &table, int row, bool copied, const Row_Clipboard &cli
         return false;
     bool used = false;
     for (int column = 1; column < table.Column_Count() && !used; ++column) {
-        if (table.Column(column).editor != Cell_Editor::Check_Box)
-            used = !Trim_Blanks(table.Cell_At(column, row).text).isEmpty();
+        if (table.Column(column).Editor != Cell_Editor::Check_Box)
+            used = !Trim_Blanks(table.Cell_At(column, row).Text).isEmpty();
     }
     if (!Paste_Allowed(table, copied, used, clipboard, texts, boxes))
         return false;
     for (int column = 1; column < table.Column_Count(); ++column)
-        table.Cell_At(column, row).text = clipboard.Texts[column - 1];
+        table.Cell_At(column, row).Text = clipboard.Texts[column - 1];
     return true;
 }
 
@@ -87,12 +87,12 @@ void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard)
     clipboard.Texts.clear();
     clipboard.Check_Marks.clear();
     for (int column = 1; column < table.Column_Count(); ++column) {
-        const bool check_box = table.Cell_At(column, row).check_box;
+        const bool check_box = table.Cell_At(column, row).Check_Box;
         clipboard.Check_Marks.append(check_box);
         if (check_box)
             clipboard.Texts.append(table.Is_Checked(column, row) ? QStringLiteral("Y") : QStringLiteral("N"));
         else
-            clipboard.Texts.append(table.Cell_At(column, row).text);
+            clipboard.Texts.append(table.Cell_At(column, row).Text);
     }
 }
 
@@ -103,7 +103,7 @@ bool Paste_Row_Check(Rule_Table &table, int row, bool copied, const Row_Clipboar
     bool used = false;
     for (int column = 1; column < table.Column_Count() && !used; ++column) {
         const Rule_Cell &cell = table.Cell_At(column, row);
-        used = !cell.check_box && !cell.text.isEmpty();
+        used = !cell.Check_Box && !cell.Text.isEmpty();
     }
     if (!Paste_Allowed(table, copied, used, clipboard, texts, boxes))
         return false;
@@ -113,7 +113,7 @@ bool Paste_Row_Check(Rule_Table &table, int row, bool copied, const Row_Clipboar
         if (column - 1 < marks.size() && marks[column - 1])
             table.Set_Checked(column, row, entry == QLatin1String("Y"));
         else
-            table.Cell_At(column, row).text = entry;
+            table.Cell_At(column, row).Text = entry;
     }
     return true;
 }
@@ -125,9 +125,9 @@ void Delete_Row_Shift(Rule_Table &table, int row)
     const int last = table.Rule_Rows();
     for (int i = row; i <= last - 1; ++i)
         for (int column = 1; column < table.Column_Count(); ++column)
-            table.Cell_At(column, i).text = table.Cell_At(column, i + 1).text;
+            table.Cell_At(column, i).Text = table.Cell_At(column, i + 1).Text;
     for (int column = 1; column < table.Column_Count(); ++column)
-        table.Cell_At(column, last).text.clear();
+        table.Cell_At(column, last).Text.clear();
 }
 
 void Insert_Row_Shift(Rule_Table &table, int row, bool enable_column_1)
@@ -136,11 +136,11 @@ void Insert_Row_Shift(Rule_Table &table, int row, bool enable_column_1)
         return;
     for (int i = table.Rule_Rows() - 1; i >= row; --i)
         for (int column = 1; column < table.Column_Count(); ++column)
-            table.Cell_At(column, i + 1).text = table.Cell_At(column, i).text;
+            table.Cell_At(column, i + 1).Text = table.Cell_At(column, i).Text;
     for (int column = 1; column < table.Column_Count(); ++column)
-        table.Cell_At(column, row).text.clear();
+        table.Cell_At(column, row).Text.clear();
     if (enable_column_1 && table.Column_Count() > 1)
-        table.Cell_At(1, row).text = QStringLiteral("Y");
+        table.Cell_At(1, row).Text = QStringLiteral("Y");
 }
 
 void Delete_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1)
@@ -192,10 +192,10 @@ bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, c
 {
     if (!Valid_Row(table, row))
         return false;
-    if (!boxes.Question(Row_Number_Text(texts.Text(editing.delete_question), row)))
+    if (!boxes.Question(Row_Number_Text(texts.Text(editing.Delete_Question), row)))
         return false;
-    if (editing.routines == Row_Routine_Set::Check_Box)
-        Delete_Row_Shift_Check(table, row, editing.column_1_flag);
+    if (editing.Routines == Row_Routine_Set::Check_Box)
+        Delete_Row_Shift_Check(table, row, editing.Column_1_Flag);
     else
         Delete_Row_Shift(table, row);
     return true;
@@ -203,10 +203,10 @@ bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, c
 
 void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing)
 {
-    if (editing.routines == Row_Routine_Set::Check_Box)
-        Insert_Row_Shift_Check(table, row, editing.column_1_flag);
+    if (editing.Routines == Row_Routine_Set::Check_Box)
+        Insert_Row_Shift_Check(table, row, editing.Column_1_Flag);
     else
-        Insert_Row_Shift(table, row, editing.column_1_flag);
+        Insert_Row_Shift(table, row, editing.Column_1_Flag);
 }
 
 void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard,
@@ -214,7 +214,7 @@ void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editin
 {
     if (!Valid_Row(table, row))
         return;
-    if (editing.routines == Row_Routine_Set::Check_Box)
+    if (editing.Routines == Row_Routine_Set::Check_Box)
         Copy_Row_Check(table, row, clipboard);
     else
         Copy_Row(table, row, clipboard);
@@ -224,7 +224,7 @@ void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editin
 bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
                       const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
-    if (editing.routines == Row_Routine_Set::Check_Box)
+    if (editing.Routines == Row_Routine_Set::Check_Box)
         return Paste_Row_Check(table, row, copied, clipboard, texts, boxes);
     return Paste_Row(table, row, copied, clipboard, texts, boxes);
 }

@@ -64,9 +64,9 @@ QString Row_Number_Text(const QString &text, int row);
 enum class Row_Routine_Set { Plain, Check_Box };
 struct Row_Editing
 {
-    Row_Routine_Set routines = Row_Routine_Set::Plain;
-    bool column_1_flag = false; // passed to the insert/delete routines
-    int delete_question = 0;    // UI text index of the table's delete question
+    Row_Routine_Set Routines = Row_Routine_Set::Plain;
+    bool Column_1_Flag = false; // passed to the insert/delete routines
+    int Delete_Question = 0;    // UI text index of the table's delete question
 };
 
 // Asks the delete question with the row number; deletes on Yes. True when deleted.

@@ -21,7 +21,7 @@ int Rule_Table::Visible_Column_Count() const
 {
     int count = 0;
     for (const Rule_Column &column : columns_)
-        count += column.hidden ? 0 : 1;
+        count += column.Hidden ? 0 : 1;
     return count;
 }
 
@@ -45,35 +45,35 @@ Rule_Column &Rule_Table::Column(int column)
 void Rule_Table::Set_Column_Hidden(int column, bool hidden)
 {
     if (Valid_Column(column))
-        columns_[static_cast<std::size_t>(column)].hidden = hidden;
+        columns_[static_cast<std::size_t>(column)].Hidden = hidden;
 }
 
 QString Rule_Table::Cell(int column, int row) const
 {
     if (row == 0)
-        return Column(column).title;
-    return Valid_Cell(column, row) ? Cell_At(column, row).text : QString();
+        return Column(column).Title;
+    return Valid_Cell(column, row) ? Cell_At(column, row).Text : QString();
 }
 
 void Rule_Table::Set_Cell(int column, int row, const QString &text)
 {
     if (row == 0) {
         if (Valid_Column(column))
-            columns_[static_cast<std::size_t>(column)].title = text;
+            columns_[static_cast<std::size_t>(column)].Title = text;
     } else if (Valid_Cell(column, row)) {
-        Cell_At(column, row).text = text;
+        Cell_At(column, row).Text = text;
     }
 }
 
 bool Rule_Table::Has_Check_Box(int column, int row) const
 {
-    return Valid_Cell(column, row) && Cell_At(column, row).check_box;
+    return Valid_Cell(column, row) && Cell_At(column, row).Check_Box;
 }
 
 void Rule_Table::Set_Check_Box(int column, int row, bool check_box)
 {
     if (Valid_Cell(column, row))
-        Cell_At(column, row).check_box = check_box;
+        Cell_At(column, row).Check_Box = check_box;
 }
 
 void Rule_Table::Set_Check_Box_Column(int column)
@@ -84,29 +84,29 @@ void Rule_Table::Set_Check_Box_Column(int column)
 
 bool Rule_Table::Is_Checked(int column, int row) const
 {
-    return Valid_Cell(column, row) && Trim_Blanks(Cell_At(column, row).text) == QLatin1String("Y");
+    return Valid_Cell(column, row) && Trim_Blanks(Cell_At(column, row).Text) == QLatin1String("Y");
 }
 
 void Rule_Table::Set_Checked(int column, int row, bool checked)
 {
     if (Valid_Cell(column, row))
-        Cell_At(column, row).text = checked ? QStringLiteral("Y") : QStringLiteral("N");
+        Cell_At(column, row).Text = checked ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 bool Rule_Table::Shows_Check_Box(int column, int row) const
 {
-    return Valid_Cell(column, row) && (Cell_At(column, row).check_box || Column(column).editor == Cell_Editor::Check_Box);
+    return Valid_Cell(column, row) && (Cell_At(column, row).Check_Box || Column(column).Editor == Cell_Editor::Check_Box);
 }
 
 bool Rule_Table::Read_Only(int column, int row) const
 {
-    return Valid_Cell(column, row) && Cell_At(column, row).read_only;
+    return Valid_Cell(column, row) && Cell_At(column, row).Read_Only;
 }
 
 void Rule_Table::Set_Read_Only(int column, int row, bool read_only)
 {
     if (Valid_Cell(column, row))
-        Cell_At(column, row).read_only = read_only;
+        Cell_At(column, row).Read_Only = read_only;
 }
 
 void Rule_Table::Set_Column_Read_Only(int column, bool read_only)
@@ -117,21 +117,21 @@ void Rule_Table::Set_Column_Read_Only(int column, bool read_only)
 
 int Rule_Table::Cell_Colour(int column, int row) const
 {
-    if (Valid_Cell(column, row) && Cell_At(column, row).colour != No_Colour)
-        return Cell_At(column, row).colour;
-    return Column(column).colour;
+    if (Valid_Cell(column, row) && Cell_At(column, row).Colour != No_Colour)
+        return Cell_At(column, row).Colour;
+    return Column(column).Colour;
 }
 
 void Rule_Table::Set_Cell_Colour(int column, int row, int colour)
 {
     if (Valid_Cell(column, row))
-        Cell_At(column, row).colour = colour;
+        Cell_At(column, row).Colour = colour;
 }
 
 Editor_Choice Rule_Table::Default_Editor(int column) const
 {
     const Rule_Column &definition = Column(column);
-    return {definition.editor, definition.entries};
+    return {definition.Editor, definition.Entries};
 }
 
 void Rule_Table::Number_Rows()
@@ -139,7 +139,7 @@ void Rule_Table::Number_Rows()
     if (columns_.empty())
         return;
     for (int row = 1; row <= rule_rows_; ++row)
-        Cell_At(0, row).text = QString::number(row);
+        Cell_At(0, row).Text = QString::number(row);
 }
 
 int Content_Row_Count(const Rule_Table &table, int key_column)
@@ -158,7 +158,7 @@ int First_Row_With_Data_Below_End(const Rule_Table &table, int key_column)
         for (int column = 1; column < table.Column_Count(); ++column) {
             if (table.Shows_Check_Box(column, row))
                 continue;
-            if (!Trim_Blanks(table.Cell_At(column, row).text).isEmpty())
+            if (!Trim_Blanks(table.Cell_At(column, row).Text).isEmpty())
                 return row;
         }
     }

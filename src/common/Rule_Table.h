@@ -16,8 +16,8 @@ enum class Cell_Editor {
 // What the editor of one cell is made of, chosen just before the cell is edited.
 struct Editor_Choice
 {
-    Cell_Editor editor = Cell_Editor::Text;
-    QStringList entries;
+    Cell_Editor Editor = Cell_Editor::Text;
+    QStringList Entries;
 };
 
 // A colour as 0xRRGGBB; No_Colour leaves the view's own background.
@@ -25,22 +25,22 @@ constexpr int No_Colour = -1;
 
 struct Rule_Column
 {
-    QString title;
-    int width = 64;
-    Cell_Editor editor = Cell_Editor::Text;
-    QStringList entries; // list entries of a List / Editable_List column
-    int colour = No_Colour;
-    bool centred = false;
-    QString hint; // shown on the title cell only
-    bool hidden = false;
+    QString Title;
+    int Width = 64;
+    Cell_Editor Editor = Cell_Editor::Text;
+    QStringList Entries; // list entries of a List / Editable_List column
+    int Colour = No_Colour;
+    bool Centred = false;
+    QString Hint; // shown on the title cell only
+    bool Hidden = false;
 };
 
 struct Rule_Cell
 {
-    QString text;
-    bool check_box = false; // the cell carries a check box; its text is then its state
-    bool read_only = false;
-    int colour = No_Colour; // overrides the column's colour
+    QString Text;
+    bool Check_Box = false; // the cell carries a check box; its text is then its state
+    bool Read_Only = false;
+    int Colour = No_Colour; // overrides the column's colour
 };
 
 // A rule grid as data: row 0 holds the column titles, rows 1..R the rules. Column 0 holds the row
@@ -75,7 +75,7 @@ public:
     Rule_Column &Column(int column);
 
     void Set_Column_Hidden(int column, bool hidden);
-    bool Column_Hidden(int column) const { return Column(column).hidden; }
+    bool Column_Hidden(int column) const { return Column(column).Hidden; }
 
     // Column 0 as the fixed number column (the usual case). A table without one shows column 0
     // as an ordinary column.

@@ -68,15 +68,15 @@ QVariant Rule_Table_Model::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A check-box cell shows its box only; its "Y"/"N" stays in the edit role.
-        return check_box ? QVariant() : QVariant(table_.Cell_At(column, row).text);
+        return check_box ? QVariant() : QVariant(table_.Cell_At(column, row).Text);
     case Qt::EditRole:
-        return table_.Cell_At(column, row).text;
+        return table_.Cell_At(column, row).Text;
     case Qt::CheckStateRole:
         if (!check_box)
             return {};
         return table_.Is_Checked(column, row) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        if (Is_Fixed(column) || table_.Column(column).centred)
+        if (Is_Fixed(column) || table_.Column(column).Centred)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
@@ -140,9 +140,9 @@ QVariant Rule_Table_Model::headerData(int section, Qt::Orientation orientation, 
     const Rule_Column &column = table_.Column(section);
     switch (role) {
     case Qt::DisplayRole:
-        return column.title;
+        return column.Title;
     case Qt::ToolTipRole:
-        return column.hint.isEmpty() ? QVariant() : QVariant(column.hint);
+        return column.Hint.isEmpty() ? QVariant() : QVariant(column.Hint);
     default:
         return QAbstractTableModel::headerData(section, orientation, role);
     }

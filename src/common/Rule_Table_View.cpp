@@ -84,15 +84,15 @@ public:
         const int column = index.column();
         const int row = index.row() + 1;
         const Editor_Choice choice = view_->Editor_For(column, row);
-        if (choice.editor == Cell_Editor::Check_Box)
+        if (choice.Editor == Cell_Editor::Check_Box)
             return nullptr;
-        if (choice.editor == Cell_Editor::Text)
+        if (choice.Editor == Cell_Editor::Text)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
-        combo->setEditable(choice.editor == Cell_Editor::Editable_List);
+        combo->setEditable(choice.Editor == Cell_Editor::Editable_List);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
-        combo->addItems(choice.entries);
+        combo->addItems(choice.Entries);
         auto *self = const_cast<Rule_Table_Delegate *>(this);
         QObject::connect(combo, &QComboBox::activated, combo, [self, combo, column, row](int) {
             // The choice reaches the cell first, so the listener sees the row as it now stands.
@@ -195,8 +195,8 @@ void Rule_Table_View::Apply_Columns()
         return;
     const Rule_Table &table = model_->Table();
     for (int column = 0; column < table.Column_Count(); ++column) {
-        setColumnWidth(column, table.Column(column).width);
-        setColumnHidden(column, table.Column(column).hidden);
+        setColumnWidth(column, table.Column(column).Width);
+        setColumnHidden(column, table.Column(column).Hidden);
     }
 }
 
@@ -253,7 +253,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
     // would be cut short.
     const int title_margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     const int text_margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    int width = horizontalHeader()->fontMetrics().horizontalAdvance(table.Column(column).title) + title_margin;
+    int width = horizontalHeader()->fontMetrics().horizontalAdvance(table.Column(column).Title) + title_margin;
     const QFontMetrics metrics = fontMetrics();
     int box_width = -1;
     for (int row = 1; row <= table.Rule_Rows(); ++row) {
@@ -262,7 +262,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
                 box_width = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
             width = std::max(width, box_width);
         } else {
-            width = std::max(width, metrics.horizontalAdvance(table.Cell_At(column, row).text) + text_margin);
+            width = std::max(width, metrics.horizontalAdvance(table.Cell_At(column, row).Text) + text_margin);
         }
     }
     setColumnWidth(column, width);

@@ -19,7 +19,7 @@ QString Mark(int column, int row)
 Rule_Table Sample_Table()
 {
     Rule_Table table(5, Rows);
-    table.Column(1).editor = Cell_Editor::Check_Box;
+    table.Column(1).Editor = Cell_Editor::Check_Box;
     table.Set_Column_Hidden(3, true);
     table.Number_Rows();
     for (int row = 1; row <= Rows; ++row)
@@ -33,7 +33,7 @@ Rule_Table Sample_Table()
 Rule_Table Check_Table()
 {
     Rule_Table table = Sample_Table();
-    table.Column(1).editor = Cell_Editor::Text;
+    table.Column(1).Editor = Cell_Editor::Text;
     table.Set_Check_Box_Column(1);
     for (int row = 1; row <= Rows; ++row) {
         table.Set_Checked(1, row, row % 2 == 1);
@@ -292,7 +292,7 @@ TEST_F(Row_Routines, Enter_Next_Cell_Moves_Along_And_Wraps)
 TEST_F(Row_Routines, End_Of_Content_And_Rows_Below_It)
 {
     Rule_Table table(5, Rows);
-    table.Column(1).editor = Cell_Editor::Check_Box;
+    table.Column(1).Editor = Cell_Editor::Check_Box;
     table.Number_Rows();
     for (int row = 1; row <= Rows; ++row)
         table.Set_Cell(1, row, QStringLiteral("Y"));

@@ -27,17 +27,17 @@ Rule_Table Sample_Table(int rows = 20)
     Rule_Table table(7, rows);
     const char *titles[] = {"N", "Enable", "Key", "Event", "Condition", "Hidden", "Mnemonic"};
     for (int column = 0; column < 7; ++column) {
-        table.Column(column).title = QString::fromLatin1(titles[column]);
-        table.Column(column).width = 70;
+        table.Column(column).Title = QString::fromLatin1(titles[column]);
+        table.Column(column).Width = 70;
     }
-    table.Column(1).editor = Cell_Editor::Check_Box;
-    table.Column(1).centred = true;
-    table.Column(1).colour = 0xFFD8B0;
-    table.Column(2).hint = QStringLiteral("The key");
-    table.Column(3).editor = Cell_Editor::Editable_List;
-    table.Column(3).entries = {QStringLiteral("Occupied"), QStringLiteral("Vacant")};
-    table.Column(4).editor = Cell_Editor::List;
-    table.Column(4).entries = {QStringLiteral("No Condition"), QStringLiteral("AND Logic with Value")};
+    table.Column(1).Editor = Cell_Editor::Check_Box;
+    table.Column(1).Centred = true;
+    table.Column(1).Colour = 0xFFD8B0;
+    table.Column(2).Hint = QStringLiteral("The key");
+    table.Column(3).Editor = Cell_Editor::Editable_List;
+    table.Column(3).Entries = {QStringLiteral("Occupied"), QStringLiteral("Vacant")};
+    table.Column(4).Editor = Cell_Editor::List;
+    table.Column(4).Entries = {QStringLiteral("No Condition"), QStringLiteral("AND Logic with Value")};
     table.Set_Column_Hidden(5, true);
     table.Number_Rows();
     for (int row = 1; row <= rows; ++row) {

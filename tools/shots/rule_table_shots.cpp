@@ -30,13 +30,13 @@ void Render_Rule_Table(const QString &folder)
     };
     for (int column = 0; column < 8; ++column) {
         Rule_Column &c = table.Column(column);
-        c.title = QString::fromLatin1(definitions[column].title);
-        c.width = definitions[column].width;
-        c.editor = definitions[column].editor;
-        c.colour = definitions[column].colour;
-        c.centred = c.editor == Cell_Editor::Check_Box;
+        c.Title = QString::fromLatin1(definitions[column].title);
+        c.Width = definitions[column].width;
+        c.Editor = definitions[column].editor;
+        c.Colour = definitions[column].colour;
+        c.Centred = c.Editor == Cell_Editor::Check_Box;
     }
-    table.Column(4).entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
+    table.Column(4).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
     table.Set_Column_Hidden(5, true);
     table.Number_Rows();
     for (int row = 1; row <= 12; ++row)
