@@ -49,6 +49,15 @@ int Compile(const QStringList &args)
         Print_Error(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder)));
         return 1;
     }
+    // Resolved once, as the system resolves it ("link/.." is the link target's parent): the files
+    // are read and bin/ is created in the same folder.
+    folder = QFileInfo(folder).canonicalFilePath();
+    if (!output.isEmpty()) {
+        const QFileInfo out(output);
+        const QString parent = QFileInfo(out.path()).canonicalFilePath();
+        if (!parent.isEmpty())
+            output = parent + u'/' + out.fileName();
+    }
     const QString error = Compile_And_Write_Image(folder, output);
     if (!error.isEmpty()) {
         Print_Error(error);
@@ -71,12 +80,12 @@ int Dump(const QStringList &args)
     }
     if (file.isEmpty())
         return Usage_Error();
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        Print_Error(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), in.errorString()));
+    QByteArray image;
+    const QString reason = Read_Image_File(file, image);
+    if (!reason.isEmpty()) {
+        Print_Error(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), reason));
         return 1;
     }
-    const QByteArray image = in.readAll();
     QString error;
     QByteArray out;
     if (json)
@@ -93,11 +102,40 @@ int Dump(const QStringList &args)
 
 } // namespace
 
+// An argument whose bytes do not come back from its text (not valid in the system's encoding) would
+// name another file than the one given: two such names could write one third file.
+bool Is_Exact_Name(const char *argument, QString &text)
+{
+    const QByteArray bytes(argument);
+    text = QFile::decodeName(bytes);
+    return QFile::encodeName(text) == bytes;
+}
+
+QString Escaped(const char *argument)
+{
+    QString text;
+    for (const char *c = argument; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte < 0x7F)
+            text += QLatin1Char(*c);
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
 int main(int argc, char **argv)
 {
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        QString text;
+        if (!Is_Exact_Name(argv[i], text)) {
+            Print_Error(QStringLiteral("%1 is not valid in the system's encoding of file names; use another name")
+                            .arg(Escaped(argv[i])));
+            return 2;
+        }
+        args << text;
+    }
     if (args.isEmpty())
         return Usage_Error();
     const QString command = args.takeFirst();

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -19,6 +20,46 @@ QChar Get_Decimal_Separator()
 {
     return Decimal_Separator_From_Setting(QLocale::system().decimalPoint());
 }
+
+namespace {
+
+// Whether a number that from_chars finds out of range lies below the smallest value rather than
+// above the largest: the power of ten of its first significant digit is negative.
+bool Below_Smallest(const std::string &plain)
+{
+    long long power = 0;
+    bool significant = false;
+    bool fraction = false;
+    std::size_t i = 0;
+    for (; i < plain.size() && plain[i] != 'e'; ++i) {
+        const char c = plain[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!significant && c != '0') {
+                significant = true;
+                if (fraction)
+                    --power; // the digit itself stands one place behind
+            } else if (!significant && fraction) {
+                --power;
+            } else if (significant && !fraction) {
+                ++power;
+            }
+        }
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (i < plain.size()) {
+        ++i;
+        if (i < plain.size() && (plain[i] == '+' || plain[i] == '-'))
+            negative = plain[i++] == '-';
+        for (; i < plain.size(); ++i)
+            exponent = std::min(exponent * 10 + (plain[i] - '0'), 1'000'000'000'000LL);
+    }
+    return power + (negative ? -exponent : exponent) < 0;
+}
+
+} // namespace
 
 bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
 {
@@ -70,6 +111,12 @@ bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
     if (*first == '+')
         ++first;
     const std::from_chars_result read = std::from_chars(first, last, number);
+    // Too small for a double as for a float: the nearest single-precision value, 0 with its sign,
+    // as a number too small for a float alone (1e-60) gives.
+    if (read.ec == std::errc::result_out_of_range && read.ptr == last && Below_Smallest(plain)) {
+        value = plain[0] == '-' ? -0.0f : 0.0f;
+        return true;
+    }
     if (read.ec != std::errc() || read.ptr != last || !std::isfinite(number)
         || std::fabs(number) > 3.4028234663852886e38)
         return false;

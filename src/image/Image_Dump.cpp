@@ -2,11 +2,16 @@
 
 #include "image/Image_Layout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
+#include <bit>
+#include <cmath>
+#include <optional>
 
 using namespace Image;
 
@@ -27,6 +32,7 @@ struct Dump
     QList<Record> Functions;
     Fields Par;
     QList<Record> Devices;
+    QList<Record> Reserved; // Index is the byte's offset in the image
     quint32 Stored_Checksum = 0;
     quint32 Computed_Checksum = 0;
 };
@@ -46,10 +52,81 @@ QString Dotted(quint32 value)
     return QStringLiteral("%1.%2.%3.%4").arg(value >> 24).arg((value >> 16) & 0xFF).arg((value >> 8) & 0xFF).arg(value & 0xFF);
 }
 
-template <typename T>
-bool All_Zero(const T &record)
+// By the bytes, not the decoded fields: a value of -0.0 compares equal to 0.
+bool All_Zero(const QByteArray &image, std::size_t offset, std::size_t size)
 {
-    return record == T{};
+    for (std::size_t i = offset; i < offset + size; ++i)
+        if (image[qsizetype(i)] != 0)
+            return false;
+    return true;
+}
+
+// A float as its value, or as its bits when it is no finite number (NaNs differ in their bits).
+QJsonValue Float_Value(float value)
+{
+    if (std::isfinite(value))
+        return double(value);
+    return Hex32(std::bit_cast<quint32>(value));
+}
+
+std::size_t Field_Width(Field_Kind kind)
+{
+    switch (kind) {
+    case Field_Kind::U8:
+        return 1;
+    case Field_Kind::U16:
+        return 2;
+    case Field_Kind::U32:
+    case Field_Kind::Hex32:
+    case Field_Kind::Address4:
+        return 4;
+    case Field_Kind::Text8:
+    case Field_Kind::Bytes8:
+        return 8;
+    }
+    return 0;
+}
+
+// The bytes of the image that no field holds: the record gaps, the parameter block between its
+// fields, and the reserved word and the tail of the device flag block.
+struct Reserved_Place
+{
+    const char *Section;
+    std::size_t Record; // within the section; 0 for the two blocks
+    std::size_t Byte;   // within the record or block
+};
+
+std::optional<Reserved_Place> Reserved_At(std::size_t offset)
+{
+    if (offset < SetAccess_Offset) {
+        const std::size_t b = (offset - Modbus_Offset) % Modbus_Rule_Size;
+        if ((b >= 20 && b < 24) || b == 28 || b == 29)
+            return Reserved_Place{"modbus_rules", (offset - Modbus_Offset) / Modbus_Rule_Size, b};
+        return std::nullopt;
+    }
+    if (offset < Function_Offset) {
+        const std::size_t b = (offset - SetAccess_Offset) % SetAccess_Rule_Size;
+        if (b == 15)
+            return Reserved_Place{"setaccess_rules", (offset - SetAccess_Offset) / SetAccess_Rule_Size, b};
+        return std::nullopt;
+    }
+    if (offset < Par_Block_Offset) {
+        const std::size_t b = (offset - Function_Offset) % Function_Rule_Size;
+        if (b == 3 || b == 10 || b == 11)
+            return Reserved_Place{"functions", (offset - Function_Offset) / Function_Rule_Size, b};
+        return std::nullopt;
+    }
+    if (offset < Device_Flags_Offset) {
+        const std::size_t b = offset - Par_Block_Offset;
+        for (const Par_Field &field : Par_Fields)
+            if (b >= field.Offset && b < field.Offset + Field_Width(field.Kind))
+                return std::nullopt;
+        return Reserved_Place{"par_block", 0, b};
+    }
+    const std::size_t b = offset - Device_Flags_Offset;
+    if (b < 4 || b >= 4 + 2 * Device_Flag_Words)
+        return Reserved_Place{"device_flags", 0, b};
+    return std::nullopt;
 }
 
 QJsonValue Par_Value(const Par_Block &p, const Par_Field &field)
@@ -70,9 +147,21 @@ QJsonValue Par_Value(const Par_Block &p, const Par_Field &field)
             .arg(p.Bytes[field.Offset + 2])
             .arg(p.Bytes[field.Offset + 3]);
     case Field_Kind::Text8: {
+        // Up to the last byte that is not zero; a zero before it and a backslash are escaped, so
+        // no two fields read alike.
+        std::size_t end = 8;
+        while (end > 0 && p.Bytes[field.Offset + end - 1] == 0)
+            --end;
         QString text;
-        for (std::size_t i = 0; i < 8 && p.Bytes[field.Offset + i] != 0; ++i)
-            text += QChar(static_cast<char16_t>(p.Bytes[field.Offset + i]));
+        for (std::size_t i = 0; i < end; ++i) {
+            const std::uint8_t byte = p.Bytes[field.Offset + i];
+            if (byte == 0)
+                text += QStringLiteral("\\0");
+            else if (byte == '\\')
+                text += QStringLiteral("\\\\");
+            else
+                text += QChar(static_cast<char16_t>(byte));
+        }
         return text;
     }
     case Field_Kind::Bytes8: {
@@ -99,7 +188,7 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
     // A record is used when the count covers it or when it holds anything at all.
     for (std::size_t i = 0; i < Modbus_Rule_Records; ++i) {
         const Modbus_Rule &r = t.Modbus[i];
-        if (i >= modbus_count && All_Zero(r))
+        if (i >= modbus_count && All_Zero(image, Modbus_Offset + i * Modbus_Rule_Size, Modbus_Rule_Size))
             continue;
         dump.Modbus.append({int(i),
                             {{QStringLiteral("IP_Address"), Dotted(r.IP_Address)},
@@ -118,7 +207,7 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
     }
     for (std::size_t i = 0; i < SetAccess_Rule_Records; ++i) {
         const SetAccess_Rule &r = t.SetAccess[i];
-        if (i >= setaccess_count && All_Zero(r))
+        if (i >= setaccess_count && All_Zero(image, SetAccess_Offset + i * SetAccess_Rule_Size, SetAccess_Rule_Size))
             continue;
         const quint32 w = r.Rule_Word;
         dump.SetAccess.append({int(i),
@@ -137,12 +226,12 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
     }
     for (std::size_t i = 0; i < Function_Rule_Records; ++i) {
         const Function_Rule &r = t.Functions[i];
-        if (All_Zero(r))
+        if (All_Zero(image, Function_Offset + i * Function_Rule_Size, Function_Rule_Size))
             continue;
         dump.Functions.append({int(i),
                                {{QStringLiteral("Function_Code"), int(r.Function_Code)},
                                 {QStringLiteral("Condition_Code"), int(r.Condition_Code)},
-                                {QStringLiteral("Value"), double(r.Value)},
+                                {QStringLiteral("Value"), Float_Value(r.Value)},
                                 {QStringLiteral("Target_Code"), int(r.Target_Code)},
                                 {QStringLiteral("Val"), int(r.Val)},
                                 {QStringLiteral("Next_Function"), int(r.Next_Function)}}});
@@ -165,6 +254,17 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
         dump.Devices.append({int(i),
                              {{QStringLiteral("Word"), Hex(word, 4)},
                               {QStringLiteral("Set"), set}}});
+    }
+    for (std::size_t offset = 0; offset < Image_Size; ++offset) {
+        const auto value = static_cast<unsigned char>(image[qsizetype(offset)]);
+        if (value == 0)
+            continue;
+        if (const std::optional<Reserved_Place> place = Reserved_At(offset))
+            dump.Reserved.append({int(offset),
+                                  {{QStringLiteral("Section"), QString::fromLatin1(place->Section)},
+                                   {QStringLiteral("Record"), int(place->Record)},
+                                   {QStringLiteral("Byte"), int(place->Byte)},
+                                   {QStringLiteral("Value"), Hex(value, 2)}}});
     }
     dump.Stored_Checksum = t.Par.U32(Par::Checksum);
     dump.Computed_Checksum = t.Par.Compute_Checksum();
@@ -233,6 +333,7 @@ QString Dump_Image_Text(const QByteArray &image, QString &error)
     for (const auto &field : dump.Par)
         out += QStringLiteral("  %1 = %2\n").arg(field.first, Text_Of(field.second));
     section(QStringLiteral("DALI devices with flags"), dump.Devices);
+    section(QStringLiteral("Reserved bytes not zero"), dump.Reserved);
     out += QStringLiteral("Checksum: stored %1, computed %2: %3\n")
                .arg(Hex32(dump.Stored_Checksum), Hex32(dump.Computed_Checksum),
                     dump.Stored_Checksum == dump.Computed_Checksum ? QStringLiteral("holds") : QStringLiteral("does not hold"));
@@ -250,8 +351,33 @@ QJsonObject Dump_Image_Json(const QByteArray &image, QString &error)
     root.insert(QStringLiteral("functions"), Array_Of(dump.Functions, QStringLiteral("record")));
     root.insert(QStringLiteral("par_block"), Object_Of(dump.Par));
     root.insert(QStringLiteral("device_flags"), Array_Of(dump.Devices, QStringLiteral("device")));
+    root.insert(QStringLiteral("reserved_bytes"), Array_Of(dump.Reserved, QStringLiteral("offset")));
     root.insert(QStringLiteral("checksum"), QJsonObject{{QStringLiteral("stored"), double(dump.Stored_Checksum)},
                                                         {QStringLiteral("computed"), double(dump.Computed_Checksum)},
                                                         {QStringLiteral("holds"), dump.Stored_Checksum == dump.Computed_Checksum}});
     return root;
+}
+
+QString Read_Image_File(const QString &path, QByteArray &image)
+{
+    image.clear();
+    // A FIFO or a device would block the read or never end: only a regular file is opened.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (info.size() != qint64(Image_Size))
+        return QStringLiteral("the image has %1 bytes, not %2").arg(info.size()).arg(Image_Size);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    // One byte more than an image, so a file that grew since the check is noticed.
+    QByteArray bytes = file.read(qint64(Image_Size) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (bytes.size() != qsizetype(Image_Size))
+        return QStringLiteral("the image has %1 bytes, not %2").arg(bytes.size()).arg(Image_Size);
+    image = bytes;
+    return {};
 }

@@ -3,20 +3,32 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <sys/types.h>
+
 namespace pugi {
 class xml_document;
 }
 
 // Every file the program writes goes through here: written whole to a temporary file beside the
-// target and renamed over it, so a crash or a full disk never leaves half a file.
-// Returns an empty text on success, else the reason.
+// target, flushed to the disk and renamed over it, so a crash or a full disk never leaves half a
+// file. The temporary file is "<name>.tmp-" and eight hexadecimal digits (a shortened name when
+// the target's name is near the file-name limit); a save removes the strays of earlier saves of the
+// same target that were stopped before their rename.
+// Returns an empty text on success, else the system's reason ("No space left on device").
 QString Save_File_Atomic(const QString &path, const QByteArray &data);
 
-// The XML form every page file uses: no declaration, no indentation, UTF-8.
+// The XML form every page file uses: no declaration, no indentation, UTF-8. A carriage return in a
+// text is written as the reference &#13;: written raw, a reader takes it for a line feed.
 QByteArray Xml_To_Bytes(const pugi::xml_document &doc);
 
 // Xml_To_Bytes, then Save_File_Atomic.
 QString Save_Xml_Atomic(const QString &path, const pugi::xml_document &doc);
 
+// The system call that writes the bytes, replaceable by tests (a full disk without a full disk).
+// Null restores write(2).
+using File_Write_Function = ssize_t (*)(int fd, const void *data, std::size_t size);
+void Set_File_Write_Function(File_Write_Function write_function);
 
-
+// The temporary name a save of the file name uses, without its eight random digits.
+QByteArray Save_Temp_Stem(const QByteArray &file_name, long name_max);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What a fuzz target does when a rule that must hold is broken: under libFuzzer it prints the rule
+// and aborts, so the input is kept as a finding; the replay test records a failure and goes on.
+using Fuzz_Fault_Handler = void (*)(const std::string &what);
+void Set_Fuzz_Fault_Handler(Fuzz_Fault_Handler handler);
+void Fuzz_Fault(const std::string &what);
+
+// Reports the broken rule and leaves the target: what follows may depend on it.
+#define FUZZ_REQUIRE(condition, what)                                                              \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            Fuzz_Fault(what);                                                                      \
+            return;                                                                                \
+        }                                                                                          \
+    } while (0)
+
+// Reports the broken rule and goes on.
+#define FUZZ_CHECK(condition, what)                                                                \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            Fuzz_Fault(what);                                                                      \
+    } while (0)
+
+inline QByteArray Fuzz_Bytes(const std::uint8_t *data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+inline std::string Fuzz_Text(const QString &text)
+{
+    return text.toStdString();
+}
+
+// A folder of this process for the files a target writes (removed when the process ends).
+QString Fuzz_Scratch_Folder();
+// Writes bytes to name in the scratch folder and returns its path.
+QString Fuzz_Write_Scratch(const QString &name, const QByteArray &bytes);

@@ -1,0 +1,24 @@
+# The fuzz targets' sources, shared by the fuzz build and the replay test of the normal build.
+set(TESSERA_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TESSERA_FUZZ_SOURCES
+  ${TESSERA_FUZZ_DIR}/Fuzz_Check.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Compile.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Image_Dump.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Language_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Settings_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Integer_Text.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Decimal_Number.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_IP_Address.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Xml_File.cpp
+)
+# name:function of every target.
+set(TESSERA_FUZZ_TARGETS
+  compile:Fuzz_Compile
+  image_dump:Fuzz_Image_Dump
+  language_file:Fuzz_Language_File
+  settings_file:Fuzz_Settings_File
+  integer_text:Fuzz_Integer_Text
+  decimal_number:Fuzz_Decimal_Number
+  ip_address:Fuzz_IP_Address
+  xml_file:Fuzz_Xml_File
+)
