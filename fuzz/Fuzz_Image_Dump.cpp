@@ -1,5 +1,6 @@
 // The image as "tessera-cli dump" reads it: the file reader, then both dumps. An input whose
-// first byte is odd is padded or cut to the image size, so most inputs reach the decoding.
+// first byte is odd describes an image instead: a zero image with the bytes that follow set, three
+// bytes each (offset high, offset low, value), so small inputs reach every byte.
 #include "Fuzz_Check.h"
 #include "Fuzz_Targets.h"
 
@@ -12,8 +13,11 @@
 void Fuzz_Image_Dump(const std::uint8_t *data, std::size_t size)
 {
     QByteArray image = Fuzz_Bytes(data, size);
-    if (size > 0 && (data[0] & 1) != 0)
-        image = image.leftJustified(qsizetype(Image::Image_Size), '\0', true);
+    if (size > 0 && (data[0] & 1) != 0) {
+        image = QByteArray(qsizetype(Image::Image_Size), '\0');
+        for (std::size_t i = 1; i + 2 < size; i += 3)
+            image[qsizetype((std::size_t(data[i]) << 8 | data[i + 1]) % Image::Image_Size)] = char(data[i + 2]);
+    }
     const QString path = Fuzz_Write_Scratch(QStringLiteral("bank.bin"), image);
 
     QByteArray read;

@@ -67,14 +67,19 @@ std::size_t Bad_Reference(std::string_view text)
         if (c == '<') {
             const std::string_view rest = text.substr(i);
             std::string_view end;
-            if (rest.substr(0, 4) == "<!--")
+            std::size_t begin = 0; // the end is looked for after the whole opening, as the parser does
+            if (rest.substr(0, 4) == "<!--") {
                 end = "-->";
-            else if (rest.substr(0, 9) == "<![CDATA[")
+                begin = 4;
+            } else if (rest.substr(0, 9) == "<![CDATA[") {
                 end = "]]>";
-            else if (rest.substr(0, 2) == "<?")
+                begin = 9;
+            } else if (rest.substr(0, 2) == "<?") {
                 end = "?>";
+                begin = 2;
+            }
             if (!end.empty()) {
-                const std::size_t close = text.find(end, i + 2);
+                const std::size_t close = text.find(end, i + begin);
                 if (close == std::string_view::npos)
                     return std::string_view::npos; // the parser reports the open section
                 i = close + end.size();

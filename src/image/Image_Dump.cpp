@@ -61,9 +61,12 @@ bool All_Zero(const QByteArray &image, std::size_t offset, std::size_t size)
     return true;
 }
 
-// A float as its value, or as its bits when it is no finite number (NaNs differ in their bits).
+// A float as its value; -0 as a text (a number -0 prints and compares as 0), and as its bits when it
+// is no finite number (NaNs differ in their bits).
 QJsonValue Float_Value(float value)
 {
+    if (value == 0.0f && std::signbit(value))
+        return QStringLiteral("-0");
     if (std::isfinite(value))
         return double(value);
     return Hex32(std::bit_cast<quint32>(value));

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run_Result
@@ -167,6 +170,101 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
         EXPECT_TRUE(result.Out.isEmpty()) << c.Name;
     }
     EXPECT_FALSE(QFile::exists(out.File(QStringLiteral("a.bin"))));
+}
+
+// Runs the command line through the shell, which gives the program bytes no QString holds.
+Run_Result Run_Shell(const QString &script, const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral(TESSERA_CLI)} + args);
+    Run_Result result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.Exit_Code = process.exitCode();
+    result.Out = process.readAllStandardOutput();
+    result.Err = process.readAllStandardError();
+    return result;
+}
+
+TEST(Cli, Names_Not_Valid_In_The_System_Encoding_Are_Refused)
+{
+    Temp_Folder out;
+    // Two names that differ only in a byte no UTF-8 text holds: before, both wrote one third file.
+    for (const char *byte : {"\\377", "\\376"}) {
+        const Run_Result result =
+            Run_Shell(QStringLiteral("exec \"$0\" compile \"$1\" -o \"$2/a$(printf '%1').bin\"").arg(QLatin1String(byte)),
+                      {Fixture("Par_Gen_Empty_Root"), out.Path()});
+        EXPECT_EQ(result.Exit_Code, 2) << byte;
+        EXPECT_TRUE(result.Err.contains("a\\xff.bin") || result.Err.contains("a\\xfe.bin")) << result.Err.constData();
+    }
+    const Run_Result folder = Run_Shell(QStringLiteral("exec \"$0\" compile \"$1/x$(printf '\\377')\""), {out.Path()});
+    EXPECT_EQ(folder.Exit_Code, 2);
+    EXPECT_TRUE(QDir(out.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A FIFO would block a reader for ever; each is refused at once with a message.
+TEST(Cli, A_Fifo_As_Configuration_File_Or_Image_Is_Refused)
+{
+    Temp_Folder project;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(project.File(QStringLiteral("ParGen.xml"))).constData(), 0600), 0);
+    const Run_Result compile = Run_Cli({QStringLiteral("compile"), project.Path(), QStringLiteral("-o"),
+                                        project.File(QStringLiteral("a.bin"))});
+    EXPECT_EQ(compile.Exit_Code, 1);
+    EXPECT_TRUE(compile.Err.contains("ParGen.xml cannot be read: it is not a regular file")) << compile.Err.constData();
+    EXPECT_FALSE(QFile::exists(project.File(QStringLiteral("a.bin"))));
+
+    const Run_Result dump = Run_Cli({QStringLiteral("dump"), project.File(QStringLiteral("ParGen.xml"))});
+    EXPECT_EQ(dump.Exit_Code, 1);
+    EXPECT_TRUE(dump.Err.contains("it is not a regular file")) << dump.Err.constData();
+    const Run_Result device = Run_Cli({QStringLiteral("dump"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(device.Exit_Code, 1);
+    EXPECT_TRUE(device.Err.contains("it is not a regular file")) << device.Err.constData();
+}
+
+TEST(Cli, Dump_Checks_The_Size_Before_Reading)
+{
+    Temp_Folder out;
+    const QString huge = out.File(QStringLiteral("huge.bin"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) << 30)); // sparse: 64 GiB that a whole read would not survive
+    file.close();
+    const Run_Result result = Run_Cli({QStringLiteral("dump"), huge});
+    EXPECT_EQ(result.Exit_Code, 1);
+    EXPECT_TRUE(result.Err.contains("the image has 68719476736 bytes, not 43264")) << result.Err.constData();
+}
+
+TEST(Cli, A_Reserved_Byte_Shows_In_Both_Dumps)
+{
+    Temp_Folder out;
+    const QString image_file = out.File(QStringLiteral("bank.bin"));
+    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Modbus_Rules"), QStringLiteral("-o"), image_file}).Exit_Code, 0);
+    QByteArray image = Read(image_file);
+    image[32 * 2 + 22] = char(0x80); // inside the gap after the address of record 2
+    out.Write(QStringLiteral("bank.bin"), image);
+    const Run_Result text = Run_Cli({QStringLiteral("dump"), image_file});
+    EXPECT_TRUE(text.Out.contains("Reserved bytes not zero: 1\n  [86] Section=modbus_rules Record=2 Byte=22 Value=0x80"))
+        << text.Out.constData();
+    const Run_Result json = Run_Cli({QStringLiteral("dump"), image_file, QStringLiteral("--json")});
+    const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+    EXPECT_EQ(root[QStringLiteral("reserved_bytes")][0][QStringLiteral("offset")].toInt(), 86) << json.Out.constData();
+}
+
+// link/../project is where the system puts it (beside the link's target), not where a lexical
+// clean-up puts it (beside the link): files are read and bin/ is created in that one place.
+TEST(Cli, A_Folder_Through_A_Link_And_Dot_Dot_Is_Used_Where_The_System_Resolves_It)
+{
+    Temp_Folder root;
+    QDir().mkpath(root.File(QStringLiteral("real/deep")));
+    root.Write(QStringLiteral("real/project/ParGen.xml"), Read(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
+    ASSERT_TRUE(QFile::link(root.File(QStringLiteral("real/deep")), root.File(QStringLiteral("link"))));
+
+    const Run_Result result = Run_Cli({QStringLiteral("compile"), root.File(QStringLiteral("link/../project"))});
+    EXPECT_EQ(result.Exit_Code, 0) << result.Err.constData();
+    const QByteArray image = root.Read(QStringLiteral("real/project/bin/bank.bin"));
+    ASSERT_EQ(image.size(), 43264);
+    EXPECT_EQ(image.mid(0xA000 + 1644, 5), "1.201"); // ParGen.xml was read
+    EXPECT_FALSE(QFileInfo::exists(root.File(QStringLiteral("project"))));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -82,3 +83,31 @@ TEST(Split_IP_Address, Accepts_Four_Parts_In_Range)
 }
 
 } // namespace
+
+// A number too small for a float reads as the nearest float, 0 with its sign, however small it
+// is: also when it is too small for a double.
+TEST(Decimal_Number, Numbers_Too_Small_To_Hold_Read_As_Zero_With_Their_Sign)
+{
+    struct Case
+    {
+        const char *text;
+        float value;
+    } const cases[] = {
+        {"1e-60", 0.0f},          {"1e-400", 0.0f},        {"-1e-60", -0.0f},
+        {"-1e-400", -0.0f},       {"0,0001e-99999", 0.0f}, {"1e-99999999999999999999", 0.0f},
+        {"1e-45", 1e-45f},        {"1.2e-38", 1.2e-38f},   {"0e-400", 0.0f},
+        {"0.5e-323", 0.0f},       {"100e-402", 0.0f},
+    };
+    for (const Case &c : cases) {
+        float value = 1.0f;
+        EXPECT_TRUE(Str_To_Float_Sep(QString::fromUtf8(c.text), u'.', value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+    }
+    // Too large stays refused, also beyond a double.
+    for (const char *text : {"1e39", "1e400", "-1e400", "10e308"}) {
+        float value = 0.0f;
+        EXPECT_FALSE(Str_To_Float_Sep(QString::fromUtf8(text), u'.', value)) << text;
+        EXPECT_EQ(value, 1.0f) << text;
+    }
+}

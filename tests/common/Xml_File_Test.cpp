@@ -95,3 +95,18 @@ TEST(Xml_File, Loads_One_File_After_Another_With_Blanks_Kept)
 }
 
 } // namespace
+
+namespace {
+
+// "<!-->" opens a comment that goes on to the next "-->": what stands inside is no reference.
+TEST(Xml_File, A_Reference_Check_Skips_Comments_As_The_Parser_Reads_Them)
+{
+    Xml_File xml;
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r/><!-->&x;-->"), QStringLiteral("mem.xml")), Xml_Outcome::Loaded)
+        << xml.Error().toStdString();
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r/><!---->&x;"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r><![CDATA[]]>&x;]]></r>"), QStringLiteral("mem.xml")),
+              Xml_Outcome::Failed);
+}
+
+} // namespace

@@ -180,6 +180,28 @@ TEST(Settings_File, Round_Trip_Replaces_The_Old_File)
     EXPECT_FALSE(read.Double_Click_Auto_Size);
 }
 
+// A configuration folder may be named with a carriage return: written raw it would read back as a
+// line feed, and the configuration would be gone after the next start.
+TEST(Settings_File, Every_Text_Reads_Back_As_It_Was_Saved)
+{
+    Temp_Folder folder;
+    const QString texts[] = {QStringLiteral("Hall\r1"), QStringLiteral("a\r\nb"), QStringLiteral("\r"),
+                             QStringLiteral(" padded\t"), QStringLiteral("bell\x07"), QStringLiteral("x]]>y")};
+    for (const QString &text : texts) {
+        Runtime_State saved;
+        saved.Project_Name = text;
+        saved.Last_IP_Address = text;
+        saved.Language_Name = text;
+        const QString path = folder.File(QStringLiteral("Tessera.xml"));
+        ASSERT_EQ(Save_Setting(saved, path), QString());
+        Runtime_State read = Non_Default_State();
+        Read_Settings(read, path);
+        EXPECT_EQ(read.Project_Name, text) << text.toStdString();
+        EXPECT_EQ(read.Last_IP_Address, text) << text.toStdString();
+        EXPECT_EQ(read.Language_Name, text) << text.toStdString();
+    }
+}
+
 TEST(Settings_File, Save_Reports_A_Folder_That_Does_Not_Exist)
 {
     Temp_Folder folder;
