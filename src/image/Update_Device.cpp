@@ -2,6 +2,7 @@
 
 #include "common/Active_Configuration.h"
 #include "image/Image_Compiler.h"
+#include "platform/File_Save.h"
 
 #include <QDir>
 
@@ -12,7 +13,11 @@ QString Compile_And_Write_Image(const QString &project_folder, const QString &im
     if (!error.isEmpty())
         return error;
     const QString file = image_file.isEmpty() ? Active_Configuration::Image_File_In(project_folder) : image_file;
-    const QString reason = compiler.Write_Image(file);
+    // The folder first, with the system's reason when it cannot be made.
+    const qsizetype slash = file.lastIndexOf(u'/');
+    QString reason = slash > 0 ? Make_Folder_Path(file.left(slash)) : QString();
+    if (reason.isEmpty())
+        reason = compiler.Write_Image(file);
     if (!reason.isEmpty())
         return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(file), reason);
     return {};

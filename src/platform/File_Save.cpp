@@ -170,6 +170,27 @@ QString Save_File_Atomic(const QString &path, const QByteArray &data)
     return {};
 }
 
+QString Make_Folder_Path(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (path.isEmpty())
+        return Reason(ENOENT);
+    // Each prefix that ends before a "/", then the whole path.
+    for (qsizetype end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && path[end] != '/')
+            continue;
+        const QByteArray prefix = path.left(end);
+        if (::mkdir(prefix.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        struct stat info;
+        if (error == EEXIST && ::stat(prefix.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        return Reason(error == EEXIST ? ENOTDIR : error);
+    }
+    return {};
+}
+
 QByteArray Xml_To_Bytes(const pugi::xml_document &doc)
 {
     std::ostringstream out;

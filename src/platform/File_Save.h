@@ -18,6 +18,10 @@ class xml_document;
 // Returns an empty text on success, else the system's reason ("No space left on device").
 QString Save_File_Atomic(const QString &path, const QByteArray &data);
 
+// Creates the folder and the folders above it that are missing, as the system resolves the path
+// (no clean-up of ".."). Returns an empty text, else the system's reason.
+QString Make_Folder_Path(const QString &folder);
+
 // The XML form every page file uses: no declaration, no indentation, UTF-8. A carriage return in a
 // text is written as the reference &#13;: written raw, a reader takes it for a line feed.
 QByteArray Xml_To_Bytes(const pugi::xml_document &doc);

@@ -4,6 +4,8 @@
 #include "platform/File_Save.h"
 #include "platform/Plain_Name.h"
 
+#include <QDir>
+
 #include <optional>
 
 #include <pugixml.hpp>
@@ -76,5 +78,8 @@ QString Save_Setting(const Runtime_State &state, const QString &path)
     internet.append_child("enable_update").text().set(Flag_Text(state.Enable_Update));
     internet.append_child("enable_jump_field_tables").text().set(Flag_Text(state.Enable_Jump_Field_Tables));
     internet.append_child("Double_Click_Auto_Size").text().set(Flag_Text(state.Double_Click_Auto_Size));
-    return Save_Xml_Atomic(path, doc);
+    const QString reason = Save_Xml_Atomic(path, doc);
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason);
 }

@@ -9,5 +9,6 @@
 // projectname and language (see Is_Plain_Name); anything else counts as missing.
 void Read_Settings(Runtime_State &state, const QString &path);
 
-// Writes Tessera.xml at path (Save_Setting). Returns an empty text on success, else the reason.
+// Writes Tessera.xml at path (Save_Setting). Returns an empty text on success, else a message that
+// names the file and the system's reason.
 QString Save_Setting(const Runtime_State &state, const QString &path);

@@ -1,6 +1,10 @@
 #include "shell/Settings_File.h"
 
+#include "platform/File_Save.h"
+
 #include "Temp_Folder.h"
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -205,7 +209,26 @@ TEST(Settings_File, Every_Text_Reads_Back_As_It_Was_Saved)
 TEST(Settings_File, Save_Reports_A_Folder_That_Does_Not_Exist)
 {
     Temp_Folder folder;
-    EXPECT_NE(Save_Setting(Runtime_State(), folder.File(QStringLiteral("missing/Tessera.xml"))), QString());
+    EXPECT_EQ(Save_Setting(Runtime_State(), folder.File(QStringLiteral("missing/Tessera.xml"))),
+              QDir::toNativeSeparators(folder.File(QStringLiteral("missing/Tessera.xml")))
+                  + QStringLiteral(" cannot be written: No such file or directory"));
+}
+
+ssize_t Write_To_Full_Disk(int, const void *, std::size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST(Settings_File, A_Full_Disk_Is_Reported_With_Its_Reason)
+{
+    Temp_Folder folder;
+    const QString path = folder.Write(QStringLiteral("Tessera.xml"), "<Conf_Settings/>");
+    Set_File_Write_Function(Write_To_Full_Disk);
+    const QString error = Save_Setting(Runtime_State(), path);
+    Set_File_Write_Function(nullptr);
+    EXPECT_EQ(error, QDir::toNativeSeparators(path) + QStringLiteral(" cannot be written: No space left on device"));
+    EXPECT_EQ(folder.Read(QStringLiteral("Tessera.xml")), "<Conf_Settings/>");
 }
 
 } // namespace
