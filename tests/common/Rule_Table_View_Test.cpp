@@ -360,7 +360,12 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
     EXPECT_EQ(table.Cell(Sample::Hidden, 5), QStringLiteral("hidden 6"));
     EXPECT_EQ(view.model()->data(model.Cell_Index(Sample::Key, 5)).toString(), QStringLiteral("key 6"));
 
+    // The buttons edit through the model, so the view hears of the moved rows.
+    QSignalSpy told(&model, &QAbstractItemModel::dataChanged);
     ins.click();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0][0].value<QModelIndex>(), model.index(4, 0));
+    EXPECT_EQ(told[0][1].value<QModelIndex>(), model.index(19, Sample::Count - 1));
     EXPECT_EQ(table.Cell(Sample::Key, 5), QString());
     EXPECT_EQ(table.Cell(Sample::Key, 6), QStringLiteral("key 6"));
 
