@@ -12,8 +12,8 @@ class UI_Texts;
 // Column_Count() - 1, hidden ones included; column 0 (the row numbers) is never moved. A row
 // outside 1..R leaves the table as it is.
 
-// What column 1 (Enable) of the row an insert or delete empties receives: nothing (the text
-// routines) or an unchecked box (the check-box aware ones), or "Y", a checked box.
+// What column 1 (Enable) of the row an insert or delete empties receives. Cleared: an empty
+// cell (text routines) or an unchecked box (check-box aware ones); Checked: "Y", a checked box.
 enum class New_Row_Enable { Cleared, Checked };
 
 // Whether Copy Row has run on this very table: pasting a row copied from another table is refused.
@@ -67,7 +67,7 @@ enum class Row_Routine_Set { Plain, Check_Box };
 struct Row_Editing
 {
     Row_Routine_Set Routines = Row_Routine_Set::Plain;
-    bool Column_1_Flag = false; // the new row's Enable is set by the insert/delete routines
+    bool Column_1_Flag = false; // the row an insert or delete empties gets its Enable set
     int Delete_Question = 0;    // UI text index of the table's delete question
 
     New_Row_Enable New_Row() const { return Column_1_Flag ? New_Row_Enable::Checked : New_Row_Enable::Cleared; }
