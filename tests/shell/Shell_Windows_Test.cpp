@@ -548,11 +548,12 @@ struct New_Dialog
         state.Set_Folders(folder.Path());
         QDir().mkdir(state.Projects_Folder);
         Mark_Texts(state);
-        dialog = std::make_unique<TFNew_Project>(state, boxes);
+        dialog = std::make_unique<TFNew_Project>(state, Program_Windows::Context_Of(state, boxes, clock));
     }
     Temp_Folder folder;
     Runtime_State state;
     Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
     std::unique_ptr<TFNew_Project> dialog;
 };
 
@@ -651,7 +652,7 @@ struct Open_Dialog
         for (const char *name : folders)
             QDir().mkdir(Path_Join(state.Projects_Folder, QString::fromLatin1(name)));
         Mark_Texts(state);
-        dialog = std::make_unique<TFOpenConf>(state);
+        dialog = std::make_unique<TFOpenConf>(state, Program_Windows::Context_Of(state, boxes, clock));
         dialog->Set_Lang();
     }
     QString Selected() const
@@ -661,6 +662,8 @@ struct Open_Dialog
     }
     Temp_Folder folder;
     Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
     std::unique_ptr<TFOpenConf> dialog;
 };
 
