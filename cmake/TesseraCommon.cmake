@@ -16,7 +16,7 @@ target_compile_definitions(tessera_options INTERFACE
 function(tessera_core_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tessera_core tessera_test_support GTest::gtest GTest::gtest_main tessera_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A widget test executable: runs offscreen with its own QApplication.
@@ -24,7 +24,7 @@ function(tessera_gui_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tessera_gui tessera_core tessera_test_support tessera_gui_test_main
     Qt6::Test GTest::gtest tessera_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # The asan preset: every target with AddressSanitizer and UndefinedBehaviorSanitizer, so no
