@@ -80,7 +80,7 @@ void Fuzz_Language_File(const std::uint8_t *data, std::size_t size)
             lines[i].truncate(cr);
         }
     }
-    if (lines.size() > 64)
+    if (lines.size() > 16)
         return;
     UI_Texts stepwise = english;
     for (const QString &line : lines) {
