@@ -8,6 +8,7 @@
 #include "Fake_Icmp_Echo.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,8 +39,7 @@ struct Boot_Page
 {
     Boot_Page()
     {
-        for (int i = 0; i < UI_Texts::Count; ++i)
-            texts.Set(i, QStringLiteral("T%1").arg(i));
+        Mark_Texts(texts);
         folders.Set_Folders(folder.Path());
         QDir().mkpath(folders.Master_Folder);
         configuration.Project_Name = u"Plant A"_s;
