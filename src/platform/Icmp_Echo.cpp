@@ -41,14 +41,6 @@ namespace {
 constexpr int Header_Size = 8;
 constexpr int Wait_Step_Ms = 10;
 
-using Steady = std::chrono::steady_clock;
-
-int Remaining_Ms(Steady::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
 // The request's data: the caller's bytes, then zeros up to the packet size.
 QByteArray Request_Data(const QByteArray &data, int packet_size)
 {
@@ -112,10 +104,10 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &
     if (sent == 0 && send_error != ERROR_IO_PENDING) {
         outcome = {Echo_Outcome::Kind::Send_Failed, 0, Windows_Reason(send_error)};
     } else {
-        // The helper matches the reply to its request; we only keep the window alive meanwhile.
-        const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeout_ms + 100);
+        // The helper matches the reply to its request and signals by its own time-out; we keep the
+        // window alive meanwhile, and never free the reply buffer while the request may still write it.
         DWORD waited = WAIT_TIMEOUT;
-        while ((waited = WaitForSingleObject(event, Wait_Step_Ms)) == WAIT_TIMEOUT && Remaining_Ms(deadline) > 0) {
+        while ((waited = WaitForSingleObject(event, Wait_Step_Ms)) == WAIT_TIMEOUT) {
             if (while_waiting)
                 while_waiting();
         }
@@ -130,7 +122,6 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &
     }
     CloseHandle(event);
     IcmpCloseHandle(icmp);
-    ++sequence_;
     return outcome;
 }
 
@@ -147,6 +138,14 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &
 #include <unistd.h>
 
 namespace {
+
+using Steady = std::chrono::steady_clock;
+
+int Remaining_Ms(Steady::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
 
 QString Errno_Text(int code)
 {
