@@ -12,7 +12,7 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
       main_window_(state, boxes, runner, program_folder), new_project_(state, context_, &main_window_),
-      open_conf_(state, context_, &main_window_)
+      open_conf_(state, context_, &main_window_), boot_(context_, echo_, &main_window_)
 {
     Wire();
 }
@@ -32,7 +32,14 @@ void Program_Windows::Wire()
         }
     });
 
+    // Runs only after the image was compiled and written.
+    main.Set_Action(Main_Button::Update_Device, [this] {
+        boot_.Form_Type = 1;
+        runner_.Run_Modal(boot_);
+    });
+
     // Change_Language re-applies the dialogs' texts in this order.
     main.Register_Dialog([this] { new_project_.Set_Lang(); });
     main.Register_Dialog([this] { open_conf_.Set_Lang(); });
+    main.Register_Dialog([this] { boot_.Set_Lang(); });
 }

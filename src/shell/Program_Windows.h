@@ -5,6 +5,8 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTesseraeFirmWare.h"
+#include "platform/Icmp_Echo.h"
+#include "update/UBoot.h"
 
 #include <QString>
 
@@ -27,6 +29,7 @@ public:
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
+    TFBoot &Boot() { return boot_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -40,4 +43,6 @@ private:
     TFTesseraeFirmWare main_window_;
     TFNew_Project new_project_;
     TFOpenConf open_conf_;
+    System_Icmp_Echo echo_{Reachability_Check::Packet_Size};
+    TFBoot boot_;
 };
