@@ -11,16 +11,25 @@
 #include <cstring>
 #include <sstream>
 
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QSaveFile>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 File_Write_Function Write_Function = nullptr;
 
-ssize_t Write_Some(int fd, const void *data, std::size_t size)
+constexpr std::size_t Random_Digits = 8;
+const QByteArray Temp_Mark = QByteArrayLiteral(".tmp-");
+
+#ifndef Q_OS_WIN
+std::ptrdiff_t Write_Some(int fd, const void *data, std::size_t size)
 {
     return Write_Function ? Write_Function(fd, data, size) : ::write(fd, data, size);
 }
@@ -29,9 +38,6 @@ QString Reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-constexpr std::size_t Random_Digits = 8;
-const QByteArray Temp_Mark = QByteArrayLiteral(".tmp-");
 
 bool Is_Stray_Of(const char *entry, const QByteArray &stem)
 {
@@ -61,6 +67,7 @@ void Remove_Strays(const QByteArray &folder, const QByteArray &stem)
     }
     ::closedir(dir);
 }
+#endif
 
 } // namespace
 
@@ -81,6 +88,28 @@ QByteArray Save_Temp_Stem(const QByteArray &file_name, long name_max)
     return file_name.left(keep) + '~' + digest + Temp_Mark;
 }
 
+#ifdef Q_OS_WIN
+// Windows keeps QSaveFile, which flushes and replaces the file the same way.
+QString Save_File_Atomic(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString Make_Folder_Path(const QString &folder)
+{
+    return QDir().mkpath(folder) ? QString() : QStringLiteral("the folder cannot be created");
+}
+#else
 QString Save_File_Atomic(const QString &path, const QByteArray &data)
 {
     const QByteArray target = QFile::encodeName(path);
@@ -138,7 +167,7 @@ QString Save_File_Atomic(const QString &path, const QByteArray &data)
     const char *bytes = data.constData();
     std::size_t left = std::size_t(data.size());
     while (left > 0) {
-        const ssize_t written = Write_Some(fd, bytes, left);
+        const std::ptrdiff_t written = Write_Some(fd, bytes, left);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -190,6 +219,7 @@ QString Make_Folder_Path(const QString &folder)
     }
     return {};
 }
+#endif
 
 QByteArray Xml_To_Bytes(const pugi::xml_document &doc)
 {

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <sys/types.h>
 
 namespace pugi {
 class xml_document;
@@ -31,7 +30,7 @@ QString Save_Xml_Atomic(const QString &path, const pugi::xml_document &doc);
 
 // The system call that writes the bytes, replaceable by tests (a full disk without a full disk).
 // Null restores write(2).
-using File_Write_Function = ssize_t (*)(int fd, const void *data, std::size_t size);
+using File_Write_Function = std::ptrdiff_t (*)(int fd, const void *data, std::size_t size);
 void Set_File_Write_Function(File_Write_Function write_function);
 
 // The temporary name a save of the file name uses, without its eight random digits.

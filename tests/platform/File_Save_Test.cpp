@@ -30,7 +30,7 @@ TEST(File_Save, Reports_A_Folder_That_Does_Not_Exist)
 }
 
 // The write of a full disk: the first bytes go, then the disk is full.
-ssize_t Write_To_Full_Disk(int fd, const void *data, std::size_t size)
+std::ptrdiff_t Write_To_Full_Disk(int fd, const void *data, std::size_t size)
 {
     static int calls = 0;
     if (++calls % 2 == 1)
@@ -40,7 +40,7 @@ ssize_t Write_To_Full_Disk(int fd, const void *data, std::size_t size)
 }
 
 // A write that takes one byte at a time, as a slow pipe or a signal may make it.
-ssize_t Write_One_Byte(int fd, const void *data, std::size_t size)
+std::ptrdiff_t Write_One_Byte(int fd, const void *data, std::size_t size)
 {
     return ::write(fd, data, size > 0 ? 1 : 0);
 }

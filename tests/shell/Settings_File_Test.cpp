@@ -214,7 +214,7 @@ TEST(Settings_File, Save_Reports_A_Folder_That_Does_Not_Exist)
                   + QStringLiteral(" cannot be written: No such file or directory"));
 }
 
-ssize_t Write_To_Full_Disk(int, const void *, std::size_t)
+std::ptrdiff_t Write_To_Full_Disk(int, const void *, std::size_t)
 {
     errno = ENOSPC;
     return -1;
