@@ -1,6 +1,7 @@
 // Decimal numbers: with either separator, a text that is read gives the single-precision value
-// nearest to the number it writes (0 for a number too small to hold, with its sign); a text that
-// is not read gives 1.0; a plain number in range is always read.
+// nearest to the number it writes (0 for a number too small to hold, with its sign; the largest
+// value for one that rounds to it); a text that is not read gives 1.0; a plain number in range is
+// always read.
 #include "Fuzz_Check.h"
 #include "Fuzz_Targets.h"
 
@@ -34,12 +35,6 @@ std::string C_Form(const QString &text, QChar separator)
     return form;
 }
 
-// Beyond the largest float, but near enough that the nearest float is still the largest one.
-bool Rounds_To_Largest(double magnitude)
-{
-    return magnitude > double(FLT_MAX) && magnitude < 3.4028235677973366e38;
-}
-
 void Check(const QString &text, QChar separator)
 {
     float value = 0.0f;
@@ -55,20 +50,19 @@ void Check(const QString &text, QChar separator)
         return;
     // strtod, with its leading "+" and "-", reads the same grammar as the reader for these texts;
     // it must take the whole text, or the text is not a number.
+    // strtof rounds once, from the text to single precision; 0 with the sign when too small to hold.
     char *end = nullptr;
-    const double number = std::strtod(form.c_str(), &end);
-    if (end != form.c_str() + form.size() || std::isnan(number))
+    const float nearest = std::strtof(form.c_str(), &end);
+    if (end != form.c_str() + form.size() || std::isnan(nearest))
         return;
     const std::size_t digit = form.find_first_of("0123456789");
-    if (digit == std::string::npos || form.find_first_of("0123456789", 0) > form.find_first_of("eE"))
+    if (digit == std::string::npos || digit > form.find_first_of("eE"))
         return;
-    if (std::isinf(number) || std::fabs(number) > double(FLT_MAX)) {
-        if (!Rounds_To_Largest(std::fabs(number)))
-            FUZZ_CHECK(!read, label + " is read though it exceeds the largest float");
+    if (std::isinf(nearest)) {
+        FUZZ_CHECK(!read, label + " is read though it exceeds the largest float");
         return;
     }
     FUZZ_REQUIRE(read, label + " is not read");
-    const float nearest = static_cast<float>(number); // 0 with the sign when too small to hold
     FUZZ_CHECK(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(nearest),
                label + " reads as " + std::to_string(value) + ", not the nearest float");
 }

@@ -17,6 +17,11 @@ bool Is_Name_Char(char c)
            || c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
 }
 
+bool Is_Name_Start(char c)
+{
+    return Is_Name_Char(c) && c != '-' && c != '.' && !(c >= '0' && c <= '9');
+}
+
 // The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
 std::size_t Reference_Length(std::string_view text, std::size_t at)
 {
@@ -83,6 +88,31 @@ std::size_t Bad_Reference(std::string_view text)
                 if (close == std::string_view::npos)
                     return std::string_view::npos; // the parser reports the open section
                 i = close + end.size();
+                continue;
+            }
+            if (i + 1 < text.size() && (text[i + 1] == '/' || Is_Name_Start(text[i + 1]))) {
+                // A tag: in a quoted value "<" is no markup (the parser takes it as text), and a
+                // reference is checked like one in a text.
+                char quote = 0;
+                std::size_t j = i + 1;
+                for (; j < text.size(); ++j) {
+                    const char t = text[j];
+                    if (quote != 0) {
+                        if (t == quote) {
+                            quote = 0;
+                        } else if (t == '&') {
+                            const std::size_t length = Reference_Length(text, j);
+                            if (length == 0)
+                                return j;
+                            j += length - 1;
+                        }
+                    } else if (t == '"' || t == '\'') {
+                        quote = t;
+                    } else if (t == '>') {
+                        break;
+                    }
+                }
+                i = j + 1;
                 continue;
             }
         } else if (c == '&') {

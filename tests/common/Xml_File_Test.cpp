@@ -99,7 +99,7 @@ TEST(Xml_File, Loads_One_File_After_Another_With_Blanks_Kept)
 namespace {
 
 // "<!-->" opens a comment that goes on to the next "-->": what stands inside is no reference.
-TEST(Xml_File, A_Reference_Check_Skips_Comments_As_The_Parser_Reads_Them)
+TEST(Xml_File, A_Reference_Check_Reads_Comments_And_Values_As_The_Parser_Does)
 {
     Xml_File xml;
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r/><!-->&x;-->"), QStringLiteral("mem.xml")), Xml_Outcome::Loaded)
@@ -107,6 +107,13 @@ TEST(Xml_File, A_Reference_Check_Skips_Comments_As_The_Parser_Reads_Them)
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r/><!---->&x;"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r><![CDATA[]]>&x;]]></r>"), QStringLiteral("mem.xml")),
               Xml_Outcome::Failed);
+    // "<?" in a quoted value opens no processing instruction; "&" there is a reference.
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r a=\"<?\">&x;<!--?>--></r>"), QStringLiteral("mem.xml")),
+              Xml_Outcome::Failed);
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r a='&x;'/>"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r a='&amp;&#38;' b=\"'>\"/>"), QStringLiteral("mem.xml")),
+              Xml_Outcome::Loaded)
+        << xml.Error().toStdString();
 }
 
 } // namespace
