@@ -2,8 +2,11 @@
 
 #include "common/Page_Context.h"
 #include "shell/Runtime_State.h"
+#include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "shell/Version_Check.h"
 #include "shell/UTesseraeFirmWare.h"
 
 #include <QString>
@@ -27,6 +30,10 @@ public:
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
+    TFAbout &About() { return about_; }
+    TFSoftOptions &Soft_Options() { return soft_options_; }
+    // The version query of the timer and of the options dialog; tests point it at 127.0.0.1.
+    Version_Checker &Version_Check() { return version_checker_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -40,4 +47,7 @@ private:
     TFTesseraeFirmWare main_window_;
     TFNew_Project new_project_;
     TFOpenConf open_conf_;
+    Version_Checker version_checker_;
+    TFAbout about_;
+    TFSoftOptions soft_options_;
 };
