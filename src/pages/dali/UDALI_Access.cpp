@@ -39,7 +39,7 @@ QWidget *Tab_With(Rule_Table_View *view, int width)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
     if (width > 0) {
-        view->setMaximumWidth(width);
+        view->setFixedWidth(width);
         layout->addWidget(view, 1, Qt::AlignLeft);
     } else {
         layout->addWidget(view, 1);
