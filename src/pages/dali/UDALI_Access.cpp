@@ -11,6 +11,7 @@
 #include "pages/dali/DALI_Tables.h"
 #include "platform/Message_Boxes.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -263,6 +264,21 @@ void TFDALI_Access::SetConditionOnEvent(int column, int row, const QString &text
 Editor_Choice TFDALI_Access::ASGGetEditorType(int column, int row) const
 {
     return SetAccess_Editor(rules_, column, row, SelFunct);
+}
+
+void TFDALI_Access::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in a grid ends an edit or moves the cell; it must not save and close the page.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        for (Rule_Table_View *view : {ACG_DALI_Device, ASG, ACG}) {
+            if (view->isAncestorOf(focusWidget()) || focusWidget() == view) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    Modal_Page::keyPressEvent(event);
 }
 
 bool TFDALI_Access::Confirm_Replace(const DALI_File_Report &report)

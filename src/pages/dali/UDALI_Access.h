@@ -70,6 +70,7 @@ public:
 protected:
     void FormShow() override;
     void Btn_OKClick() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Show_Title_Menu(int column, const QPoint &global_position);

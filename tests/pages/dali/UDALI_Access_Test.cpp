@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -419,4 +420,23 @@ TEST_F(UDALI_Access_Test, The_Sample_Configuration_Rewritten_By_The_Dialog_Compi
     EXPECT_EQ(compiler.Image(), before);
 }
 
+TEST_F(UDALI_Access_Test, Enter_In_A_Grid_Does_Not_Press_Ok)
+{
+    Open();
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    dialog->ASG->setFocus();
+    dialog->ASG->Set_Current_Cell(Rule_Col::Mnemonic, 1);
+    QTest::keyClick(dialog->ASG, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    // Typing into a cell and ending it with Enter keeps the dialog open as well.
+    QTest::keyClick(dialog->ASG, Qt::Key_H); // starts the editor
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, dialog->ASG);
+    QTest::keyClicks(editor, u"all"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Mnemonic, 1), u"hall"_s);
+    EXPECT_TRUE(Nothing_Written());
+}
 } // namespace
