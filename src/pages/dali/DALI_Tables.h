@@ -17,40 +17,32 @@ constexpr int Function_Rule_Rows = 250;
 
 // The device grid: no number column, row r is short address r - 1.
 namespace Device_Col {
-constexpr int Name = 0;
-constexpr int Enable = 1;
-constexpr int Min_Max = 2;
-constexpr int Recall_Level = 3;
-constexpr int Count = 4;
+enum : int { Name, Enable, Min_Max, Recall_Level, Count };
 } // namespace Device_Col
 
+// Dev_Sen is the key column.
 namespace Rule_Col {
-constexpr int Number = 0;
-constexpr int Enable = 1;
-constexpr int Dev_Sen = 2; // the key column
-constexpr int Type = 3;
-constexpr int Ch_Number = 4;
-constexpr int Instance = 5;
-constexpr int Command = 6;
-constexpr int Time_Send = 7;
-constexpr int Time_Out = 8;
-constexpr int Function = 9;
-constexpr int Position = 10;
-constexpr int Num_Bytes = 11;
-constexpr int Mnemonic = 12;
-constexpr int Count = 13;
+enum : int {
+    Number = Number_Column,
+    Enable,
+    Dev_Sen,
+    Type,
+    Ch_Number,
+    Instance,
+    Command,
+    Time_Send,
+    Time_Out,
+    Function,
+    Position,
+    Num_Bytes,
+    Mnemonic,
+    Count
+};
 } // namespace Rule_Col
 
+// Function is the key column.
 namespace Function_Col {
-constexpr int Number = 0;
-constexpr int Function = 1; // the key column
-constexpr int Condition = 2;
-constexpr int Event_Value = 3;
-constexpr int Channel = 4;
-constexpr int Brightness = 5;
-constexpr int Next_Function = 6;
-constexpr int Mnemonic = 7;
-constexpr int Count = 8;
+enum : int { Number = Number_Column, Function, Condition, Event_Value, Channel, Brightness, Next_Function, Mnemonic, Count };
 } // namespace Function_Col
 
 // The selection lists. The image compiler stores a type's position in its list as its code, so

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Client_Width = 1200;
@@ -107,8 +109,10 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     connect(Btn_ClearAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_ClearAllClick);
 
     row_buttons_ = new Row_Buttons(Context().Clipboard, Texts(), Boxes(), this);
-    row_buttons_->Add_Target({ASG, {Row_Routine_Set::Check_Box, true, 2554}, &ASG_Copied});
-    row_buttons_->Add_Target({ACG, {Row_Routine_Set::Plain, false, 2554}, &ACG_Copied});
+    row_buttons_->Add_Target(
+        {ASG, Row_Editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554}, &ASG_Copied});
+    row_buttons_->Add_Target(
+        {ACG, Row_Editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 2554}, &ACG_Copied});
     row_buttons_->Set_Active_Target([this] {
         QWidget *tab = PC_DALI->currentWidget();
         return tab == TS_Set_Access ? 0 : tab == TS_Functions ? 1 : -1;
@@ -160,14 +164,20 @@ void TFDALI_Access::Set_Lang()
 void TFDALI_Access::FormShow()
 {
     const Project_Files &files = Context().Configuration.Files;
-    Prepare_Device_Table(devices_, Texts());
-    dali_report_ = Read_DALI_Access(xml_, files.DALI_Access, devices_);
-    Prepare_SetAccess_Table(rules_);
-    Prepare_Functions_Table(functions_);
-    dali2_report_ = Read_DALI2_Access(xml_, files.DALI2_Access, rules_, functions_);
+    device_model_->Reload([&](Rule_Table &devices) {
+        Prepare_Device_Table(devices, Texts());
+        dali_report_ = Read_DALI_Access(xml_, files.DALI_Access, devices);
+    });
+    // One file fills both rule tables: both views reset around the one reading.
+    rule_model_->Reload([&](Rule_Table &rules) {
+        function_model_->Reload([&](Rule_Table &functions) {
+            Prepare_SetAccess_Table(rules);
+            Prepare_Functions_Table(functions);
+            dali2_report_ = Read_DALI2_Access(xml_, files.DALI2_Access, rules, functions);
+        });
+    });
     // A rule copied before needs a new Copy; a copied function stays available.
     ASG_Copied = false;
-    Tables_Changed();
     if (ACG_DALI_Device->isVisible())
         ACG_DALI_Device->setFocus();
     PC_DALIChange();
@@ -187,13 +197,6 @@ void TFDALI_Access::FormShow()
         });
 }
 
-void TFDALI_Access::Tables_Changed()
-{
-    device_model_->Table_Changed();
-    rule_model_->Table_Changed();
-    function_model_->Table_Changed();
-}
-
 void TFDALI_Access::PC_DALIChange()
 {
     const bool devices = PC_DALI->currentWidget() == TS_Select_Device;
@@ -211,25 +214,27 @@ void TFDALI_Access::Compile_Function()
     SelFunct = ::Compile_Function(functions_);
 }
 
+void TFDALI_Access::Set_All_Devices(int column, const QString &text)
+{
+    device_model_->Edit_Rows(1, DALI_Device_Count, [column, &text](Rule_Table &devices) {
+        for (int row = 1; row <= DALI_Device_Count; ++row)
+            devices.Set_Cell(column, row, text);
+    });
+}
+
 void TFDALI_Access::Btn_SelectAllClick()
 {
-    for (int row = 1; row <= DALI_Device_Count; ++row)
-        devices_.Set_Checked(Device_Col::Enable, row, true);
-    device_model_->Table_Changed();
+    Set_All_Devices(Device_Col::Enable, u"Y"_s);
 }
 
 void TFDALI_Access::Btn_ClearAllClick()
 {
-    for (int row = 1; row <= DALI_Device_Count; ++row)
-        devices_.Set_Checked(Device_Col::Enable, row, false);
-    device_model_->Table_Changed();
+    Set_All_Devices(Device_Col::Enable, u"N"_s);
 }
 
 void TFDALI_Access::MinMaxValueClick(bool select)
 {
-    for (int row = 1; row <= DALI_Device_Count; ++row)
-        devices_.Set_Checked(Device_Col::Min_Max, row, select);
-    device_model_->Table_Changed();
+    Set_All_Devices(Device_Col::Min_Max, select ? u"Y"_s : u"N"_s);
 }
 
 void TFDALI_Access::RecallLevelClick(int level)
@@ -237,9 +242,7 @@ void TFDALI_Access::RecallLevelClick(int level)
     const QStringList &levels = Recall_Level_List();
     if (level < 0 || level >= levels.size())
         return;
-    for (int row = 1; row <= DALI_Device_Count; ++row)
-        devices_.Set_Cell(Device_Col::Recall_Level, row, levels[level]);
-    device_model_->Table_Changed();
+    Set_All_Devices(Device_Col::Recall_Level, levels[level]);
 }
 
 void TFDALI_Access::Show_Title_Menu(int column, const QPoint &global_position)
@@ -257,8 +260,7 @@ void TFDALI_Access::SetConditionOnEvent(int column, int row, const QString &text
     const Event_Group group = Group_Of_Event(text);
     if (group == Event_Group::Value)
         return;
-    functions_.Set_Cell(Function_Col::Condition, row, Required_Condition(group));
-    function_model_->Rows_Changed(row, row);
+    function_model_->Set_Cell(Function_Col::Condition, row, Required_Condition(group));
 }
 
 Editor_Choice TFDALI_Access::ASGGetEditorType(int column, int row) const

@@ -41,8 +41,6 @@ public:
     Rule_Table &Device_Table() { return devices_; }
     Rule_Table &Rule_Table_Data() { return rules_; }
     Rule_Table &Function_Table() { return functions_; }
-    // After a change to the tables made behind the views.
-    void Tables_Changed();
 
     QTabWidget *PC_DALI;
     QWidget *TS_Select_Device;
@@ -74,6 +72,7 @@ protected:
 
 private:
     void Show_Title_Menu(int column, const QPoint &global_position);
+    void Set_All_Devices(int column, const QString &text);
     bool Confirm_Replace(const DALI_File_Report &report);
 
     Rule_Table devices_;
