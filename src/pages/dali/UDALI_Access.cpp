@@ -283,6 +283,17 @@ void TFDALI_Access::keyPressEvent(QKeyEvent *event)
     Modal_Page::keyPressEvent(event);
 }
 
+bool TFDALI_Access::Confirm_Table_End(const Rule_Table &table, int key_column, QWidget *tab, Rule_Table_View *view)
+{
+    const int row = First_Row_With_Data_Below_End(table, key_column);
+    if (row == 0)
+        return true;
+    // The question names a row only: show the table it is about, with the row that would be lost.
+    PC_DALI->setCurrentWidget(tab);
+    view->Select_Row(row);
+    return Confirm_Rows_Below_End(table, key_column, Texts(), Boxes());
+}
+
 bool TFDALI_Access::Confirm_Replace(const DALI_File_Report &report)
 {
     return report.Whole() || Boxes().Question(Not_Read_Whole_Question(report, Texts()));
@@ -305,9 +316,9 @@ void TFDALI_Access::Btn_OKClick()
         Boxes().Error(rules.Message);
         return;
     }
-    if (!Confirm_Rows_Below_End(functions_, Function_Col::Function, Texts(), Boxes()))
+    if (!Confirm_Table_End(functions_, Function_Col::Function, TS_Functions, ACG))
         return;
-    if (!Confirm_Rows_Below_End(rules_, Rule_Col::Dev_Sen, Texts(), Boxes()))
+    if (!Confirm_Table_End(rules_, Rule_Col::Dev_Sen, TS_Set_Access, ASG))
         return;
     if (!Confirm_Replace(dali_report_) || !Confirm_Replace(dali2_report_))
         return;

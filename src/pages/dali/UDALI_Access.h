@@ -74,6 +74,7 @@ private:
     void Show_Title_Menu(int column, const QPoint &global_position);
     void Set_All_Devices(int column, const QString &text);
     bool Confirm_Replace(const DALI_File_Report &report);
+    bool Confirm_Table_End(const Rule_Table &table, int key_column, QWidget *tab, Rule_Table_View *view);
 
     Rule_Table devices_;
     Rule_Table rules_;

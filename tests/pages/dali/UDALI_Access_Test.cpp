@@ -329,6 +329,8 @@ TEST_F(UDALI_Access_Test, Filled_Rows_Below_The_End_Are_Only_Dropped_After_A_Yes
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Question_Box);
     EXPECT_TRUE(boxes.Last().contains(u"row 2"_s)) << boxes.Last().toStdString();
+    EXPECT_EQ(dialog->PC_DALI->currentWidget(), dialog->TS_Set_Access);
+    EXPECT_EQ(dialog->ASG->Current_Row(), 3);
     EXPECT_TRUE(Nothing_Written());
     EXPECT_TRUE(dialog->isVisible());
 
