@@ -47,7 +47,6 @@ QWidget *Tab_With(Rule_Table_View *view, int width)
     } else {
         layout->addWidget(view, 1);
     }
-    view->setParent(page);
     return page;
 }
 
