@@ -280,6 +280,31 @@ TEST(Communication_Page, The_Dot_Moves_Through_The_Byte_Fields)
     EXPECT_EQ(p.Edit(TimeOut)->text(), QStringLiteral("1000."));
 }
 
+TEST(Communication_Page, Tab_Follows_The_Page_From_Top_To_Bottom)
+{
+    Page p;
+    p.Open();
+    TFParGen &w = *p.page;
+    std::vector<QWidget *> expected = {w.Btn_GB_Modbus_TCP_Master_Collapse};
+    for (Field field : {IP1, IP2, IP3, IP4, SM1, SM2, SM3, SM4, EN_GAT, GAT1, GAT2, GAT3, GAT4, TimeOut, Cyclic,
+                        DALI_MAP})
+        expected.push_back(w.Control(field));
+    expected.push_back(w.Btn_GB_DALI_Collapse);
+    for (Field field : {Console_Port, Switch_Off, DALI_TimeOut, Disable_Scan, Enable_DALI_2})
+        expected.push_back(w.Control(field));
+    expected.push_back(w.Btn_OK);
+    expected.push_back(w.Btn_Cancel);
+
+    std::vector<QWidget *> chain;
+    QWidget *at = expected.front();
+    do {
+        if (at->isVisible() && (at->focusPolicy() & Qt::TabFocus))
+            chain.push_back(at);
+        at = at->nextInFocusChain();
+    } while (at != expected.front() && chain.size() < 100);
+    EXPECT_EQ(chain, expected);
+}
+
 TEST(Communication_Page, A_File_That_Is_Not_XML_Is_Reported_And_Replaced_Only_When_The_User_Agrees)
 {
     Page p;
