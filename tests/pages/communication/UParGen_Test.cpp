@@ -7,6 +7,7 @@
 #include "Fake_Clock.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Texts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -376,8 +377,7 @@ TEST(Communication_Page, A_Failed_Write_Names_The_File_And_Keeps_The_Page)
 TEST(Communication_Page, Texts_And_Hints_Come_From_The_Table)
 {
     Page p;
-    for (int i = 0; i < UI_Texts::Count; ++i)
-        p.texts.Set(i, QStringLiteral("T%1").arg(i));
+    Mark_Texts(p.texts);
     TFParGen &w = *p.page;
     w.Set_Lang();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("T400"));
