@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "pages/communication/UParGen.h"
 #include "shell/Runtime_State.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -30,6 +31,7 @@ public:
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
     TFBoot &Boot() { return boot_; }
+    TFParGen &Communication() { return par_gen_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -45,4 +47,5 @@ private:
     TFOpenConf open_conf_;
     System_Icmp_Echo echo_{Reachability_Check::Packet_Size};
     TFBoot boot_;
+    TFParGen par_gen_;
 };
