@@ -13,7 +13,9 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
       main_window_(state, boxes, runner, program_folder), new_project_(state, context_, &main_window_),
       open_conf_(state, context_, &main_window_), about_(context_, runner, &main_window_),
-      soft_options_(context_, state, version_checker_, runner, &main_window_)
+      soft_options_(context_, state, version_checker_, runner, &main_window_),
+      boot_(context_, echo_, &main_window_),
+      par_gen_(context_, &main_window_), dali_access_(context_, &main_window_)
 {
     Wire();
 }
@@ -42,9 +44,20 @@ void Program_Windows::Wire()
     main.Set_Version_Check([this, &main] {
         version_checker_.Start(&main, [&main](bool newer) { main.Show_Update_Link(newer); });
     });
+    main.Set_Action(Main_Button::Set_Communication, [this] { runner_.Run_Modal(par_gen_); });
+
+    // Runs only after the image was compiled and written.
+    main.Set_Action(Main_Button::Update_Device, [this] {
+        boot_.Form_Type = 1;
+        runner_.Run_Modal(boot_);
+    });
+    main.Set_Action(Main_Button::DALI_Access, [this] { runner_.Run_Modal(dali_access_); });
 
     // Change_Language re-applies the dialogs' texts in this order.
     main.Register_Dialog([this] { new_project_.Set_Lang(); });
     main.Register_Dialog([this] { open_conf_.Set_Lang(); });
     main.Register_Dialog([this] { soft_options_.Set_Lang(); });
+    main.Register_Dialog([this] { boot_.Set_Lang(); });
+    main.Register_Dialog([this] { par_gen_.Set_Lang(); });
+    main.Register_Dialog([this] { dali_access_.Set_Lang(); });
 }

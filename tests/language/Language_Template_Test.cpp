@@ -66,7 +66,8 @@ TEST(Shipped_Translation, Covers_Every_Text_In_Use_With_Its_Placeholders_And_Bla
             continue;
         ++in_use;
         EXPECT_TRUE(listed.contains(i)) << "text " << i << " has no translation: " << english[i].toStdString();
-        EXPECT_EQ(german[i].count(QStringLiteral("%d")), english[i].count(QStringLiteral("%d"))) << "text " << i;
+        for (const QString &placeholder : {QStringLiteral("%d"), QStringLiteral("%s")})
+            EXPECT_EQ(german[i].count(placeholder), english[i].count(placeholder)) << "text " << i;
         // A lost blank runs two texts together; a new one may be needed (" umgestellt werden?").
         if (english[i].startsWith(u' ')) {
             EXPECT_TRUE(german[i].startsWith(u' ')) << "text " << i;
