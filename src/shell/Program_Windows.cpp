@@ -12,7 +12,7 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
       main_window_(state, boxes, runner, program_folder), new_project_(state, boxes, &main_window_),
-      open_conf_(state, &main_window_)
+      open_conf_(state, &main_window_), modbus_set_access_(context_, &main_window_)
 {
     Wire();
 }
@@ -31,8 +31,10 @@ void Program_Windows::Wire()
             main.Show_Begin_Lines();
         }
     });
+    main.Set_Action(Main_Button::Set_Access, [this] { runner_.Run_Modal(modbus_set_access_); });
 
     // Change_Language re-applies the dialogs' texts in this order.
     main.Register_Dialog([this] { new_project_.Set_Lang(); });
     main.Register_Dialog([this] { open_conf_.Set_Lang(); });
+    main.Register_Dialog([this] { modbus_set_access_.Set_Lang(); });
 }

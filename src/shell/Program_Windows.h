@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "shell/Runtime_State.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -27,6 +28,7 @@ public:
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
+    TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -40,4 +42,5 @@ private:
     TFTesseraeFirmWare main_window_;
     TFNew_Project new_project_;
     TFOpenConf open_conf_;
+    TFModbus_TCP_Master_Set_Access modbus_set_access_;
 };
