@@ -100,7 +100,14 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Set_Lang();
 }
 
-TFModbus_TCP_Master_Set_Access::~TFModbus_TCP_Master_Set_Access() = default;
+TFModbus_TCP_Master_Set_Access::~TFModbus_TCP_Master_Set_Access()
+{
+    // The views read the tables until they are gone, and the tables go before the base class
+    // takes its children down.
+    delete PC_Modbus;
+    delete read_model_;
+    delete write_model_;
+}
 
 void TFModbus_TCP_Master_Set_Access::Set_Lang()
 {
