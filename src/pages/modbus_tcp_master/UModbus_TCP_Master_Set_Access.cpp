@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,12 +158,15 @@ void TFModbus_TCP_Master_Set_Access::FormShow()
     ACG_Modbus_Read->scrollToTop();
     ACG_Modbus_Write->scrollToTop();
     ACG_Modbus_Read->setFocus();
-    // The rows loaded so far are on screen behind the box.
-    for (const QString &error : loaded.Errors)
-        Boxes().Error(error);
-
     Do_Copy_In_Read = false;
     Do_Copy_In_Write = false;
+
+    // The boxes come once the page is on screen, with the rows loaded so far behind them.
+    if (!loaded.Errors.isEmpty())
+        QTimer::singleShot(0, this, [this, errors = loaded.Errors] {
+            for (const QString &error : errors)
+                Boxes().Error(error);
+        });
 }
 
 bool TFModbus_TCP_Master_Set_Access::Controllo_dati()
