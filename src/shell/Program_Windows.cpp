@@ -11,8 +11,8 @@ Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &bo
 Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
-      main_window_(state, boxes, runner, program_folder), new_project_(state, boxes, &main_window_),
-      open_conf_(state, &main_window_), modbus_set_access_(context_, &main_window_)
+      main_window_(state, boxes, runner, program_folder), new_project_(state, context_, &main_window_),
+      open_conf_(state, context_, &main_window_), modbus_set_access_(context_, &main_window_)
 {
     Wire();
 }

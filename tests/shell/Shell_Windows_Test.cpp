@@ -11,6 +11,7 @@
 #include "Fake_Clock.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Texts.h"
 
 #include <QDialog>
 #include <QDir>
@@ -33,13 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Texts that tell every entry apart, whatever the built-in table holds.
-void Mark_Texts(Runtime_State &state)
-{
-    for (int i = 0; i < UI_Texts::Count; ++i)
-        state.Texts.Set(i, QStringLiteral("T%1").arg(i));
-}
-
 // The program as main builds it, in a temporary program folder.
 struct Program
 {
@@ -56,7 +50,7 @@ struct Program
         window = &windows->Main();
         new_project = &windows->New_Project();
         open_conf = &windows->Open_Configuration();
-        Mark_Texts(state);
+        Mark_Texts(state.Texts);
         window->Change_Language();
     }
 
@@ -89,11 +83,7 @@ struct Program
 
 QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet = "0", const QByteArray &update = "0")
 {
-    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj>"
-           "<lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
-           "<lastlang><language>English</language></lastlang>"
-           "<lastinternet><enable_internet>" + internet + "</enable_internet><enable_update>" + update
-           + "</enable_update></lastinternet></Conf_Settings>";
+    return Settings_Xml{.Project = project, .Internet = internet, .Update = update}.Bytes();
 }
 
 const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access,
@@ -416,10 +406,9 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
     Program p(Settings_Naming("", "1", "1"));
     p.Start();
     QTimer &timer = p.window->Timer_Update();
-    if (p.state.Enable_Internet && p.state.Enable_Update) { // once the settings file is read
-        EXPECT_TRUE(timer.isActive());
-        EXPECT_EQ(timer.interval(), 60000);
-    }
+    ASSERT_TRUE(p.state.Enable_Internet && p.state.Enable_Update); // read from the settings file
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 60000);
 
     for (bool internet : {false, true}) {
         for (bool update : {false, true}) {
@@ -547,12 +536,13 @@ struct New_Dialog
     {
         state.Set_Folders(folder.Path());
         QDir().mkdir(state.Projects_Folder);
-        Mark_Texts(state);
-        dialog = std::make_unique<TFNew_Project>(state, boxes);
+        Mark_Texts(state.Texts);
+        dialog = std::make_unique<TFNew_Project>(state, Program_Windows::Context_Of(state, boxes, clock));
     }
     Temp_Folder folder;
     Runtime_State state;
     Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
     std::unique_ptr<TFNew_Project> dialog;
 };
 
@@ -650,8 +640,8 @@ struct Open_Dialog
         QDir().mkdir(state.Projects_Folder);
         for (const char *name : folders)
             QDir().mkdir(Path_Join(state.Projects_Folder, QString::fromLatin1(name)));
-        Mark_Texts(state);
-        dialog = std::make_unique<TFOpenConf>(state);
+        Mark_Texts(state.Texts);
+        dialog = std::make_unique<TFOpenConf>(state, Program_Windows::Context_Of(state, boxes, clock));
         dialog->Set_Lang();
     }
     QString Selected() const
@@ -661,6 +651,8 @@ struct Open_Dialog
     }
     Temp_Folder folder;
     Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
     std::unique_ptr<TFOpenConf> dialog;
 };
 
