@@ -219,6 +219,23 @@ TEST(Modbus_Page, OK_Shows_The_First_Failure_On_Its_Cell_And_Saves_Only_When_All
     EXPECT_TRUE(p.File().contains("Mnemonic=\"w2\""));
 }
 
+TEST(Modbus_Page, A_Failed_Save_Is_Reported_And_The_Page_Stays_Open)
+{
+    Page p;
+    // The configuration's folder is gone: the file cannot be written.
+    p.state.Project_Folder = p.folder.File(u"gone"_s);
+    p.state.Set_Files();
+    p.Show();
+    p.Read().Set_Cell(R::IP_Address, 1, u"10.0.0.1"_s);
+    p.Read().Set_Cell(R::Enable, 1, u"N"_s);
+    p.OK();
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_TRUE(p.boxes.Last().startsWith(u"ModbusTCPM_SetAccess.xml could not be saved: "_s));
+    EXPECT_TRUE(p.page->isVisible());
+    EXPECT_EQ(p.Read().Cell(R::IP_Address, 1), u"10.0.0.1"_s);
+}
+
 // A file that stops loading at row 3 keeps rows 1 and 2; saving would lose every rule after it, so
 // OK asks first, and No leaves both the dialog and the file as they are.
 TEST(Modbus_Page, File_Not_Read_Whole_Is_Replaced_Only_After_Asking)
