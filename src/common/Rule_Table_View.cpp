@@ -159,10 +159,10 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
         if (column >= 0)
             emit Title_Menu_Requested(column, horizontalHeader()->viewport()->mapToGlobal(position));
     });
-    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Rule_Table_View::Title_Auto_Size);
     // A double click on a title's edge sizes its column too, but only as the option allows.
     disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
-    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &Rule_Table_View::Title_Auto_Size);
 }
 
 void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
@@ -183,7 +183,7 @@ void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
 void Rule_Table_View::Set_First_Cell()
 {
     if (model_ && model_->Table().Rule_Rows() > 0) {
-        const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? 1 : 0);
+        const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? First_Data_Column : Number_Column);
         if (first >= 0)
             Set_Current_Cell(first, 1);
     }
@@ -319,8 +319,8 @@ void Rule_Table_View::Move_On_Enter()
     if (!model_)
         return;
     const int column = Visible_Position(Current_Column());
-    const Enter_Move move = Enter_Next_Cell(column, Current_Row(), model_->Table().Visible_Column_Count(),
-                                            model_->Table().Row_Count(), true);
+    const Enter_Move move =
+        Enter_Next_Cell(column, Current_Row(), model_->Table().Visible_Column_Count(), model_->Table().Row_Count());
     const int target = Column_At_Position(move.column);
     if (target >= 0)
         Set_Current_Cell(target, move.row);
@@ -369,8 +369,9 @@ QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifie
     return next;
 }
 
-void Rule_Table_View::Title_Double_Clicked(int column)
+void Rule_Table_View::Title_Auto_Size(int column)
 {
-    if (title_auto_size_ && options_ && Title_Auto_Size(options_->Double_Click_Auto_Size, 0))
+    // Only the header reports here, so the double click was on the title row.
+    if (title_auto_size_ && options_ && options_->Double_Click_Auto_Size)
         Size_Column_To_Content(column);
 }

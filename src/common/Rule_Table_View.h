@@ -75,7 +75,8 @@ private:
     void Set_First_Cell();
     bool Enter_Jump_Active() const;
     void Move_On_Enter();
-    void Title_Double_Clicked(int column);
+    // A double click on a title (or its edge) sizes the column under Double_Click_Auto_Size.
+    void Title_Auto_Size(int column);
 
     Rule_Table_Model *model_ = nullptr;
     Editor_Callback editor_callback_;

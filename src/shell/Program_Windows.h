@@ -1,11 +1,14 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "pages/communication/UParGen.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "shell/Runtime_State.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/UTesseraeFirmWare.h"
+#include "platform/Icmp_Echo.h"
+#include "update/UBoot.h"
 
 #include <QString>
 
@@ -28,6 +31,8 @@ public:
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
+    TFBoot &Boot() { return boot_; }
+    TFParGen &Communication() { return par_gen_; }
     TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
@@ -42,5 +47,8 @@ private:
     TFTesseraeFirmWare main_window_;
     TFNew_Project new_project_;
     TFOpenConf open_conf_;
+    System_Icmp_Echo echo_{Reachability_Check::Packet_Size};
+    TFBoot boot_;
+    TFParGen par_gen_;
     TFModbus_TCP_Master_Set_Access modbus_set_access_;
 };
