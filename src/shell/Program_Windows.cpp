@@ -13,7 +13,7 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
       main_window_(state, boxes, runner, program_folder), new_project_(state, context_, &main_window_),
       open_conf_(state, context_, &main_window_), boot_(context_, echo_, &main_window_),
-      par_gen_(context_, &main_window_),
+      par_gen_(context_, &main_window_), dali_access_(context_, &main_window_),
       modbus_set_access_(context_, &main_window_)
 {
     Wire();
@@ -40,6 +40,7 @@ void Program_Windows::Wire()
         boot_.Form_Type = 1;
         runner_.Run_Modal(boot_);
     });
+    main.Set_Action(Main_Button::DALI_Access, [this] { runner_.Run_Modal(dali_access_); });
     main.Set_Action(Main_Button::Set_Access, [this] { runner_.Run_Modal(modbus_set_access_); });
 
     // Change_Language re-applies the dialogs' texts in this order.
@@ -47,5 +48,6 @@ void Program_Windows::Wire()
     main.Register_Dialog([this] { open_conf_.Set_Lang(); });
     main.Register_Dialog([this] { boot_.Set_Lang(); });
     main.Register_Dialog([this] { par_gen_.Set_Lang(); });
+    main.Register_Dialog([this] { dali_access_.Set_Lang(); });
     main.Register_Dialog([this] { modbus_set_access_.Set_Lang(); });
 }

@@ -2,6 +2,7 @@
 
 #include "common/Page_Context.h"
 #include "pages/communication/UParGen.h"
+#include "pages/dali/UDALI_Access.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "shell/Runtime_State.h"
 #include "shell/UNew_Project.h"
@@ -33,6 +34,7 @@ public:
     TFOpenConf &Open_Configuration() { return open_conf_; }
     TFBoot &Boot() { return boot_; }
     TFParGen &Communication() { return par_gen_; }
+    TFDALI_Access &DALI_Access() { return dali_access_; }
     TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
@@ -50,5 +52,6 @@ private:
     System_Icmp_Echo echo_{Reachability_Check::Packet_Size};
     TFBoot boot_;
     TFParGen par_gen_;
+    TFDALI_Access dali_access_;
     TFModbus_TCP_Master_Set_Access modbus_set_access_;
 };
