@@ -15,7 +15,8 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       open_conf_(state, context_, &main_window_), about_(context_, runner, &main_window_),
       soft_options_(context_, state, version_checker_, runner, &main_window_),
       boot_(context_, echo_, &main_window_),
-      par_gen_(context_, &main_window_), dali_access_(context_, &main_window_)
+      par_gen_(context_, &main_window_), dali_access_(context_, &main_window_),
+      modbus_set_access_(context_, &main_window_)
 {
     Wire();
 }
@@ -52,6 +53,7 @@ void Program_Windows::Wire()
         runner_.Run_Modal(boot_);
     });
     main.Set_Action(Main_Button::DALI_Access, [this] { runner_.Run_Modal(dali_access_); });
+    main.Set_Action(Main_Button::Set_Access, [this] { runner_.Run_Modal(modbus_set_access_); });
 
     // Change_Language re-applies the dialogs' texts in this order.
     main.Register_Dialog([this] { new_project_.Set_Lang(); });
@@ -60,4 +62,5 @@ void Program_Windows::Wire()
     main.Register_Dialog([this] { boot_.Set_Lang(); });
     main.Register_Dialog([this] { par_gen_.Set_Lang(); });
     main.Register_Dialog([this] { dali_access_.Set_Lang(); });
+    main.Register_Dialog([this] { modbus_set_access_.Set_Lang(); });
 }

@@ -3,6 +3,7 @@
 #include "common/Page_Context.h"
 #include "pages/communication/UParGen.h"
 #include "pages/dali/UDALI_Access.h"
+#include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "shell/Runtime_State.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
@@ -41,6 +42,7 @@ public:
     TFBoot &Boot() { return boot_; }
     TFParGen &Communication() { return par_gen_; }
     TFDALI_Access &DALI_Access() { return dali_access_; }
+    TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -61,4 +63,5 @@ private:
     TFBoot boot_;
     TFParGen par_gen_;
     TFDALI_Access dali_access_;
+    TFModbus_TCP_Master_Set_Access modbus_set_access_;
 };
