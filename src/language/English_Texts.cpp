@@ -274,6 +274,8 @@ constexpr English_Entry English_Entries[] = {
     {901, u"Error in the Copy values!!! Copy a valid row before Paste it"},
     {902, u"Error!!! Copy a valid row before Paste it"},
     {903, u"The table ends at row %d, whose key field is empty: the rows below it will not be saved. Save anyway?"},
+    {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
+    {905, u"%s holds more rows than the table: %d were not loaded."},
 
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},

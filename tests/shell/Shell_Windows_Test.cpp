@@ -727,4 +727,22 @@ TEST(Open_Configuration_Dialog, Restoring_The_Window_Keeps_The_Chosen_Entry)
     d.dialog->hide();
 }
 
+TEST(Main_Window, DALI_Access_Step_Runs_The_DALI_Dialog_In_The_Current_Language)
+{
+    Program p(Settings_Naming("Plant A"));
+    QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A")));
+    p.Start();
+    QDialog *shown = nullptr;
+    p.answer = [&](QDialog &dialog) {
+        shown = &dialog;
+        return int(QDialog::Rejected);
+    };
+    p.state.Texts.Set(600, QStringLiteral("DALI Zugriff"));
+    p.window->Change_Language();
+    p.window->Btn_Click(Main_Button::DALI_Access);
+    EXPECT_EQ(shown, &p.windows->DALI_Access());
+    EXPECT_EQ(p.windows->DALI_Access().windowTitle(), QStringLiteral("DALI Zugriff"));
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+}
+
 } // namespace
