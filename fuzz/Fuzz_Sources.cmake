@@ -10,6 +10,11 @@ set(TESSERA_FUZZ_SOURCES
   ${TESSERA_FUZZ_DIR}/Fuzz_Decimal_Number.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_IP_Address.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Xml_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Pages.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Par_Gen_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_DALI_Access_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_DALI2_Access_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Modbus_Rule_File.cpp
 )
 # name:function of every target.
 set(TESSERA_FUZZ_TARGETS
@@ -21,4 +26,8 @@ set(TESSERA_FUZZ_TARGETS
   decimal_number:Fuzz_Decimal_Number
   ip_address:Fuzz_IP_Address
   xml_file:Fuzz_Xml_File
+  par_gen_file:Fuzz_Par_Gen_File
+  dali_access_file:Fuzz_DALI_Access_File
+  dali2_access_file:Fuzz_DALI2_Access_File
+  modbus_rule_file:Fuzz_Modbus_Rule_File
 )

@@ -15,6 +15,10 @@ void Fuzz_Integer_Text(const std::uint8_t *data, std::size_t size);
 void Fuzz_Decimal_Number(const std::uint8_t *data, std::size_t size);
 void Fuzz_IP_Address(const std::uint8_t *data, std::size_t size);
 void Fuzz_Xml_File(const std::uint8_t *data, std::size_t size);
+void Fuzz_Par_Gen_File(const std::uint8_t *data, std::size_t size);
+void Fuzz_DALI_Access_File(const std::uint8_t *data, std::size_t size);
+void Fuzz_DALI2_Access_File(const std::uint8_t *data, std::size_t size);
+void Fuzz_Modbus_Rule_File(const std::uint8_t *data, std::size_t size);
 
 struct Fuzz_Target
 {
@@ -31,4 +35,8 @@ inline constexpr Fuzz_Target Fuzz_Targets[] = {
     {"decimal_number", Fuzz_Decimal_Number},
     {"ip_address", Fuzz_IP_Address},
     {"xml_file", Fuzz_Xml_File},
+    {"par_gen_file", Fuzz_Par_Gen_File},
+    {"dali_access_file", Fuzz_DALI_Access_File},
+    {"dali2_access_file", Fuzz_DALI2_Access_File},
+    {"modbus_rule_file", Fuzz_Modbus_Rule_File},
 };
