@@ -17,11 +17,6 @@ bool Is_Name_Char(char c)
            || c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool Is_Name_Start(char c)
-{
-    return Is_Name_Char(c) && c != '-' && c != '.' && !(c >= '0' && c <= '9');
-}
-
 // The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
 std::size_t Reference_Length(std::string_view text, std::size_t at)
 {
@@ -48,81 +43,61 @@ std::size_t Reference_Length(std::string_view text, std::size_t at)
     return 0;
 }
 
-// Where a reference to an undeclared entity (or a bare "&") stands outside comments, CDATA
-// sections and processing instructions; npos when there is none. The quick search for "&" keeps
-// files without any reference at the cost of one pass of memchr.
+// The first bad reference in a value (a text or an attribute value as written), else npos.
+std::size_t Bad_Reference_In(std::string_view value)
+{
+    for (std::size_t at = value.find('&'); at != std::string_view::npos; at = value.find('&', at + 1)) {
+        if (Reference_Length(value, at) == 0)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// Where a reference to an undeclared entity (or a bare "&") stands in a text or an attribute
+// value; npos when there is none. The quick search for "&" keeps files without any reference at
+// the cost of one pass of memchr. Only then is a copy parsed without expanding references, so the
+// values hold them as written: the parser itself says what is a text, a value, a comment, CDATA or
+// a processing instruction, and no scan of our own can read the file otherwise than it does.
 std::size_t Bad_Reference(std::string_view text)
 {
-    std::size_t at = text.find('&');
-    bool any_bad = false;
-    while (at != std::string_view::npos) {
-        if (Reference_Length(text, at) == 0) {
-            any_bad = true;
-            break;
-        }
-        at = text.find('&', at + 1);
-    }
-    if (!any_bad)
+    if (Bad_Reference_In(text) == std::string_view::npos)
         return std::string_view::npos;
 
-    // A closer look: skip the places where "&" is plain text.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '<') {
-            const std::string_view rest = text.substr(i);
-            std::string_view end;
-            std::size_t begin = 0; // the end is looked for after the whole opening, as the parser does
-            if (rest.substr(0, 4) == "<!--") {
-                end = "-->";
-                begin = 4;
-            } else if (rest.substr(0, 9) == "<![CDATA[") {
-                end = "]]>";
-                begin = 9;
-            } else if (rest.substr(0, 2) == "<?") {
-                end = "?>";
-                begin = 2;
+    std::string copy(text);
+    pugi::xml_document raw;
+    if (!raw.load_buffer_inplace(copy.data(), copy.size(), Parse_Flags & ~pugi::parse_escapes))
+        return std::string_view::npos; // the real parse reports the fault
+    const char *const begin = copy.data();
+    const char *const end = begin + copy.size();
+    // The offset in the file of a place in a value; the element's own when the parser moved the
+    // text to a buffer of its own (another encoding).
+    const auto offset_of = [&](const char *value, std::size_t at, const pugi::xml_node &node) {
+        if (value >= begin && value < end)
+            return static_cast<std::size_t>(value - begin) + at;
+        return static_cast<std::size_t>(node.offset_debug() < 0 ? 0 : node.offset_debug());
+    };
+    pugi::xml_node node = raw.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata) {
+            const std::size_t at = Bad_Reference_In(node.value());
+            if (at != std::string_view::npos)
+                return offset_of(node.value(), at, node);
+        } else if (node.type() == pugi::node_element) {
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                const std::size_t at = Bad_Reference_In(a.value());
+                if (at != std::string_view::npos)
+                    return offset_of(a.value(), at, node);
             }
-            if (!end.empty()) {
-                const std::size_t close = text.find(end, i + begin);
-                if (close == std::string_view::npos)
-                    return std::string_view::npos; // the parser reports the open section
-                i = close + end.size();
-                continue;
-            }
-            if (i + 1 < text.size() && (text[i + 1] == '/' || Is_Name_Start(text[i + 1]))) {
-                // A tag: in a quoted value "<" is no markup (the parser takes it as text), and a
-                // reference is checked like one in a text.
-                char quote = 0;
-                std::size_t j = i + 1;
-                for (; j < text.size(); ++j) {
-                    const char t = text[j];
-                    if (quote != 0) {
-                        if (t == quote) {
-                            quote = 0;
-                        } else if (t == '&') {
-                            const std::size_t length = Reference_Length(text, j);
-                            if (length == 0)
-                                return j;
-                            j += length - 1;
-                        }
-                    } else if (t == '"' || t == '\'') {
-                        quote = t;
-                    } else if (t == '>') {
-                        break;
-                    }
-                }
-                i = j + 1;
-                continue;
-            }
-        } else if (c == '&') {
-            const std::size_t length = Reference_Length(text, i);
-            if (length == 0)
-                return i;
-            i += length;
-            continue;
         }
-        ++i;
+        // Depth first, in document order.
+        if (node.first_child()) {
+            node = node.first_child();
+        } else {
+            while (node && !node.next_sibling())
+                node = node.parent();
+            if (node)
+                node = node.next_sibling();
+        }
     }
     return std::string_view::npos;
 }

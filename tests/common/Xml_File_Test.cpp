@@ -104,13 +104,16 @@ TEST(Xml_File, A_Reference_Check_Reads_Comments_And_Values_As_The_Parser_Does)
     Xml_File xml;
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r/><!-->&x;-->"), QStringLiteral("mem.xml")), Xml_Outcome::Loaded)
         << xml.Error().toStdString();
-    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r/><!---->&x;"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r><!---->&x;</r>"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r><![CDATA[]]>&x;]]></r>"), QStringLiteral("mem.xml")),
               Xml_Outcome::Failed);
-    // "<?" in a quoted value opens no processing instruction; "&" there is a reference.
+    // "<?" in a quoted value opens no processing instruction; "&" there is a reference; a quote in a
+    // document type opens no tag.
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r a=\"<?\">&x;<!--?>--></r>"), QStringLiteral("mem.xml")),
               Xml_Outcome::Failed);
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r a='&x;'/>"), QStringLiteral("mem.xml")), Xml_Outcome::Failed);
+    EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<!DOCTYPE r \"</\"><r>&x;</r>"), QStringLiteral("mem.xml")),
+              Xml_Outcome::Failed);
     EXPECT_EQ(xml.Load_Bytes(QByteArrayLiteral("<r a='&amp;&#38;' b=\"'>\"/>"), QStringLiteral("mem.xml")),
               Xml_Outcome::Loaded)
         << xml.Error().toStdString();
