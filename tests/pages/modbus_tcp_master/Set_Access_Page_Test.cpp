@@ -8,6 +8,7 @@
 #include "shell/Runtime_State.h"
 
 #include "Fake_Clock.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 
@@ -390,21 +391,14 @@ TEST(Modbus_Page, Set_Access_Opens_The_Page)
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        QDialog *shown = nullptr;
-        int Run_Modal(QDialog &dialog) override
-        {
-            shown = &dialog;
-            return QDialog::Rejected;
-        }
-    } runner;
+    Recording_Runner runner;
     Program_Windows windows(state, boxes, runner, clock, program.Path());
     state.Project_Name = u"Plant"_s;
     state.Project_Folder = program.File(u"PROJECTS/Plant"_s);
     state.Set_Files();
     windows.Main().Button(Main_Button::Set_Access)->click();
-    EXPECT_EQ(runner.shown, &windows.Modbus_Set_Access());
+    ASSERT_EQ(runner.Shown.size(), 1u);
+    EXPECT_EQ(runner.Shown[0], &windows.Modbus_Set_Access());
 
     state.Texts.Set(1106, u"Lesen"_s);
     windows.Main().Change_Language();
