@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -167,8 +168,27 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
 
 void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
 {
+    if (model_)
+        disconnect(model_, &QAbstractItemModel::modelReset, this, nullptr);
     model_ = model;
-    setModel(model);
+    attached_ = false;
+    if (!model_ || isVisible()) {
+        Attach_Now();
+        return;
+    }
+    // A view waiting for its model follows every change of it once it takes it.
+}
+
+void Rule_Table_View::Attach_Model() const
+{
+    if (!attached_)
+        const_cast<Rule_Table_View *>(this)->Attach_Now();
+}
+
+void Rule_Table_View::Attach_Now()
+{
+    attached_ = true;
+    setModel(model_);
     // A reset rebuilds the header sections, which forgets widths and hidden flags, and drops the
     // current cell, which the row buttons need.
     if (model_)
@@ -178,6 +198,12 @@ void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
         });
     Apply_Columns();
     Set_First_Cell();
+}
+
+void Rule_Table_View::showEvent(QShowEvent *event)
+{
+    Attach_Model();
+    QTableView::showEvent(event);
 }
 
 void Rule_Table_View::Set_First_Cell()
@@ -191,7 +217,7 @@ void Rule_Table_View::Set_First_Cell()
 
 void Rule_Table_View::Apply_Columns()
 {
-    if (!model_)
+    if (!model_ || !attached_)
         return;
     const Rule_Table &table = model_->Table();
     for (int column = 0; column < table.Column_Count(); ++column) {
@@ -216,11 +242,13 @@ void Rule_Table_View::Follow_Options(const Stored_Options *options, View_Feature
 
 int Rule_Table_View::Current_Row() const
 {
+    Attach_Model();
     return Rule_Table_Model::Table_Row(currentIndex());
 }
 
 int Rule_Table_View::Current_Column() const
 {
+    Attach_Model();
     return currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
@@ -228,6 +256,7 @@ void Rule_Table_View::Set_Current_Cell(int column, int row)
 {
     if (!model_)
         return;
+    Attach_Model();
     const QModelIndex index = model_->Cell_Index(column, row);
     if (index.isValid())
         setCurrentIndex(index);
@@ -237,6 +266,7 @@ void Rule_Table_View::Select_Row(int row)
 {
     if (!model_)
         return;
+    Attach_Model();
     const QModelIndex index = model_->Cell_Index(0, row);
     if (!index.isValid())
         return;
@@ -248,6 +278,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
 {
     if (!model_ || !model_->Table().Valid_Column(column))
         return;
+    Attach_Model();
     const Rule_Table &table = model_->Table();
     // The style draws texts inside a margin of their cell or title; without it the longest text
     // would be cut short.
@@ -270,6 +301,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
 
 int Rule_Table_View::Visible_Position(int column) const
 {
+    Attach_Model();
     if (!model_ || !model_->Table().Valid_Column(column) || isColumnHidden(column))
         return -1;
     int position = 0;
@@ -280,6 +312,7 @@ int Rule_Table_View::Visible_Position(int column) const
 
 int Rule_Table_View::Column_At_Position(int position) const
 {
+    Attach_Model();
     if (!model_ || position < 0)
         return -1;
     for (int column = 0; column < model_->Table().Column_Count(); ++column) {

@@ -3,8 +3,86 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <type_traits>
+
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 
 namespace {
+
+// libcurl and the two dozen libraries it brings (TLS, Kerberos, LDAP, ...) are loaded on the first
+// version query, not at start-up: binding them costs the program's start more than all its windows.
+struct Curl_Api
+{
+    decltype(&curl_global_init) Global_Init = nullptr;
+    decltype(&curl_easy_init) Easy_Init = nullptr;
+    decltype(&curl_easy_setopt) Easy_Setopt = nullptr;
+    decltype(&curl_easy_perform) Easy_Perform = nullptr;
+    decltype(&curl_easy_getinfo) Easy_Getinfo = nullptr;
+    decltype(&curl_easy_cleanup) Easy_Cleanup = nullptr;
+    decltype(&curl_easy_strerror) Easy_Strerror = nullptr;
+    decltype(&curl_slist_append) Slist_Append = nullptr;
+    decltype(&curl_slist_free_all) Slist_Free_All = nullptr;
+    QString Error; // why the library is not there
+    bool Ready = false;
+};
+
+Curl_Api Load_Curl()
+{
+    Curl_Api api;
+#ifdef _WIN32
+    api.Global_Init = &curl_global_init;
+    api.Easy_Init = &curl_easy_init;
+    api.Easy_Setopt = &curl_easy_setopt;
+    api.Easy_Perform = &curl_easy_perform;
+    api.Easy_Getinfo = &curl_easy_getinfo;
+    api.Easy_Cleanup = &curl_easy_cleanup;
+    api.Easy_Strerror = &curl_easy_strerror;
+    api.Slist_Append = &curl_slist_append;
+    api.Slist_Free_All = &curl_slist_free_all;
+#else
+    // The library's own soname, never a path: nothing from outside chooses what is loaded.
+    void *library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char *reason = dlerror();
+        api.Error = QStringLiteral("libcurl cannot be loaded: ") + QString::fromLocal8Bit(reason ? reason : "");
+        return api;
+    }
+    bool all = true;
+    const auto bind = [&](auto &function, const char *name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        all = all && function;
+    };
+    bind(api.Global_Init, "curl_global_init");
+    bind(api.Easy_Init, "curl_easy_init");
+    bind(api.Easy_Setopt, "curl_easy_setopt");
+    bind(api.Easy_Perform, "curl_easy_perform");
+    bind(api.Easy_Getinfo, "curl_easy_getinfo");
+    bind(api.Easy_Cleanup, "curl_easy_cleanup");
+    bind(api.Easy_Strerror, "curl_easy_strerror");
+    bind(api.Slist_Append, "curl_slist_append");
+    bind(api.Slist_Free_All, "curl_slist_free_all");
+    if (!all) {
+        api.Error = QStringLiteral("libcurl lacks a function this program needs");
+        return api;
+    }
+    // The library stays loaded for the rest of the run.
+#endif
+    if (api.Global_Init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        api.Error = QStringLiteral("libcurl could not be initialised");
+        return api;
+    }
+    api.Ready = true;
+    return api;
+}
+
+// Loaded once, by the first request on whichever thread; later requests wait for that load.
+const Curl_Api &Curl()
+{
+    static const Curl_Api api = Load_Curl();
+    return api;
+}
 
 size_t Append_Body(char *data, size_t size, size_t count, void *user)
 {
@@ -20,26 +98,27 @@ int Check_Cancel(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 struct Easy_Deleter
 {
-    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL *easy) const { Curl().Easy_Cleanup(easy); }
 };
 struct List_Deleter
 {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { Curl().Slist_Free_All(list); }
 };
 
 } // namespace
 
-Curl_Http_Client::Curl_Http_Client()
-{
-    // Once per process, before any worker thread can start a request.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
+Curl_Http_Client::Curl_Http_Client() = default;
 
 Http_Response Curl_Http_Client::Get(const Http_Request &request)
 {
     Http_Response response;
-    std::unique_ptr<CURL, Easy_Deleter> easy(curl_easy_init());
+    const Curl_Api &curl = Curl();
+    if (!curl.Ready) {
+        response.Error = curl.Error;
+        return response;
+    }
+    const auto curl_easy_setopt = curl.Easy_Setopt;
+    std::unique_ptr<CURL, Easy_Deleter> easy(curl.Easy_Init());
     if (!easy) {
         response.Error = QStringLiteral("the HTTP client could not be started");
         return response;
@@ -67,7 +146,7 @@ Http_Response Curl_Http_Client::Get(const Http_Request &request)
     std::unique_ptr<curl_slist, List_Deleter> headers;
     for (const auto &[name, value] : request.Headers) {
         const QByteArray line = name + ": " + value;
-        curl_slist *appended = curl_slist_append(headers.get(), line.constData());
+        curl_slist *appended = curl.Slist_Append(headers.get(), line.constData());
         if (!appended) {
             response.Error = QStringLiteral("the request headers could not be built");
             return response;
@@ -77,12 +156,12 @@ Http_Response Curl_Http_Client::Get(const Http_Request &request)
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(e);
+    const CURLcode code = curl.Easy_Perform(e);
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    curl.Easy_Getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     response.Status = status;
     if (code != CURLE_OK) {
-        response.Error = QString::fromUtf8(curl_easy_strerror(code));
+        response.Error = QString::fromUtf8(curl.Easy_Strerror(code));
         response.Body.clear();
         return response;
     }

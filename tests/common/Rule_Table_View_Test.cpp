@@ -130,6 +130,36 @@ TEST_F(Rule_Table_View_Test, Hidden_Columns_Keep_Their_Index)
     EXPECT_EQ(view.Current_Column(), Sample::Enable);
 }
 
+TEST(Rule_Table_View_Waiting, A_View_Off_The_Screen_Takes_Its_Model_When_Shown_Or_Asked)
+{
+    Rule_Table table = Sample_Table();
+    Rule_Table_Model model(table);
+    {
+        Rule_Table_View view;
+        view.Set_Table_Model(&model);
+        EXPECT_EQ(view.model(), nullptr); // nothing set up while the dialog is only created
+        EXPECT_EQ(view.Table_Model(), &model);
+        view.show();
+        QApplication::processEvents();
+        EXPECT_EQ(view.model(), &model);
+        EXPECT_TRUE(view.isColumnHidden(Sample::Hidden));
+        EXPECT_EQ(view.Current_Row(), 1);
+    }
+    {
+        // Asked for a cell before it is shown, as a check that marks a failing cell does.
+        Rule_Table_View view;
+        view.Set_Table_Model(&model);
+        model.Set_Cell(Sample::Key, 4, QStringLiteral("changed while waiting"));
+        view.Set_Current_Cell(Sample::Mnemonic, 7);
+        EXPECT_EQ(view.model(), &model);
+        EXPECT_EQ(view.Current_Row(), 7);
+        EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
+        EXPECT_EQ(view.columnWidth(Sample::Key), 70);
+        EXPECT_EQ(view.Visible_Position(Sample::Hidden), -1);
+        EXPECT_EQ(model.data(model.Cell_Index(Sample::Key, 4)).toString(), QStringLiteral("changed while waiting"));
+    }
+}
+
 TEST_F(Rule_Table_View_Test, A_Right_Click_On_A_Title_Asks_For_Its_Menu)
 {
     QSignalSpy asked(&view, &Rule_Table_View::Title_Menu_Requested);

@@ -9,6 +9,7 @@
 #include "shell/Shell_Start.h"
 
 #include "Fake_Clock.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 #include "Test_Texts.h"
@@ -45,7 +46,6 @@ struct Program
 
     void Start()
     {
-        runner.program = this;
         windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
         window = &windows->Main();
         new_project = &windows->New_Project();
@@ -62,23 +62,11 @@ struct Program
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        Program *program = nullptr;
-        int Run_Modal(QDialog &dialog) override
-        {
-            ++program->modal_runs;
-            return program->answer ? program->answer(dialog) : int(QDialog::Rejected);
-        }
-        void Open_Url(const QUrl &url) override { program->opened.push_back(url); }
-    } runner;
+    Recording_Runner runner;
     std::unique_ptr<Program_Windows> windows;
     TFTesseraeFirmWare *window = nullptr;
     TFNew_Project *new_project = nullptr;
     TFOpenConf *open_conf = nullptr;
-    std::function<int(QDialog &)> answer; // what the modal dialog does when shown
-    std::vector<QUrl> opened;
-    int modal_runs = 0;
 };
 
 QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet = "0", const QByteArray &update = "0")
@@ -199,7 +187,7 @@ TEST(Main_Window, Page_Steps_Without_A_Configuration_Show_Text_18_Only)
         EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
     }
     EXPECT_EQ(hooks, 0);
-    EXPECT_EQ(p.modal_runs, 0);
+    EXPECT_EQ(int(p.runner.Shown.size()), 0);
     EXPECT_TRUE(QDir(p.Projects()).isEmpty());
 }
 
@@ -301,7 +289,7 @@ TEST(Main_Window, New_Configuration_Makes_It_Active)
 {
     Program p;
     p.Start();
-    p.answer = [&](QDialog &dialog) {
+    p.runner.Answer = [&](QDialog &dialog) {
         EXPECT_EQ(&dialog, p.new_project);
         p.new_project->FormShow();
         p.new_project->E_Name->setText(QStringLiteral("Plant A"));
@@ -333,7 +321,7 @@ TEST(Main_Window, Cancel_Changes_Nothing)
     QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/A")));
     p.Start();
     // The user picks an entry, then cancels.
-    p.answer = [&](QDialog &dialog) {
+    p.runner.Answer = [&](QDialog &dialog) {
         if (&dialog == p.open_conf)
             p.open_conf->FormShow();
         else
@@ -342,7 +330,7 @@ TEST(Main_Window, Cancel_Changes_Nothing)
     };
     p.window->Btn_Click(Main_Button::New);
     p.window->Btn_Click(Main_Button::Open);
-    EXPECT_EQ(p.modal_runs, 2);
+    EXPECT_EQ(int(p.runner.Shown.size()), 2);
     EXPECT_FALSE(p.state.Has_Project());
     EXPECT_EQ(p.state.Project_Name, QString());
     EXPECT_EQ(p.Line_1(), QStringLiteral("T9"));
@@ -356,7 +344,7 @@ TEST(Main_Window, Open_Configuration_Activates_The_Chosen_Name)
     for (const char *name : {"A", "B", "c"})
         QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/") + QString::fromLatin1(name)));
     p.Start();
-    p.answer = [&](QDialog &) {
+    p.runner.Answer = [&](QDialog &) {
         p.open_conf->FormShow();
         const QList<QListWidgetItem *> found = p.open_conf->LB_Conf->findItems(QStringLiteral("c"), Qt::MatchExactly);
         p.open_conf->LB_Conf->setCurrentItem(found.value(0));
@@ -372,7 +360,7 @@ TEST(Main_Window, Open_Configuration_Activates_The_Chosen_Name)
     // OK on an empty list with nothing chosen before leaves none active.
     Program empty;
     empty.Start();
-    empty.answer = [&](QDialog &) {
+    empty.runner.Answer = [&](QDialog &) {
         empty.open_conf->FormShow();
         return int(QDialog::Accepted);
     };
@@ -434,9 +422,9 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
 
     // The link opens the download page in the browser.
     emit p.window->LL_Update->linkActivated(p.window->LL_Update->text().section(u'"', 1, 1));
-    ASSERT_EQ(p.opened.size(), 1u);
-    EXPECT_EQ(p.opened[0].path(), QStringLiteral("/Home/download/download.asp"));
-    EXPECT_EQ(p.opened[0].fragment(), QStringLiteral("KR30417"));
+    ASSERT_EQ(p.runner.Opened.size(), 1u);
+    EXPECT_EQ(p.runner.Opened[0].path(), QStringLiteral("/Home/download/download.asp"));
+    EXPECT_EQ(p.runner.Opened[0].fragment(), QStringLiteral("KR30417"));
 
     newer = false;
     p.window->Timer_UpdateTimer();
@@ -489,10 +477,10 @@ TEST(Main_Window, Web_Link_Opens_The_Home_Page)
     p.Start();
     const QString text = p.window->LL_Web->text();
     emit p.window->LL_Web->linkActivated(text.section(u'"', 1, 1));
-    ASSERT_EQ(p.opened.size(), 1u);
-    EXPECT_EQ(p.opened[0].path(), QStringLiteral("/HOME/default.asp"));
-    EXPECT_EQ(p.opened[0].query(), QStringLiteral("frompg=KQ30417"));
-    EXPECT_TRUE(text.contains(p.opened[0].host()));
+    ASSERT_EQ(p.runner.Opened.size(), 1u);
+    EXPECT_EQ(p.runner.Opened[0].path(), QStringLiteral("/HOME/default.asp"));
+    EXPECT_EQ(p.runner.Opened[0].query(), QStringLiteral("frompg=KQ30417"));
+    EXPECT_TRUE(text.contains(p.runner.Opened[0].host()));
 }
 
 TEST(Main_Window, Every_Button_Works_From_The_Keyboard)
@@ -733,7 +721,7 @@ TEST(Main_Window, DALI_Access_Step_Runs_The_DALI_Dialog_In_The_Current_Language)
     QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A")));
     p.Start();
     QDialog *shown = nullptr;
-    p.answer = [&](QDialog &dialog) {
+    p.runner.Answer = [&](QDialog &dialog) {
         shown = &dialog;
         return int(QDialog::Rejected);
     };

@@ -5,6 +5,7 @@
 
 #include "Fake_Clock.h"
 #include "Local_Http_Server.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 
@@ -62,7 +63,6 @@ struct Program
 
     void Start()
     {
-        runner.program = this;
         windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
         windows->Version_Check().Set_Server(Version_Server{u"http"_s, u"127.0.0.1"_s, 9, 2000});
         window = &windows->Main();
@@ -72,7 +72,7 @@ struct Program
     // Opens the options from the main window's button; what happens inside is up to the test.
     void Open_Options(std::function<void(TFSoftOptions &)> inside)
     {
-        answer = [inside](QDialog &dialog) {
+        runner.Answer = [inside](QDialog &dialog) {
             dialog.show();
             inside(static_cast<TFSoftOptions &>(dialog));
             dialog.hide();
@@ -94,22 +94,10 @@ struct Program
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        Program *program = nullptr;
-        int Run_Modal(QDialog &dialog) override
-        {
-            ++program->modal_runs;
-            return program->answer ? program->answer(dialog) : int(QDialog::Rejected);
-        }
-        void Open_Url(const QUrl &url) override { program->opened.push_back(url); }
-    } runner;
+    Recording_Runner runner;
     std::unique_ptr<Program_Windows> windows;
     TFTesseraeFirmWare *window = nullptr;
     TFSoftOptions *options = nullptr;
-    std::function<int(QDialog &)> answer;
-    std::vector<QUrl> opened;
-    int modal_runs = 0;
 };
 
 QByteArray Settings_With(const QByteArray &internet, const QByteArray &update)
@@ -301,9 +289,9 @@ TEST(Options_Dialog, Manual_Check_Shows_The_Answer_Without_Blocking)
             if (c.newer) {
                 EXPECT_TRUE(d.LL_Result->text().contains(u"New Version Available. Click Here for more Details"_s));
                 emit d.LL_Result->linkActivated(d.LL_Result->text().section(u'"', 1, 1));
-                ASSERT_EQ(p.opened.size(), 1u);
-                EXPECT_EQ(p.opened[0].path(), u"/Home/download/download.asp"_s);
-                EXPECT_EQ(p.opened[0].fragment(), u"KR30417"_s);
+                ASSERT_EQ(p.runner.Opened.size(), 1u);
+                EXPECT_EQ(p.runner.Opened[0].path(), u"/Home/download/download.asp"_s);
+                EXPECT_EQ(p.runner.Opened[0].fragment(), u"KR30417"_s);
             } else {
                 EXPECT_EQ(d.LL_Result->text(), u"No Update Available"_s);
             }
@@ -357,9 +345,9 @@ TEST(About_Box, Fixed_Texts_And_Links_To_The_Home_Page)
 {
     Program p;
     p.Start();
-    p.answer = [](QDialog &) { return int(QDialog::Accepted); };
+    p.runner.Answer = [](QDialog &) { return int(QDialog::Accepted); };
     p.window->Btn_Click(Main_Button::Information);
-    EXPECT_EQ(p.modal_runs, 1);
+    EXPECT_EQ(int(p.runner.Shown.size()), 1);
 
     TFAbout &about = p.windows->About();
     EXPECT_EQ(about.size(), QSize(425, 148));
@@ -383,8 +371,8 @@ TEST(About_Box, Fixed_Texts_And_Links_To_The_Home_Page)
 
     QTest::mouseClick(about.Img_Logo, Qt::LeftButton);
     emit about.LL_Web->linkActivated(about.LL_Web->text().section(u'"', 1, 1));
-    ASSERT_EQ(p.opened.size(), 2u);
-    for (const QUrl &url : p.opened) {
+    ASSERT_EQ(p.runner.Opened.size(), 2u);
+    for (const QUrl &url : p.runner.Opened) {
         EXPECT_EQ(url.path(), u"/HOME/default.asp"_s);
         EXPECT_EQ(url.query(), u"frompg=KQ30417"_s);
         EXPECT_EQ(url.host(), QStringLiteral(TESSERA_MAKER_HOST));

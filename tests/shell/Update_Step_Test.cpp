@@ -3,6 +3,7 @@
 #include "update/Control_File.h"
 
 #include "Fake_Clock.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 
@@ -39,16 +40,7 @@ struct Update_Program
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        std::vector<QDialog *> shown;
-        int Run_Modal(QDialog &dialog) override
-        {
-            shown.push_back(&dialog);
-            return QDialog::Rejected;
-        }
-        void Open_Url(const QUrl &) override {}
-    } runner;
+    Recording_Runner runner;
     std::unique_ptr<Program_Windows> windows;
 };
 
@@ -60,8 +52,8 @@ TEST(Update_Step, Opens_The_Update_Dialog_After_A_Written_Image_Only)
     ASSERT_TRUE(written.state.Has_Project());
     written.windows->Boot().Form_Type = 0;
     written.windows->Main().Btn_Click(Main_Button::Update_Device);
-    ASSERT_EQ(written.runner.shown.size(), 1u);
-    EXPECT_EQ(written.runner.shown[0], &written.windows->Boot());
+    ASSERT_EQ(written.runner.Shown.size(), 1u);
+    EXPECT_EQ(written.runner.Shown[0], &written.windows->Boot());
     EXPECT_EQ(written.windows->Boot().Form_Type, 1);
     EXPECT_TRUE(QFileInfo::exists(written.state.Image_File()));
     EXPECT_TRUE(written.boxes.Nothing_Shown());
@@ -70,7 +62,7 @@ TEST(Update_Step, Opens_The_Update_Dialog_After_A_Written_Image_Only)
     Update_Program failed("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row Enable=\"Y\" Mnemonic=\"x\"/>"
                           "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>");
     failed.windows->Main().Btn_Click(Main_Button::Update_Device);
-    EXPECT_TRUE(failed.runner.shown.empty());
+    EXPECT_TRUE(failed.runner.Shown.empty());
     ASSERT_EQ(failed.boxes.shown.size(), 1u);
     EXPECT_EQ(failed.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
 }

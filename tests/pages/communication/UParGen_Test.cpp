@@ -5,6 +5,7 @@
 #include "shell/Program_Windows.h"
 
 #include "Fake_Clock.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 #include "Test_Texts.h"
@@ -417,7 +418,6 @@ struct Program
     Program()
     {
         QDir().mkpath(folder.File(QStringLiteral("PROJECTS/Plant A")));
-        runner.program = this;
         windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
     }
 
@@ -425,17 +425,8 @@ struct Program
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        Program *program = nullptr;
-        int Run_Modal(QDialog &dialog) override
-        {
-            program->shown.push_back(&dialog);
-            return int(QDialog::Rejected);
-        }
-    } runner;
+    Recording_Runner runner;
     std::unique_ptr<Program_Windows> windows;
-    std::vector<QDialog *> shown;
 };
 
 TEST(Communication_Page, The_Step_Opens_The_Page_And_A_Language_Change_Reaches_It)
@@ -445,8 +436,8 @@ TEST(Communication_Page, The_Step_Opens_The_Page_And_A_Language_Change_Reaches_I
     p.state.Project_Folder = Path_Join(p.state.Projects_Folder, p.state.Project_Name);
     p.state.Set_Files();
     p.windows->Main().Btn_Click(Main_Button::Set_Communication);
-    ASSERT_EQ(p.shown.size(), 1u);
-    EXPECT_EQ(p.shown[0], &p.windows->Communication());
+    ASSERT_EQ(p.runner.Shown.size(), 1u);
+    EXPECT_EQ(p.runner.Shown[0], &p.windows->Communication());
 
     p.state.Texts.Set(400, QStringLiteral("Kommunikation"));
     p.windows->Main().Change_Language();

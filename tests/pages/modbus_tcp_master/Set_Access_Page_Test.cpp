@@ -1,3 +1,4 @@
+#include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
@@ -7,6 +8,7 @@
 #include "shell/Runtime_State.h"
 
 #include "Fake_Clock.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 
@@ -98,19 +100,22 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
     EXPECT_EQ(page.PC_Modbus->tabText(0), u"T1106"_s);
     EXPECT_EQ(page.PC_Modbus->tabText(1), u"T1107"_s);
 
+    // The views take their model when they are first shown or asked for their cells.
+    page.ACG_Modbus_Read->Attach_Model();
+    page.ACG_Modbus_Write->Attach_Model();
     const int read_widths[] = {40, 50, 101, 45, 55, 100, 55, 45, 60, 64, 60, 60, 40, 200};
     const int write_widths[] = {40, 50, 101, 45, 55, 100, 55, 45, 60, 66, 56, 62, 55, 55, 40, 212};
-    ASSERT_EQ(page.ACG_Modbus_Read->model()->columnCount(), 14);
-    ASSERT_EQ(page.ACG_Modbus_Write->model()->columnCount(), 16);
+    ASSERT_EQ(page.ACG_Modbus_Read->Table_Model()->columnCount(), 14);
+    ASSERT_EQ(page.ACG_Modbus_Write->Table_Model()->columnCount(), 16);
     for (int c = 0; c < 14; ++c) {
         EXPECT_EQ(page.ACG_Modbus_Read->columnWidth(c), read_widths[c]) << c;
         EXPECT_FALSE(page.ACG_Modbus_Read->isColumnHidden(c)) << c;
-        EXPECT_EQ(page.ACG_Modbus_Read->model()->headerData(c, Qt::Horizontal).toString(), u"T%1"_s.arg(1108 + c));
+        EXPECT_EQ(page.ACG_Modbus_Read->Table_Model()->headerData(c, Qt::Horizontal).toString(), u"T%1"_s.arg(1108 + c));
     }
     for (int c = 0; c < 16; ++c) {
         EXPECT_EQ(p.Write().Column(c).Width, write_widths[c]) << c;
         EXPECT_EQ(page.ACG_Modbus_Write->isColumnHidden(c), c == 9 || c == 10) << c;
-        EXPECT_EQ(page.ACG_Modbus_Write->model()->headerData(c, Qt::Horizontal).toString(), u"T%1"_s.arg(1122 + c));
+        EXPECT_EQ(page.ACG_Modbus_Write->Table_Model()->headerData(c, Qt::Horizontal).toString(), u"T%1"_s.arg(1122 + c));
     }
     EXPECT_EQ(p.Read().Column(R::Type).Editor, Cell_Editor::List);
     EXPECT_EQ(p.Read().Column(R::Type).Entries.size(), 4);
@@ -361,7 +366,7 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     for (int c = 1; c < W::Column_Count; ++c)
         EXPECT_TRUE(write.Cell(c, 2).isEmpty()) << c;
     EXPECT_EQ(write.Cell(W::N, 2), u"2"_s);
-    EXPECT_EQ(p.page->ACG_Modbus_Write->model()->data(p.page->ACG_Modbus_Write->model()->index(2, W::Mnemonic)),
+    EXPECT_EQ(p.page->ACG_Modbus_Write->Table_Model()->data(p.page->ACG_Modbus_Write->Table_Model()->index(2, W::Mnemonic)),
               u"w2"_s);
 
     // Delete asks with the row number; No keeps the table, Yes moves the rows up.
@@ -386,21 +391,14 @@ TEST(Modbus_Page, Set_Access_Opens_The_Page)
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        QDialog *shown = nullptr;
-        int Run_Modal(QDialog &dialog) override
-        {
-            shown = &dialog;
-            return QDialog::Rejected;
-        }
-    } runner;
+    Recording_Runner runner;
     Program_Windows windows(state, boxes, runner, clock, program.Path());
     state.Project_Name = u"Plant"_s;
     state.Project_Folder = program.File(u"PROJECTS/Plant"_s);
     state.Set_Files();
     windows.Main().Button(Main_Button::Set_Access)->click();
-    EXPECT_EQ(runner.shown, &windows.Modbus_Set_Access());
+    ASSERT_EQ(runner.Shown.size(), 1u);
+    EXPECT_EQ(runner.Shown[0], &windows.Modbus_Set_Access());
 
     state.Texts.Set(1106, u"Lesen"_s);
     windows.Main().Change_Language();
