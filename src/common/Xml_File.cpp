@@ -314,6 +314,21 @@ std::string Xml_Text_Utf8(const pugi::xml_node &element)
     return text;
 }
 
+std::string_view Xml_Text_View(const pugi::xml_node &element, std::string &scratch)
+{
+    const pugi::xml_node first = element.first_child();
+    if (!first)
+        return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    scratch.clear();
+    for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            scratch += child.value();
+    }
+    return scratch;
+}
+
 QString Xml_Text(const pugi::xml_node &element)
 {
     // One piece of text is the usual case: no joining needed.
