@@ -1,5 +1,6 @@
 #include "image/Image_Compiler.h"
 
+#include "common/Xml_File.h"
 #include "platform/File_Save.h"
 
 #include <QFile>
@@ -142,6 +143,20 @@ void Image_Parse_Files_With_Pugixml_Only(benchmark::State &state)
             benchmark::DoNotOptimize(doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_comments));
 }
 BENCHMARK(Image_Parse_Files_With_Pugixml_Only)->Unit(benchmark::kMicrosecond);
+
+// The one loader on the same files: pugixml's parse plus its own checks (entities, repeated
+// attributes), with the buffer kept from file to file as the compiler keeps it.
+void Image_Load_Files_With_Xml_File(benchmark::State &state)
+{
+    const Image_Sources &s = Project().Sources;
+    const QString files[] = {s.DALI_Access, s.DALI2_Access, s.ModbusTCPM_SetAccess, s.ParGen};
+    Xml_File xml;
+    for (auto _ : state)
+        for (const QString &file : files)
+            if (xml.Load(file) != Xml_Outcome::Loaded)
+                state.SkipWithError(xml.Error().toStdString().c_str());
+}
+BENCHMARK(Image_Load_Files_With_Xml_File)->Unit(benchmark::kMicrosecond);
 
 void Image_Compile_Maximal(benchmark::State &state)
 {
