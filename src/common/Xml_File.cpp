@@ -122,8 +122,9 @@ std::size_t Entity_Declaration(std::string_view text)
 
 // The first element (in document order) that repeats an attribute, with the repeated name. Every
 // attribute of the document passes here, so the walk keeps to few calls into pugixml: a name's
-// hash marks one of 256 bits, and only a name whose bit an earlier name of the element set is
-// compared with those names. A null attribute or node has the empty name, which ends a list.
+// first eight bytes are its key, the key's hash marks one of 256 bits, and only a name whose bit
+// an earlier name of the element set is compared with the earlier names of the same key. A null
+// attribute or node has the empty name, which ends a list.
 pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view buffer, const char *&name)
 {
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
@@ -132,6 +133,10 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
     while (true) {
         const pugi::xml_attribute first = node.first_attribute();
         std::uint64_t seen[4] = {};
+        constexpr int Kept = 64;
+        std::uint64_t keys[Kept];
+        const char *names[Kept];
+        int count = 0;
         for (pugi::xml_attribute a = first;; a = a.next_attribute()) {
             const char *n = a.name();
             if (*n == 0)
@@ -153,17 +158,32 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
             const auto hash = static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> 56);
             const std::uint64_t bit = std::uint64_t(1) << (hash & 63);
             if ((seen[hash >> 6] & bit) != 0) {
-                for (pugi::xml_attribute b = first;; b = b.next_attribute()) {
-                    const char *earlier = b.name();
-                    if (earlier == n)
-                        break;
-                    if (std::strcmp(earlier, n) == 0) {
-                        name = n;
-                        return node;
+                if (count <= Kept) {
+                    for (int j = 0; j < count; ++j) {
+                        if (keys[j] == key && std::strcmp(names[j], n) == 0) {
+                            name = n;
+                            return node;
+                        }
+                    }
+                } else {
+                    // Elements with more names than are kept are compared the long way.
+                    for (pugi::xml_attribute b = first;; b = b.next_attribute()) {
+                        const char *earlier = b.name();
+                        if (earlier == n)
+                            break;
+                        if (std::strcmp(earlier, n) == 0) {
+                            name = n;
+                            return node;
+                        }
                     }
                 }
             }
             seen[hash >> 6] |= bit;
+            if (count < Kept) {
+                keys[count] = key;
+                names[count] = n;
+            }
+            ++count;
         }
 
         // Depth first, in document order.

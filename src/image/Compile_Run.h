@@ -124,6 +124,7 @@ bool Find_Code(const Coded (&table)[N], const char *text, int &code)
 struct Literal
 {
     const char *Text = nullptr;
+    std::size_t Length = 0;
     std::size_t Words = 0; // 0: too long, compared byte by byte
     std::array<std::uint64_t, 4> Bits{};
     std::array<std::uint64_t, 4> Mask{};
@@ -136,6 +137,7 @@ constexpr Literal Make_Literal(const char *text)
     std::size_t length = 0;
     while (text[length] != 0)
         ++length;
+    literal.Length = length;
     if (length + 1 > 8 * literal.Bits.size())
         return literal;
     literal.Words = (length + 1 + 7) / 8;
@@ -174,6 +176,18 @@ public:
             }
         }
         return std::strcmp(text, literal.Text) == 0;
+    }
+
+    // The value of the attribute whose name of the given length is at name, without asking the
+    // parser, or null. Parsed in place, name="value" leaves the value right after the quote that
+    // follows the name's end (where "=" was); with blanks around "=" the value is elsewhere.
+    const char *Value_After(const char *name, std::size_t length) const
+    {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(name);
+        if (at < begin_ || at > end_ || end_ - at < length + 2)
+            return nullptr;
+        const char quote = name[length + 1];
+        return quote == '"' || quote == '\'' ? name + length + 2 : nullptr;
     }
 
 private:
@@ -222,7 +236,8 @@ public:
             const int i = Match(set, buffer, name, next, pending);
             if (i < 0)
                 continue;
-            values_[i] = a.value();
+            const char *value = buffer.Value_After(name, set.Names[std::size_t(i)].Length);
+            values_[i] = value != nullptr ? value : a.value();
             pending &= ~(std::uint32_t(1) << i);
             if (pending == 0)
                 break;

@@ -64,7 +64,7 @@ TEST(Xml_File, Refuses_What_Is_Not_Well_Formed_Naming_File_Line_And_Column)
 TEST(Xml_File, Refuses_A_Repeated_Attribute_Or_An_Entity_Declaration_Wherever_It_Stands)
 {
     QByteArray many = "<x";
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 80; ++i)
         many += " a" + QByteArray::number(i) + "=\"1\"";
     const auto utf16 = [](const QByteArray &text) {
         QByteArray bytes("\xFF\xFE", 2);
@@ -81,8 +81,9 @@ TEST(Xml_File, Refuses_A_Repeated_Attribute_Or_An_Entity_Declaration_Wherever_It
     const Case cases[] = {
         {"long names that share eight bytes", "<x abcdefghij=\"1\" abcdefghik=\"2\"/>", true},
         {"a long name repeated", "<x abcdefghij=\"1\" b=\"2\" abcdefghij=\"3\"/>", false},
-        {"forty names", many + "/>", true},
-        {"forty names and one again", many + " a27=\"2\"/>", false},
+        {"eighty names", many + "/>", true},
+        {"eighty names and an early one again", many + " a27=\"2\"/>", false},
+        {"eighty names and a late one again", many + " a75=\"2\"/>", false},
         {"a repeat deep in the document", "<r><a x=\"1\"/><b><c y=\"1\" z=\"2\" y=\"3\"/></b></r>", false},
         {"names outside ASCII", "<x \xC3\xA9=\"1\" \xC3\xA8=\"1\" \xC3\xA9=\"2\"/>", false},
         {"a repeat in a converted encoding", utf16("<x a=\"1\" bb=\"2\" a=\"3\"/>"), false},
