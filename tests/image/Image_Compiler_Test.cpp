@@ -210,6 +210,9 @@ TEST(Image_Compiler, Modbus_Attribute_Names_Match_Whole_In_Any_Order)
          Read_Row("Slave_IDX=\"9\" Slave_I=\"8\" slave_id=\"7\" Typ=\"Coil Status\" Types=\"Coil Status\" "
                   "E=\"N\" EnableY=\"N\" Swap_=\"Y\" Po=\"1\" Positions=\"5\"")},
         {"names outside ASCII", Read_Row("\xC3\x9Cnable=\"N\" \xC3\xA9=\"1\"")},
+        {"blanks around = and single quotes",
+         "<row Enable = 'Y' IP_Address\t=\"192.168.1.10\" Port= \"502\" Slave_ID\n='1' Type='Holding Register' "
+         "Address=\"0\" NPoint =\"10\" PollTime=\"1000\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\"/>"},
     };
     Compiled_Project expected;
     Compile_Project(expected, {{"ModbusTCPM_SetAccess.xml", reference}});
