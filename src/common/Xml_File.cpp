@@ -130,6 +130,7 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
     const auto end = begin + buffer.size();
     pugi::xml_node node = top;
+    std::size_t depth = 0;
     while (true) {
         const pugi::xml_attribute first = node.first_attribute();
         std::uint64_t seen[4] = {};
@@ -186,14 +187,15 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
             ++count;
         }
 
-        // Depth first, in document order.
+        // Depth first, in document order; the depth tells when the walk is back at the top.
         const pugi::xml_node child = node.first_child();
         if (child) {
             node = child;
+            ++depth;
             continue;
         }
         while (true) {
-            if (node == top)
+            if (depth == 0)
                 return {};
             const pugi::xml_node next = node.next_sibling();
             if (next) {
@@ -201,6 +203,7 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
                 break;
             }
             node = node.parent();
+            --depth;
         }
     }
 }
