@@ -1,6 +1,9 @@
+#include "common/Row_Routines.h"
 #include "common/Rule_Table.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "language/UI_Texts.h"
+#include "platform/Message_Boxes.h"
 
 #include <QApplication>
 
@@ -8,29 +11,61 @@
 
 namespace {
 
-// The largest rule grid: 512 rows, 16 columns with check boxes, lists, colours and two hidden
-// columns, every cell filled.
+// The largest rule grid, laid out like the Modbus write table: 512 rows, 16 columns with check
+// boxes, a list, colours and two hidden columns, every cell filled.
+namespace Write_Column {
+enum : int {
+    Number = Number_Column,
+    Enable,
+    Slave_IP_Address,
+    Port,
+    Slave_ID,
+    Type,
+    Address,
+    NPoint,
+    Poll_Time,
+    On_Change,
+    On_CMD,
+    Max_Error,
+    Position,
+    Start_Bit,
+    Swap,
+    Mnemonic,
+    Count
+};
+}
+constexpr int Large_Rows = 512;
+
+// The user who says Yes to the delete question.
+class Always_Yes final : public Message_Boxes
+{
+public:
+    void Error(const QString &) override {}
+    void Warning(const QString &) override {}
+    bool Question(const QString &) override { return true; }
+};
+
 void Fill_Large_Table(Rule_Table &table)
 {
-    table.Resize(16, 512);
-    for (int column = 0; column < 16; ++column) {
+    table.Resize(Write_Column::Count, Large_Rows);
+    for (int column = Write_Column::Number; column < Write_Column::Count; ++column) {
         Rule_Column &definition = table.Column(column);
         definition.Title = QStringLiteral("Column %1").arg(column);
         definition.Width = 60;
         definition.Colour = 0xE0FAFE;
         definition.Hint = QStringLiteral("Hint %1").arg(column);
     }
-    for (int column : {1, 9, 10, 14}) {
+    for (int column : {Write_Column::Enable, Write_Column::On_Change, Write_Column::On_CMD, Write_Column::Swap}) {
         table.Column(column).Editor = Cell_Editor::Check_Box;
         table.Column(column).Centred = true;
     }
-    table.Column(5).Editor = Cell_Editor::List;
-    table.Column(5).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
-    table.Set_Column_Hidden(9, true);
-    table.Set_Column_Hidden(10, true);
+    table.Column(Write_Column::Type).Editor = Cell_Editor::List;
+    table.Column(Write_Column::Type).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
+    table.Set_Column_Hidden(Write_Column::On_Change, true);
+    table.Set_Column_Hidden(Write_Column::On_CMD, true);
     table.Number_Rows();
-    for (int row = 1; row <= 512; ++row) {
-        for (int column = 1; column < 16; ++column) {
+    for (int row = 1; row <= Large_Rows; ++row) {
+        for (int column = First_Data_Column; column < Write_Column::Count; ++column) {
             if (table.Column(column).Editor == Cell_Editor::Check_Box)
                 table.Set_Checked(column, row, row % 2 == 0);
             else
@@ -67,12 +102,34 @@ void Rule_Table_Reload_Shown(benchmark::State &state)
     view.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        Fill_Large_Table(table);
-        model.Table_Reset();
-        view.Apply_Columns();
+        model.Reload(Fill_Large_Table);
         QApplication::processEvents();
     }
 }
 BENCHMARK(Rule_Table_Reload_Shown)->Unit(benchmark::kMillisecond);
+
+// Insert Row and Delete Row at row 1 of the full, shown table (every row moves), then the repaint:
+// the slowest click of a row button.
+void Rule_Table_Insert_And_Delete_Row_Shown(benchmark::State &state)
+{
+    Rule_Table table;
+    Fill_Large_Table(table);
+    Rule_Table_Model model(table);
+    Rule_Table_View view;
+    view.resize(1000, 480);
+    view.Set_Table_Model(&model);
+    view.show();
+    QApplication::processEvents();
+    const Row_Editing editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 1161};
+    UI_Texts texts;
+    Always_Yes boxes;
+    for (auto _ : state) {
+        model.Insert_Row(1, editing);
+        QApplication::processEvents();
+        model.Delete_Row(1, editing, texts, boxes);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(Rule_Table_Insert_And_Delete_Row_Shown)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,7 +16,7 @@ target_compile_definitions(tessera_options INTERFACE
 function(tessera_core_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tessera_core tessera_test_support GTest::gtest GTest::gtest_main tessera_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A widget test executable: runs offscreen with its own QApplication.
@@ -24,5 +24,14 @@ function(tessera_gui_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tessera_gui tessera_core tessera_test_support tessera_gui_test_main
     Qt6::Test GTest::gtest tessera_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# The asan preset: every target with AddressSanitizer and UndefinedBehaviorSanitizer, so no
+# landing carries a memory fault.
+option(TESSERA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TESSERA_SANITIZE)
+  target_compile_options(tessera_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(tessera_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -2,6 +2,8 @@
 // without a window.
 #include "image/Image_Dump.h"
 #include "image/Update_Device.h"
+#include "language/Language_Template.h"
+#include "platform/File_Save.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,8 @@
 namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
-                     "       tessera-cli dump IMAGE_FILE [--json]\n";
+                     "       tessera-cli dump IMAGE_FILE [--json]\n"
+                     "       tessera-cli language-template FILE\n";
 
 int Usage_Error()
 {
@@ -91,6 +94,19 @@ int Dump(const QStringList &args)
     return 0;
 }
 
+// Every text of the built-in table as a language file, the starting point of a translation.
+int Write_Language_Template(const QStringList &args)
+{
+    if (args.size() != 1 || args[0].startsWith(u'-'))
+        return Usage_Error();
+    const QString error = Save_File_Atomic(args[0], Language_Template(UI_Texts()));
+    if (!error.isEmpty()) {
+        Print_Error(error);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,5 +121,7 @@ int main(int argc, char **argv)
         return Compile(args);
     if (command == QLatin1String("dump"))
         return Dump(args);
+    if (command == QLatin1String("language-template"))
+        return Write_Language_Template(args);
     return Usage_Error();
 }

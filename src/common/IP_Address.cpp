@@ -93,3 +93,9 @@ bool Split_IP_Address(QStringView text, std::array<QString, 4> &parts)
         parts[k] = views[k].toString();
     return true;
 }
+
+bool Check_IP_Address(const QString &text)
+{
+    std::array<QString, 4> parts;
+    return Split_IP_Address(text, parts);
+}

@@ -43,34 +43,20 @@ Row_Buttons::Target *Row_Buttons::Active()
 
 void Row_Buttons::Delete_Row()
 {
-    Target *target = Active();
-    if (!target)
-        return;
-    Rule_Table_Model *model = target->view->Table_Model();
-    const int row = target->view->Current_Row();
-    if (Delete_Row_Button(model->Table(), row, target->editing, texts_, boxes_))
-        model->Rows_Changed(row, model->Table().Rule_Rows());
+    if (Target *target = Active())
+        target->view->Table_Model()->Delete_Row(target->view->Current_Row(), target->editing, texts_, boxes_);
 }
 
 void Row_Buttons::Insert_Row()
 {
-    Target *target = Active();
-    if (!target)
-        return;
-    Rule_Table_Model *model = target->view->Table_Model();
-    const int row = target->view->Current_Row();
-    Insert_Row_Button(model->Table(), row, target->editing);
-    model->Rows_Changed(row, model->Table().Rule_Rows());
+    if (Target *target = Active())
+        target->view->Table_Model()->Insert_Row(target->view->Current_Row(), target->editing);
 }
 
 void Row_Buttons::Copy_Row()
 {
     Target *target = Active();
-    if (!target)
-        return;
-    bool copied = false;
-    Copy_Row_Button(target->view->Table_Model()->Table(), target->view->Current_Row(), target->editing, clipboard_, copied);
-    if (!copied)
+    if (!target || !target->view->Table_Model()->Copy_Row(target->view->Current_Row(), target->editing, clipboard_))
         return;
     if (target->copied)
         *target->copied = true;
@@ -82,9 +68,7 @@ void Row_Buttons::Paste_Row()
     Target *target = Active();
     if (!target)
         return;
-    Rule_Table_Model *model = target->view->Table_Model();
-    const int row = target->view->Current_Row();
-    const bool copied = target->copied && *target->copied;
-    if (Paste_Row_Button(model->Table(), row, target->editing, copied, clipboard_, texts_, boxes_))
-        model->Rows_Changed(row, row);
+    const Copied_In_Table copied = target->copied && *target->copied ? Copied_In_Table::Yes : Copied_In_Table::No;
+    target->view->Table_Model()->Paste_Row(target->view->Current_Row(), target->editing, copied, clipboard_, texts_,
+                                           boxes_);
 }

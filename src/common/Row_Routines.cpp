@@ -12,14 +12,14 @@ bool Valid_Row(const Rule_Table &table, int row)
 }
 
 // The checks every paste makes before it writes; false when it must stop.
-bool Paste_Allowed(const Rule_Table &table, bool copied, bool used, const Row_Clipboard &clipboard,
+bool Paste_Allowed(const Rule_Table &table, Copied_In_Table copied, bool used, const Row_Clipboard &clipboard,
                    const UI_Texts &texts, Message_Boxes &boxes)
 {
-    if (!copied) {
+    if (copied != Copied_In_Table::Yes) {
         boxes.Error(texts.Text(902));
         return false;
     }
-    if (table.Column_Count() != clipboard.Texts.size() + 1) {
+    if (table.Column_Count() != clipboard.Texts.size() + First_Data_Column) {
         boxes.Error(texts.Text(901));
         return false;
     }
@@ -39,12 +39,12 @@ void Move_Cell_Check(Rule_Table &table, int column, int from_row, int to_row)
 }
 
 // The emptied row of the check-box aware shifts.
-void Empty_Row_Check(Rule_Table &table, int row, bool check_column_1, bool read_only)
+void Empty_Row_Check(Rule_Table &table, int row, New_Row_Enable enable, bool read_only)
 {
-    for (int column = 1; column < table.Column_Count(); ++column) {
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column) {
         Rule_Cell &cell = table.Cell_At(column, row);
         if (cell.Check_Box)
-            table.Set_Checked(column, row, column == 1 && check_column_1);
+            table.Set_Checked(column, row, column == First_Data_Column && enable == New_Row_Enable::Checked);
         else
             cell.Text.clear();
         cell.Read_Only = read_only;
@@ -60,23 +60,23 @@ void Copy_Row(const Rule_Table &table, int row, Row_Clipboard &clipboard)
     clipboard.Texts.clear();
     // The marks describe the last copied row only; a text row has none.
     clipboard.Check_Marks.clear();
-    for (int column = 1; column < table.Column_Count(); ++column)
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column)
         clipboard.Texts.append(table.Cell_At(column, row).Text);
 }
 
-bool Paste_Row(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
+bool Paste_Row(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Valid_Row(table, row))
         return false;
     bool used = false;
-    for (int column = 1; column < table.Column_Count() && !used; ++column) {
+    for (int column = First_Data_Column; column < table.Column_Count() && !used; ++column) {
         if (table.Column(column).Editor != Cell_Editor::Check_Box)
             used = !Trim_Blanks(table.Cell_At(column, row).Text).isEmpty();
     }
     if (!Paste_Allowed(table, copied, used, clipboard, texts, boxes))
         return false;
-    for (int column = 1; column < table.Column_Count(); ++column)
-        table.Cell_At(column, row).Text = clipboard.Texts[column - 1];
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column)
+        table.Cell_At(column, row).Text = clipboard.Texts[column - First_Data_Column];
     return true;
 }
 
@@ -86,7 +86,7 @@ void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard)
         return;
     clipboard.Texts.clear();
     clipboard.Check_Marks.clear();
-    for (int column = 1; column < table.Column_Count(); ++column) {
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column) {
         const bool check_box = table.Cell_At(column, row).Check_Box;
         clipboard.Check_Marks.append(check_box);
         if (check_box)
@@ -96,21 +96,21 @@ void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard)
     }
 }
 
-bool Paste_Row_Check(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
+bool Paste_Row_Check(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Valid_Row(table, row))
         return false;
     bool used = false;
-    for (int column = 1; column < table.Column_Count() && !used; ++column) {
+    for (int column = First_Data_Column; column < table.Column_Count() && !used; ++column) {
         const Rule_Cell &cell = table.Cell_At(column, row);
         used = !cell.Check_Box && !cell.Text.isEmpty();
     }
     if (!Paste_Allowed(table, copied, used, clipboard, texts, boxes))
         return false;
     const QVector<bool> &marks = clipboard.Check_Marks;
-    for (int column = 1; column < table.Column_Count(); ++column) {
-        const QString &entry = clipboard.Texts[column - 1];
-        if (column - 1 < marks.size() && marks[column - 1])
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column) {
+        const QString &entry = clipboard.Texts[column - First_Data_Column];
+        if (column - First_Data_Column < marks.size() && marks[column - First_Data_Column])
             table.Set_Checked(column, row, entry == QLatin1String("Y"));
         else
             table.Cell_At(column, row).Text = entry;
@@ -124,57 +124,54 @@ void Delete_Row_Shift(Rule_Table &table, int row)
         return;
     const int last = table.Rule_Rows();
     for (int i = row; i <= last - 1; ++i)
-        for (int column = 1; column < table.Column_Count(); ++column)
+        for (int column = First_Data_Column; column < table.Column_Count(); ++column)
             table.Cell_At(column, i).Text = table.Cell_At(column, i + 1).Text;
-    for (int column = 1; column < table.Column_Count(); ++column)
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column)
         table.Cell_At(column, last).Text.clear();
 }
 
-void Insert_Row_Shift(Rule_Table &table, int row, bool enable_column_1)
+void Insert_Row_Shift(Rule_Table &table, int row, New_Row_Enable enable)
 {
     if (!Valid_Row(table, row))
         return;
     for (int i = table.Rule_Rows() - 1; i >= row; --i)
-        for (int column = 1; column < table.Column_Count(); ++column)
+        for (int column = First_Data_Column; column < table.Column_Count(); ++column)
             table.Cell_At(column, i + 1).Text = table.Cell_At(column, i).Text;
-    for (int column = 1; column < table.Column_Count(); ++column)
+    for (int column = First_Data_Column; column < table.Column_Count(); ++column)
         table.Cell_At(column, row).Text.clear();
-    if (enable_column_1 && table.Column_Count() > 1)
-        table.Cell_At(1, row).Text = QStringLiteral("Y");
+    if (enable == New_Row_Enable::Checked && table.Column_Count() > First_Data_Column)
+        table.Cell_At(First_Data_Column, row).Text = QStringLiteral("Y");
 }
 
-void Delete_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1)
+void Delete_Row_Shift_Check(Rule_Table &table, int row, New_Row_Enable enable)
 {
     if (!Valid_Row(table, row))
         return;
     const int last = table.Rule_Rows();
     for (int i = row; i <= last - 1; ++i)
-        for (int column = 1; column < table.Column_Count(); ++column)
+        for (int column = First_Data_Column; column < table.Column_Count(); ++column)
             Move_Cell_Check(table, column, i + 1, i);
-    Empty_Row_Check(table, last, check_column_1, true);
+    Empty_Row_Check(table, last, enable, true);
 }
 
-void Insert_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1)
+void Insert_Row_Shift_Check(Rule_Table &table, int row, New_Row_Enable enable)
 {
     if (!Valid_Row(table, row))
         return;
     for (int i = table.Rule_Rows() - 1; i >= row; --i)
-        for (int column = 1; column < table.Column_Count(); ++column)
+        for (int column = First_Data_Column; column < table.Column_Count(); ++column)
             Move_Cell_Check(table, column, i, i + 1);
-    Empty_Row_Check(table, row, check_column_1, false);
+    Empty_Row_Check(table, row, enable, false);
 }
 
-Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int row_count,
-                           bool enable_jump_field_tables, int key)
+Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int row_count)
 {
-    if (!enable_jump_field_tables || key != Enter_Key)
-        return {column, row, false};
     if (column > 0 && row > 0) {
         if (column < visible_column_count - 1)
-            return {column + 1, row, true};
-        return {1, row >= row_count - 1 ? 1 : row + 1, true};
+            return {column + 1, row};
+        return {1, row >= row_count - 1 ? 1 : row + 1};
     }
-    return {column, row, true};
+    return {column, row};
 }
 
 QString Row_Number_Text(const QString &text, int row)
@@ -195,33 +192,35 @@ bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, c
     if (!boxes.Question(Row_Number_Text(texts.Text(editing.Delete_Question), row)))
         return false;
     if (editing.Routines == Row_Routine_Set::Check_Box)
-        Delete_Row_Shift_Check(table, row, editing.Column_1_Flag);
+        Delete_Row_Shift_Check(table, row, editing.New_Row());
     else
         Delete_Row_Shift(table, row);
     return true;
 }
 
-void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing)
-{
-    if (editing.Routines == Row_Routine_Set::Check_Box)
-        Insert_Row_Shift_Check(table, row, editing.Column_1_Flag);
-    else
-        Insert_Row_Shift(table, row, editing.Column_1_Flag);
-}
-
-void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard,
-                     bool &copied)
+bool Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing)
 {
     if (!Valid_Row(table, row))
-        return;
+        return false;
+    if (editing.Routines == Row_Routine_Set::Check_Box)
+        Insert_Row_Shift_Check(table, row, editing.New_Row());
+    else
+        Insert_Row_Shift(table, row, editing.New_Row());
+    return true;
+}
+
+bool Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard)
+{
+    if (!Valid_Row(table, row))
+        return false;
     if (editing.Routines == Row_Routine_Set::Check_Box)
         Copy_Row_Check(table, row, clipboard);
     else
         Copy_Row(table, row, clipboard);
-    copied = true;
+    return true;
 }
 
-bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
+bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, Copied_In_Table copied,
                       const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (editing.Routines == Row_Routine_Set::Check_Box)

@@ -12,71 +12,76 @@ class UI_Texts;
 // Column_Count() - 1, hidden ones included; column 0 (the row numbers) is never moved. A row
 // outside 1..R leaves the table as it is.
 
+// What column 1 (Enable) of the row an insert or delete empties receives. Cleared: an empty
+// cell (text routines) or an unchecked box (check-box aware ones); Checked: "Y", a checked box.
+enum class New_Row_Enable { Cleared, Checked };
+
+// Whether Copy Row has run on this very table: pasting a row copied from another table is refused.
+enum class Copied_In_Table { No, Yes };
+
 // Text cells. Copy fills the clipboard with one text per data column.
 void Copy_Row(const Rule_Table &table, int row, Row_Clipboard &clipboard);
-// Pastes the clipboard into the row; copied is the table's own copied flag. Reports 902 (nothing
-// copied in this table), 901 (other number of columns) or asks 900 (row already used; check-box
-// editor columns do not count). True when the row was written.
-bool Paste_Row(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes);
+// Pastes the clipboard into the row. Reports 902 (nothing copied in this table), 901 (other
+// number of columns) or asks 900 (row already used; check-box editor columns do not count).
+// True when the row was written.
+bool Paste_Row(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard,
+               const UI_Texts &texts, Message_Boxes &boxes);
 
 // Check-box aware: also records which copied cells carried a check box.
 void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard);
 // As Paste_Row, but the "used" test skips cells carrying a check box and does not trim, and the
 // marked columns are written as check-box states.
-bool Paste_Row_Check(Rule_Table &table, int row, bool copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes);
+bool Paste_Row_Check(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard,
+                     const UI_Texts &texts, Message_Boxes &boxes);
 
 // Moves the rows below up by one and empties the last row.
 void Delete_Row_Shift(Rule_Table &table, int row);
 // Moves the row and those below down by one (the last row's content is lost) and empties the
-// row; column 1 gets "Y" when enable_column_1 is set.
-void Insert_Row_Shift(Rule_Table &table, int row, bool enable_column_1);
+// row; column 1 gets "Y" with New_Row_Enable::Checked.
+void Insert_Row_Shift(Rule_Table &table, int row, New_Row_Enable enable);
 
 // Check-box aware shifts that also move the read-only flags. The emptied last row becomes
-// read-only, the inserted row editable; their column 1 check box is checked when check_column_1
-// is set, other check boxes unchecked.
-void Delete_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1);
-void Insert_Row_Shift_Check(Rule_Table &table, int row, bool check_column_1);
+// read-only, the inserted row editable; their column 1 check box is checked with
+// New_Row_Enable::Checked, other check boxes unchecked.
+void Delete_Row_Shift_Check(Rule_Table &table, int row, New_Row_Enable enable);
+void Insert_Row_Shift_Check(Rule_Table &table, int row, New_Row_Enable enable);
 
-// The Enter-key move. Columns here are positions among the shown columns (visible_column_count
-// counts them, position 0 is the number column); row_count includes the title row.
-constexpr int Enter_Key = 13;
+// The Enter-key move under Enable_Jump_Field_Tables: the next cell of the row, then column 1 of
+// the next row, from the last row back to row 1; from the title row or the number column it stays.
+// Columns here are positions among the shown columns (visible_column_count counts them, position
+// 0 is the number column); row_count includes the title row.
 struct Enter_Move
 {
     int column;
     int row;
-    bool consumed; // the grid must not handle the key any further
 };
-Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int row_count,
-                           bool enable_jump_field_tables, int key = Enter_Key);
-
-// Whether a double click on (row, column) sizes the column to its content: only on the title
-// row, and only with the option on.
-inline bool Title_Auto_Size(bool double_click_auto_size, int row)
-{
-    return double_click_auto_size && row == 0;
-}
+Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int row_count);
 
 // A message with its row number: the first "%d" is replaced, or the number is appended when the
 // text has none (both styles exist among the delete questions).
 QString Row_Number_Text(const QString &text, int row);
 
-// The four row buttons of a rule-table dialog.
+// The four row buttons of a rule-table dialog. Written best with designated initialisers:
+//   Row_Editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554}
 enum class Row_Routine_Set { Plain, Check_Box };
 struct Row_Editing
 {
     Row_Routine_Set Routines = Row_Routine_Set::Plain;
-    bool Column_1_Flag = false; // passed to the insert/delete routines
+    bool Column_1_Flag = false; // the row an insert or delete empties gets its Enable set
     int Delete_Question = 0;    // UI text index of the table's delete question
+
+    New_Row_Enable New_Row() const { return Column_1_Flag ? New_Row_Enable::Checked : New_Row_Enable::Cleared; }
 };
 
+// The row routines of the buttons; a row outside 1..R changes nothing and gives false. The
+// dialogs use them through Rule_Table_Model, which also tells the views.
 // Asks the delete question with the row number; deletes on Yes. True when deleted.
 bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, const UI_Texts &texts,
                        Message_Boxes &boxes);
-void Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing);
-// Copies the row and sets the table's copied flag.
-void Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard,
-                     bool &copied);
-bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, bool copied,
+bool Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing);
+// True when the row was copied; the caller then sets the table's copied flag.
+bool Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard);
+bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, Copied_In_Table copied,
                       const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes);
 
 // Asked on OK before saving: when rows at or below the end of content hold data that saving

@@ -25,33 +25,29 @@ int Rule_Table::Visible_Column_Count() const
     return count;
 }
 
+void Rule_Table::Check_Column(int column) const
+{
+    // qFatal, not Q_ASSERT: release builds with tests must stop on a wrong column too.
+    if (!Valid_Column(column))
+        qFatal("Rule_Table: column %d outside the table's %d columns", column, Column_Count());
+}
+
 const Rule_Column &Rule_Table::Column(int column) const
 {
-    static const Rule_Column blank;
-    return Valid_Column(column) ? columns_[static_cast<std::size_t>(column)] : blank;
+    Check_Column(column);
+    return columns_[static_cast<std::size_t>(column)];
 }
 
 Rule_Column &Rule_Table::Column(int column)
 {
-    // Writes to a column outside the table land in a scratch column nobody reads.
-    static Rule_Column scratch;
-    if (!Valid_Column(column)) {
-        scratch = Rule_Column{};
-        return scratch;
-    }
+    Check_Column(column);
     return columns_[static_cast<std::size_t>(column)];
-}
-
-void Rule_Table::Set_Column_Hidden(int column, bool hidden)
-{
-    if (Valid_Column(column))
-        columns_[static_cast<std::size_t>(column)].Hidden = hidden;
 }
 
 QString Rule_Table::Cell(int column, int row) const
 {
     if (row == 0)
-        return Column(column).Title;
+        return Valid_Column(column) ? columns_[static_cast<std::size_t>(column)].Title : QString();
     return Valid_Cell(column, row) ? Cell_At(column, row).Text : QString();
 }
 
@@ -78,6 +74,7 @@ void Rule_Table::Set_Check_Box(int column, int row, bool check_box)
 
 void Rule_Table::Set_Check_Box_Column(int column)
 {
+    Check_Column(column);
     for (int row = 1; row <= rule_rows_; ++row)
         Set_Check_Box(column, row, true);
 }
@@ -95,7 +92,8 @@ void Rule_Table::Set_Checked(int column, int row, bool checked)
 
 bool Rule_Table::Shows_Check_Box(int column, int row) const
 {
-    return Valid_Cell(column, row) && (Cell_At(column, row).Check_Box || Column(column).Editor == Cell_Editor::Check_Box);
+    return Valid_Cell(column, row) &&
+           (Cell_At(column, row).Check_Box || columns_[static_cast<std::size_t>(column)].Editor == Cell_Editor::Check_Box);
 }
 
 bool Rule_Table::Read_Only(int column, int row) const
@@ -111,15 +109,18 @@ void Rule_Table::Set_Read_Only(int column, int row, bool read_only)
 
 void Rule_Table::Set_Column_Read_Only(int column, bool read_only)
 {
+    Check_Column(column);
     for (int row = 1; row <= rule_rows_; ++row)
         Set_Read_Only(column, row, read_only);
 }
 
 int Rule_Table::Cell_Colour(int column, int row) const
 {
-    if (Valid_Cell(column, row) && Cell_At(column, row).Colour != No_Colour)
+    if (!Valid_Cell(column, row))
+        return No_Colour;
+    if (Cell_At(column, row).Colour != No_Colour)
         return Cell_At(column, row).Colour;
-    return Column(column).Colour;
+    return columns_[static_cast<std::size_t>(column)].Colour;
 }
 
 void Rule_Table::Set_Cell_Colour(int column, int row, int colour)
@@ -139,7 +140,7 @@ void Rule_Table::Number_Rows()
     if (columns_.empty())
         return;
     for (int row = 1; row <= rule_rows_; ++row)
-        Cell_At(0, row).Text = QString::number(row);
+        Cell_At(Number_Column, row).Text = QString::number(row);
 }
 
 int Content_Row_Count(const Rule_Table &table, int key_column)
@@ -155,7 +156,7 @@ int First_Row_With_Data_Below_End(const Rule_Table &table, int key_column)
     // Check-box cells alone do not count: every new row already carries its Enable "Y", so a
     // row holding nothing but check boxes is an untouched row, not lost work.
     for (int row = Content_Row_Count(table, key_column) + 1; row <= table.Rule_Rows(); ++row) {
-        for (int column = 1; column < table.Column_Count(); ++column) {
+        for (int column = First_Data_Column; column < table.Column_Count(); ++column) {
             if (table.Shows_Check_Box(column, row))
                 continue;
             if (!Trim_Blanks(table.Cell_At(column, row).Text).isEmpty())

@@ -43,10 +43,25 @@ struct Rule_Cell
     int Colour = No_Colour; // overrides the column's colour
 };
 
+// Column 0 holds the row numbers; the rule's fields start at column 1 (Enable, where a table has
+// one).
+constexpr int Number_Column = 0;
+constexpr int First_Data_Column = 1;
+
+// Each table names its columns in the header that defines it, one unscoped enum in a namespace
+// so the names read as column indexes and the last one counts them:
+//
+//   namespace Read_Column {
+//   enum : int { Number = Number_Column, Enable, Slave_IP_Address, Port, ..., Mnemonic, Count };
+//   }
+//   Rule_Table read(Read_Column::Count, 512);
+//   read.Column(Read_Column::Enable).Editor = Cell_Editor::Check_Box;
+
 // A rule grid as data: row 0 holds the column titles, rows 1..R the rules. Column 0 holds the row
 // numbers and no row routine moves it. Every column keeps its index for good: a hidden column
 // keeps its cells and takes part in every row routine. Addresses are (column, row) throughout;
-// an address outside the table reads as an empty cell and ignores writes.
+// a cell address outside the table reads as an empty cell and ignores writes, but a column
+// definition asked for outside the table is a programming fault and stops the program.
 class Rule_Table
 {
 public:
@@ -70,11 +85,13 @@ public:
         return Valid_Column(column) && row >= 1 && row <= rule_rows_;
     }
 
-    // A column's definition; an index outside the table gives a blank column.
+    // A column's definition. An index outside the table is fatal (qFatal, in every build): a
+    // wrong column constant must not pass unnoticed.
     const Rule_Column &Column(int column) const;
     Rule_Column &Column(int column);
 
-    void Set_Column_Hidden(int column, bool hidden);
+    // Checked like Column().
+    void Set_Column_Hidden(int column, bool hidden) { Column(column).Hidden = hidden; }
     bool Column_Hidden(int column) const { return Column(column).Hidden; }
 
     // Column 0 as the fixed number column (the usual case). A table without one shows column 0
@@ -88,7 +105,7 @@ public:
 
     bool Has_Check_Box(int column, int row) const;
     void Set_Check_Box(int column, int row, bool check_box);
-    // Gives every rule cell of the column a check box.
+    // Gives every rule cell of the column a check box (column checked like Column()).
     void Set_Check_Box_Column(int column);
 
     // A check box reads checked when its text is "Y"; a cell never set reads unchecked.
@@ -100,16 +117,17 @@ public:
 
     bool Read_Only(int column, int row) const;
     void Set_Read_Only(int column, int row, bool read_only);
+    // Column checked like Column().
     void Set_Column_Read_Only(int column, bool read_only);
 
     // The cell's own colour, else its column's.
     int Cell_Colour(int column, int row) const;
     void Set_Cell_Colour(int column, int row, int colour);
 
-    // The editor a cell gets when nobody chooses one: its column's.
+    // The editor a cell gets when nobody chooses one: its column's (checked like Column()).
     Editor_Choice Default_Editor(int column) const;
 
-    // Writes 1..R into column 0.
+    // Writes 1..R into the number column.
     void Number_Rows();
 
     // Direct access for the row routines (no bounds check: callers use Valid_Cell).
@@ -117,6 +135,9 @@ public:
     Rule_Cell &Cell_At(int column, int row) { return cells_[Index(column, row)]; }
 
 private:
+    // Stops the program when the column is outside the table.
+    void Check_Column(int column) const;
+
     std::size_t Index(int column, int row) const
     {
         return static_cast<std::size_t>(row - 1) * columns_.size() + static_cast<std::size_t>(column);

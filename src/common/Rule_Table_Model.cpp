@@ -20,6 +20,67 @@ QModelIndex Rule_Table_Model::Cell_Index(int column, int row) const
     return index(row - 1, column);
 }
 
+bool Rule_Table_Model::Delete_Row(int row, const Row_Editing &editing, const UI_Texts &texts, Message_Boxes &boxes)
+{
+    if (!Delete_Row_Button(table_, row, editing, texts, boxes))
+        return false;
+    Rows_Changed(row, table_.Rule_Rows());
+    return true;
+}
+
+bool Rule_Table_Model::Insert_Row(int row, const Row_Editing &editing)
+{
+    if (!Insert_Row_Button(table_, row, editing))
+        return false;
+    Rows_Changed(row, table_.Rule_Rows());
+    return true;
+}
+
+bool Rule_Table_Model::Copy_Row(int row, const Row_Editing &editing, Row_Clipboard &clipboard) const
+{
+    return Copy_Row_Button(table_, row, editing, clipboard);
+}
+
+bool Rule_Table_Model::Paste_Row(int row, const Row_Editing &editing, Copied_In_Table copied,
+                                 const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
+{
+    if (!Paste_Row_Button(table_, row, editing, copied, clipboard, texts, boxes))
+        return false;
+    Rows_Changed(row, row);
+    return true;
+}
+
+void Rule_Table_Model::Set_Cell(int column, int row, const QString &text)
+{
+    if (!table_.Valid_Cell(column, row))
+        return;
+    table_.Set_Cell(column, row, text);
+    const QModelIndex cell = Cell_Index(column, row);
+    emit dataChanged(cell, cell);
+}
+
+void Rule_Table_Model::Set_Checked(int column, int row, bool checked)
+{
+    if (!table_.Valid_Cell(column, row))
+        return;
+    table_.Set_Checked(column, row, checked);
+    const QModelIndex cell = Cell_Index(column, row);
+    emit dataChanged(cell, cell);
+}
+
+void Rule_Table_Model::Edit_Rows(int first_row, int last_row, const std::function<void(Rule_Table &)> &edit)
+{
+    edit(table_);
+    Rows_Changed(first_row, last_row);
+}
+
+void Rule_Table_Model::Reload(const std::function<void(Rule_Table &)> &fill)
+{
+    beginResetModel();
+    fill(table_);
+    endResetModel();
+}
+
 void Rule_Table_Model::Table_Changed()
 {
     Rows_Changed(1, table_.Rule_Rows());

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "common/Row_Routines.h"
 #include "common/Rule_Table.h"
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
+class Message_Boxes;
+class UI_Texts;
+
 // Shows a Rule_Table in a view: model row i is table row i + 1, model column c is table column c.
 // The horizontal header is the title row, with the column hints as its tool tips. The table
-// stays the dialog's; whoever changes it behind the model's back calls Table_Changed (cells) or
-// Table_Reset (size).
+// stays the dialog's, but is edited through the model: the row operations, the cell writes and
+// Reload tell every view what they changed, so nobody has to afterwards.
 class Rule_Table_Model final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,6 +28,26 @@ public:
     QModelIndex Cell_Index(int column, int row) const;
     static int Table_Row(const QModelIndex &index) { return index.isValid() ? index.row() + 1 : 0; }
 
+    // The row buttons' operations (Row_Routines), on table rows 1..R; a row outside them changes
+    // nothing and gives false. Delete asks the table's delete question, Paste its checks.
+    bool Delete_Row(int row, const Row_Editing &editing, const UI_Texts &texts, Message_Boxes &boxes);
+    bool Insert_Row(int row, const Row_Editing &editing);
+    // True when copied; the caller sets the table's copied flag.
+    bool Copy_Row(int row, const Row_Editing &editing, Row_Clipboard &clipboard) const;
+    bool Paste_Row(int row, const Row_Editing &editing, Copied_In_Table copied, const Row_Clipboard &clipboard,
+                   const UI_Texts &texts, Message_Boxes &boxes);
+
+    // Cell writes from code (a dialog filling the rest of a row after a list choice). They do not
+    // emit Cell_Edited, which stays for the user's own edits.
+    void Set_Cell(int column, int row, const QString &text);
+    void Set_Checked(int column, int row, bool checked);
+    // Any change confined to the rows first..last (texts, flags, colours, check boxes).
+    void Edit_Rows(int first_row, int last_row, const std::function<void(Rule_Table &)> &edit);
+    // Refills or resizes the whole table (preparing it, loading a file): the views reset once.
+    void Reload(const std::function<void(Rule_Table &)> &fill);
+
+    // For code that changed the table directly: cells of rows first..last, all cells, size and
+    // columns, titles. The operations above make them unnecessary.
     void Table_Changed();
     void Rows_Changed(int first_row, int last_row);
     void Table_Reset();

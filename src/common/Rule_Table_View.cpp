@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -159,16 +160,35 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
         if (column >= 0)
             emit Title_Menu_Requested(column, horizontalHeader()->viewport()->mapToGlobal(position));
     });
-    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &Rule_Table_View::Title_Auto_Size);
     // A double click on a title's edge sizes its column too, but only as the option allows.
     disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
-    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &Rule_Table_View::Title_Double_Clicked);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &Rule_Table_View::Title_Auto_Size);
 }
 
 void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
 {
+    if (model_)
+        disconnect(model_, &QAbstractItemModel::modelReset, this, nullptr);
     model_ = model;
-    setModel(model);
+    attached_ = false;
+    if (!model_ || isVisible()) {
+        Attach_Now();
+        return;
+    }
+    // A view waiting for its model follows every change of it once it takes it.
+}
+
+void Rule_Table_View::Attach_Model() const
+{
+    if (!attached_)
+        const_cast<Rule_Table_View *>(this)->Attach_Now();
+}
+
+void Rule_Table_View::Attach_Now()
+{
+    attached_ = true;
+    setModel(model_);
     // A reset rebuilds the header sections, which forgets widths and hidden flags, and drops the
     // current cell, which the row buttons need.
     if (model_)
@@ -180,10 +200,16 @@ void Rule_Table_View::Set_Table_Model(Rule_Table_Model *model)
     Set_First_Cell();
 }
 
+void Rule_Table_View::showEvent(QShowEvent *event)
+{
+    Attach_Model();
+    QTableView::showEvent(event);
+}
+
 void Rule_Table_View::Set_First_Cell()
 {
     if (model_ && model_->Table().Rule_Rows() > 0) {
-        const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? 1 : 0);
+        const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? First_Data_Column : Number_Column);
         if (first >= 0)
             Set_Current_Cell(first, 1);
     }
@@ -191,7 +217,7 @@ void Rule_Table_View::Set_First_Cell()
 
 void Rule_Table_View::Apply_Columns()
 {
-    if (!model_)
+    if (!model_ || !attached_)
         return;
     const Rule_Table &table = model_->Table();
     for (int column = 0; column < table.Column_Count(); ++column) {
@@ -216,11 +242,13 @@ void Rule_Table_View::Follow_Options(const Stored_Options *options, View_Feature
 
 int Rule_Table_View::Current_Row() const
 {
+    Attach_Model();
     return Rule_Table_Model::Table_Row(currentIndex());
 }
 
 int Rule_Table_View::Current_Column() const
 {
+    Attach_Model();
     return currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
@@ -228,6 +256,7 @@ void Rule_Table_View::Set_Current_Cell(int column, int row)
 {
     if (!model_)
         return;
+    Attach_Model();
     const QModelIndex index = model_->Cell_Index(column, row);
     if (index.isValid())
         setCurrentIndex(index);
@@ -237,6 +266,7 @@ void Rule_Table_View::Select_Row(int row)
 {
     if (!model_)
         return;
+    Attach_Model();
     const QModelIndex index = model_->Cell_Index(0, row);
     if (!index.isValid())
         return;
@@ -248,6 +278,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
 {
     if (!model_ || !model_->Table().Valid_Column(column))
         return;
+    Attach_Model();
     const Rule_Table &table = model_->Table();
     // The style draws texts inside a margin of their cell or title; without it the longest text
     // would be cut short.
@@ -270,6 +301,7 @@ void Rule_Table_View::Size_Column_To_Content(int column)
 
 int Rule_Table_View::Visible_Position(int column) const
 {
+    Attach_Model();
     if (!model_ || !model_->Table().Valid_Column(column) || isColumnHidden(column))
         return -1;
     int position = 0;
@@ -280,6 +312,7 @@ int Rule_Table_View::Visible_Position(int column) const
 
 int Rule_Table_View::Column_At_Position(int position) const
 {
+    Attach_Model();
     if (!model_ || position < 0)
         return -1;
     for (int column = 0; column < model_->Table().Column_Count(); ++column) {
@@ -319,8 +352,8 @@ void Rule_Table_View::Move_On_Enter()
     if (!model_)
         return;
     const int column = Visible_Position(Current_Column());
-    const Enter_Move move = Enter_Next_Cell(column, Current_Row(), model_->Table().Visible_Column_Count(),
-                                            model_->Table().Row_Count(), true);
+    const Enter_Move move =
+        Enter_Next_Cell(column, Current_Row(), model_->Table().Visible_Column_Count(), model_->Table().Row_Count());
     const int target = Column_At_Position(move.column);
     if (target >= 0)
         Set_Current_Cell(target, move.row);
@@ -369,8 +402,9 @@ QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifie
     return next;
 }
 
-void Rule_Table_View::Title_Double_Clicked(int column)
+void Rule_Table_View::Title_Auto_Size(int column)
 {
-    if (title_auto_size_ && options_ && Title_Auto_Size(options_->Double_Click_Auto_Size, 0))
+    // Only the header reports here, so the double click was on the title row.
+    if (title_auto_size_ && options_ && options_->Double_Click_Auto_Size)
         Size_Column_To_Content(column);
 }

@@ -29,8 +29,12 @@ public:
 
     explicit Rule_Table_View(QWidget *parent = nullptr);
 
-    // Shows the model and applies its column widths and hidden flags.
+    // Shows the model and applies its column widths and hidden flags. A view that is not on the
+    // screen yet takes the model when it is first shown or first asked for its cells: setting up
+    // the header sections of a few hundred rows is most of what a dialog's creation would cost.
     void Set_Table_Model(Rule_Table_Model *model);
+    // Hands the model to the view now, if it waits for one.
+    void Attach_Model() const;
     Rule_Table_Model *Table_Model() const { return model_; }
 
     // Widths and hidden flags from the column definitions (after a change to them).
@@ -65,6 +69,7 @@ signals:
     void Title_Menu_Requested(int column, const QPoint &global_position);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -75,9 +80,13 @@ private:
     void Set_First_Cell();
     bool Enter_Jump_Active() const;
     void Move_On_Enter();
-    void Title_Double_Clicked(int column);
+    // A double click on a title (or its edge) sizes the column under Double_Click_Auto_Size.
+    void Title_Auto_Size(int column);
+
+    void Attach_Now();
 
     Rule_Table_Model *model_ = nullptr;
+    bool attached_ = true; // the view shows model_
     Editor_Callback editor_callback_;
     const Stored_Options *options_ = nullptr;
     bool enter_jump_ = false;

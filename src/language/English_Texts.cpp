@@ -258,12 +258,24 @@ constexpr English_Entry English_Entries[] = {
     {835, u"Start the update of Device"},
     {836, u"Device Not Found!"},
     {837, u"Error!!! Check the Ip Address"},
+    {838, u"Error! The control file of the update tool could not be written: "},
+    {839, u"Error! The update tool could not be started: "},
+    {840, u"The program is missing: the maker's update tool must lie beside the configurator."},
+    {841, u"The file is not an executable program."},
+    {842, u"The system refused to start it."},
+    {843, u"No ICMP socket could be opened: "},
+    {844, u"The address is not a numeric IPv4 address."},
+    {845, u"The echo request failed: "},
+    {846, u"Checking the device..."},
+    {847, u"Waiting for the update tool..."},
 
     // Messages shared by the rule tables
     {900, u"Row Already used. Do you want to overwrite the values?"},
     {901, u"Error in the Copy values!!! Copy a valid row before Paste it"},
     {902, u"Error!!! Copy a valid row before Paste it"},
     {903, u"The table ends at row %d, whose key field is empty: the rows below it will not be saved. Save anyway?"},
+    {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
+    {905, u"%s holds more rows than the table: %d were not loaded."},
 
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},

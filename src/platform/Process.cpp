@@ -44,8 +44,7 @@ Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, boo
                 outcome = Start_Outcome::Still_Running;
                 break;
             }
-            // A test clock only moves when it is asked to sleep.
-            if (event && &clock == &Default_Clock())
+            if (event && clock.Runs_On_Its_Own())
                 WaitForSingleObject(event, 10);
             else
                 clock.Sleep_Ms(10);

@@ -5,13 +5,22 @@
 
 namespace {
 
+// The modal dialog in front, else the active window, else (while the program closes and no
+// window is active any more) the window still on the screen: a box is never left without owner.
 QWidget *Owner(QWidget *parent)
 {
     if (parent)
         return parent;
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->isWindow() && !window->windowTitle().isEmpty())
+            return window;
+    }
+    return nullptr;
 }
 
 // The box carries the title of the window it belongs to, so the user sees which dialog speaks.

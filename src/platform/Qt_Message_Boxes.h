@@ -15,8 +15,6 @@ public:
     void Warning(const QString &text) override;
     bool Question(const QString &text) override;
 
-    void Set_Parent(QWidget *parent) { parent_ = parent; }
-
 private:
     QPointer<QWidget> parent_;
 };

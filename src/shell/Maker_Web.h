@@ -2,9 +2,15 @@
 
 #include <QString>
 
-// The maker's web site. The host is the one place to change when the site moves.
+#ifndef TESSERA_MAKER_HOST
+#error "TESSERA_MAKER_HOST comes from the CMake option of that name"
+#endif
+
+// The maker's web site: the links and the version query. The host is set when the program is
+// built (CMake option TESSERA_MAKER_HOST); the default lies under the reserved .example domain,
+// so a build without it never reaches a real server and finds no update.
 namespace Maker_Web {
-inline const QString Host = QStringLiteral("www.velmor.example");
+inline const QString Host = QStringLiteral(TESSERA_MAKER_HOST);
 
 // The home page, opened from the link beside Step 5.
 inline QString Home_Page()

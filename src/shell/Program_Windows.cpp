@@ -11,8 +11,12 @@ Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &bo
 Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
-      main_window_(state, boxes, runner, program_folder), new_project_(state, boxes, &main_window_),
-      open_conf_(state, &main_window_)
+      main_window_(state, boxes, runner, program_folder), new_project_(state, context_, &main_window_),
+      open_conf_(state, context_, &main_window_), about_(context_, runner, &main_window_),
+      soft_options_(context_, state, version_checker_, runner, &main_window_),
+      boot_(context_, echo_, &main_window_),
+      par_gen_(context_, &main_window_), dali_access_(context_, &main_window_),
+      modbus_set_access_(context_, &main_window_)
 {
     Wire();
 }
@@ -31,8 +35,32 @@ void Program_Windows::Wire()
             main.Show_Begin_Lines();
         }
     });
+    main.Set_Action(Main_Button::Information, [this] { runner_.Run_Modal(about_); });
+    main.Set_Action(Main_Button::Options, [this, &main] {
+        if (runner_.Run_Modal(soft_options_) == QDialog::Accepted)
+            main.Options_Confirmed();
+    });
+    soft_options_.Set_Change_Language([&main] { main.Change_Language(); });
+    // The timer's check runs on a worker; its answer comes back on the window's thread.
+    main.Set_Version_Check([this, &main] {
+        version_checker_.Start(&main, [&main](bool newer) { main.Show_Update_Link(newer); });
+    });
+    main.Set_Action(Main_Button::Set_Communication, [this] { runner_.Run_Modal(par_gen_); });
+
+    // Runs only after the image was compiled and written.
+    main.Set_Action(Main_Button::Update_Device, [this] {
+        boot_.Form_Type = 1;
+        runner_.Run_Modal(boot_);
+    });
+    main.Set_Action(Main_Button::DALI_Access, [this] { runner_.Run_Modal(dali_access_); });
+    main.Set_Action(Main_Button::Set_Access, [this] { runner_.Run_Modal(modbus_set_access_); });
 
     // Change_Language re-applies the dialogs' texts in this order.
     main.Register_Dialog([this] { new_project_.Set_Lang(); });
     main.Register_Dialog([this] { open_conf_.Set_Lang(); });
+    main.Register_Dialog([this] { soft_options_.Set_Lang(); });
+    main.Register_Dialog([this] { boot_.Set_Lang(); });
+    main.Register_Dialog([this] { par_gen_.Set_Lang(); });
+    main.Register_Dialog([this] { dali_access_.Set_Lang(); });
+    main.Register_Dialog([this] { modbus_set_access_.Set_Lang(); });
 }

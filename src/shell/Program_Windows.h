@@ -1,10 +1,18 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "pages/communication/UParGen.h"
+#include "pages/dali/UDALI_Access.h"
+#include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "shell/Runtime_State.h"
+#include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "shell/Version_Check.h"
 #include "shell/UTesseraeFirmWare.h"
+#include "platform/Icmp_Echo.h"
+#include "update/UBoot.h"
 
 #include <QString>
 
@@ -27,6 +35,14 @@ public:
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_; }
     TFOpenConf &Open_Configuration() { return open_conf_; }
+    TFAbout &About() { return about_; }
+    TFSoftOptions &Soft_Options() { return soft_options_; }
+    // The version query of the timer and of the options dialog; tests point it at 127.0.0.1.
+    Version_Checker &Version_Check() { return version_checker_; }
+    TFBoot &Boot() { return boot_; }
+    TFParGen &Communication() { return par_gen_; }
+    TFDALI_Access &DALI_Access() { return dali_access_; }
+    TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -40,4 +56,12 @@ private:
     TFTesseraeFirmWare main_window_;
     TFNew_Project new_project_;
     TFOpenConf open_conf_;
+    Version_Checker version_checker_;
+    TFAbout about_;
+    TFSoftOptions soft_options_;
+    System_Icmp_Echo echo_{Reachability_Check::Packet_Size};
+    TFBoot boot_;
+    TFParGen par_gen_;
+    TFDALI_Access dali_access_;
+    TFModbus_TCP_Master_Set_Access modbus_set_access_;
 };

@@ -1,45 +1,34 @@
 #include "shell/UNew_Project.h"
 
+#include "common/Title_Panel.h"
 #include "platform/Message_Boxes.h"
 #include "shell/Configurations.h"
-#include "common/Title_Panel.h"
-#include "common/Window_Frame.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
-TFNew_Project::TFNew_Project(Runtime_State &state, Message_Boxes &boxes, QWidget *parent)
-    : QDialog(parent), state_(state), boxes_(boxes)
+TFNew_Project::TFNew_Project(Runtime_State &state, const Page_Context &context, QWidget *parent)
+    : Modal_Page(context, 331, 162, parent), state_(state)
 {
-    Fix_Window_Frame(*this, 331, 162, Frame_Kind::Dialog);
-
-    P_Title = new Title_Panel(this);
-    P_Title->setGeometry(0, 0, 331, Title_Panel::Height);
-
     L_Name = new QLabel(this);
     L_Name->setGeometry(16, 70, 299, 16);
     E_Name = new QLineEdit(this);
     E_Name->setGeometry(16, 88, 299, 24);
     L_Name->setBuddy(E_Name);
 
-    Btn_OK = new QPushButton(this);
     Btn_OK->setGeometry(152, 124, 78, 26);
-    // Enter in the name field reaches the dialog's default button: OK, and only OK, runs once.
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setGeometry(237, 124, 78, 26);
-
-    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab order follows the arrangement: the name, then OK, then Cancel.
+    setTabOrder(E_Name, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
 
     Set_Lang();
 }
 
 void TFNew_Project::Set_Lang()
 {
-    const UI_Texts &t = state_.Texts;
+    const UI_Texts &t = Texts();
     setWindowTitle(t[100]);
     P_Title->Set_Description(t[101]);
     L_Name->setText(t[102]);
@@ -56,20 +45,11 @@ void TFNew_Project::FormShow()
     E_Name->setFocus();
 }
 
-void TFNew_Project::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // A window restored from the task bar gets a spontaneous show too; only a real showing
-    // starts the dialog afresh, or what the user has entered so far would be lost.
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFNew_Project::Btn_OKClick()
 {
     const Shell_Result result = Create_Configuration(state_, E_Name->text());
     if (!result.Ok()) {
-        boxes_.Error(result.Message);
+        Boxes().Error(result.Message);
         return;
     }
     accept();

@@ -1,38 +1,27 @@
 #pragma once
 
+#include "common/Modal_Page.h"
 #include "shell/Runtime_State.h"
 
-#include <QDialog>
-
-class Message_Boxes;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class Title_Panel;
 
 // The new-configuration dialog: creates the folder of a named configuration and makes it active.
-class TFNew_Project : public QDialog
+class TFNew_Project : public Modal_Page
 {
     Q_OBJECT
 public:
-    TFNew_Project(Runtime_State &state, Message_Boxes &boxes, QWidget *parent = nullptr);
+    TFNew_Project(Runtime_State &state, const Page_Context &context, QWidget *parent = nullptr);
 
     void Set_Lang();
     // Empties the name field and gives it the focus; runs each time the dialog is shown.
-    void FormShow();
+    void FormShow() override;
     // Creates the configuration; closes with OK on success, else reports and stays open.
-    void Btn_OKClick();
+    void Btn_OKClick() override;
 
     QLineEdit *E_Name;
-    QPushButton *Btn_OK;
-    QPushButton *Btn_Cancel;
-    Title_Panel *P_Title;
     QLabel *L_Name;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     Runtime_State &state_;
-    Message_Boxes &boxes_;
 };

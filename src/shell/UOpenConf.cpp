@@ -1,22 +1,15 @@
 #include "shell/UOpenConf.h"
 
-#include "shell/Configurations.h"
 #include "common/Title_Panel.h"
-#include "common/Window_Frame.h"
+#include "shell/Configurations.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 
-TFOpenConf::TFOpenConf(Runtime_State &state, QWidget *parent)
-    : QDialog(parent), state_(state)
+TFOpenConf::TFOpenConf(Runtime_State &state, const Page_Context &context, QWidget *parent)
+    : Modal_Page(context, 377, 351, parent), state_(state)
 {
-    Fix_Window_Frame(*this, 377, 351, Frame_Kind::Dialog);
-
-    P_Title = new Title_Panel(this);
-    P_Title->setGeometry(0, 0, 377, Title_Panel::Height);
-
     L_List = new QLabel(this);
     L_List->setGeometry(16, 70, 345, 16);
     LB_Conf = new QListWidget(this);
@@ -24,22 +17,19 @@ TFOpenConf::TFOpenConf(Runtime_State &state, QWidget *parent)
     LB_Conf->setSelectionMode(QAbstractItemView::SingleSelection);
     L_List->setBuddy(LB_Conf);
 
-    Btn_OK = new QPushButton(this);
     Btn_OK->setGeometry(198, 313, 78, 26);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(this);
     Btn_Cancel->setGeometry(283, 313, 78, 26);
+    setTabOrder(LB_Conf, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
 
     connect(LB_Conf, &QListWidget::currentRowChanged, this, &TFOpenConf::LB_ConfChange);
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Set_Lang();
 }
 
 void TFOpenConf::Set_Lang()
 {
-    const UI_Texts &t = state_.Texts;
+    const UI_Texts &t = Texts();
     setWindowTitle(t[200]);
     P_Title->Set_Description(t[201]);
     L_List->setText(t[202]);
@@ -61,15 +51,6 @@ void TFOpenConf::FormShow()
         Name_Conf = names[row];
     }
     LB_Conf->setFocus();
-}
-
-void TFOpenConf::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // A window restored from the task bar gets a spontaneous show too; only a real showing
-    // starts the dialog afresh, or what the user has entered so far would be lost.
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFOpenConf::LB_ConfChange(int row)

@@ -223,4 +223,21 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
     EXPECT_FALSE(QFile::exists(out.File(QStringLiteral("a.bin"))));
 }
 
+TEST(Cli, Language_Template_Writes_Every_Text_As_A_Language_File)
+{
+    Temp_Folder out;
+    const QString file = out.File(QStringLiteral("Template.lng"));
+    const Run_Result written = Run_Cli({QStringLiteral("language-template"), file});
+    EXPECT_EQ(written.Exit_Code, 0) << written.Err.constData();
+    const QByteArray text = Read(file);
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(text.contains("\r\nSTR 21 = DALI Access\r\n"));
+    EXPECT_TRUE(text.contains("\r\nSTR 463 = \xC2\xB6 DALI \xC2\xB6\r\n"));
+
+    EXPECT_EQ(Run_Cli({QStringLiteral("language-template")}).Exit_Code, 2);
+    const Run_Result refused = Run_Cli({QStringLiteral("language-template"), out.File(QStringLiteral("no/such/x.lng"))});
+    EXPECT_EQ(refused.Exit_Code, 1);
+    EXPECT_FALSE(refused.Err.isEmpty());
+}
+
 } // namespace

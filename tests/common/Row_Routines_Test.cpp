@@ -1,6 +1,7 @@
+#include "common/Row_Clipboard.h"
 #include "common/Row_Routines.h"
 #include "common/Rule_Table.h"
-#include "shell/Runtime_State.h"
+#include "language/UI_Texts.h"
 
 #include "Scripted_Message_Boxes.h"
 
@@ -15,15 +16,19 @@ QString Mark(int column, int row)
     return QStringLiteral("c%1r%2").arg(column).arg(row);
 }
 
-// Columns: 0 numbers, 1 Enable (check-box editor), 2 key, 3 hidden text, 4 text.
+// The sample table's columns: Enable has the check-box editor, Hidden is hidden.
+namespace Sample {
+enum : int { Number = Number_Column, Enable, Key, Hidden, Text, Count };
+}
+
 Rule_Table Sample_Table()
 {
-    Rule_Table table(5, Rows);
-    table.Column(1).Editor = Cell_Editor::Check_Box;
-    table.Set_Column_Hidden(3, true);
+    Rule_Table table(Sample::Count, Rows);
+    table.Column(Sample::Enable).Editor = Cell_Editor::Check_Box;
+    table.Set_Column_Hidden(Sample::Hidden, true);
     table.Number_Rows();
     for (int row = 1; row <= Rows; ++row)
-        for (int column = 1; column < 5; ++column)
+        for (int column = Sample::Enable; column < Sample::Count; ++column)
             table.Set_Cell(column, row, Mark(column, row));
     return table;
 }
@@ -33,11 +38,11 @@ Rule_Table Sample_Table()
 Rule_Table Check_Table()
 {
     Rule_Table table = Sample_Table();
-    table.Column(1).Editor = Cell_Editor::Text;
-    table.Set_Check_Box_Column(1);
+    table.Column(Sample::Enable).Editor = Cell_Editor::Text;
+    table.Set_Check_Box_Column(Sample::Enable);
     for (int row = 1; row <= Rows; ++row) {
-        table.Set_Checked(1, row, row % 2 == 1);
-        for (int column = 1; column < 5; ++column)
+        table.Set_Checked(Sample::Enable, row, row % 2 == 1);
+        for (int column = Sample::Enable; column < Sample::Count; ++column)
             table.Set_Read_Only(column, row, row >= 5);
     }
     return table;
@@ -48,28 +53,32 @@ class Row_Routines : public ::testing::Test
 protected:
     Row_Routines()
     {
-        state.Texts.Set(900, QStringLiteral("used?"));
-        state.Texts.Set(901, QStringLiteral("count"));
-        state.Texts.Set(902, QStringLiteral("nothing"));
-        state.Texts.Set(903, QStringLiteral("The table ends at row %d. Save anyway?"));
-        state.Texts.Set(1161, QStringLiteral("Are you sure to delete the Row number "));
-        state.Texts.Set(2554, QStringLiteral("Are you sure to delete the Row number %d"));
+        texts.Set(900, QStringLiteral("used?"));
+        texts.Set(901, QStringLiteral("count"));
+        texts.Set(902, QStringLiteral("nothing"));
+        texts.Set(903, QStringLiteral("The table ends at row %d. Save anyway?"));
+        texts.Set(1161, QStringLiteral("Are you sure to delete the Row number "));
+        texts.Set(2554, QStringLiteral("Are you sure to delete the Row number %d"));
     }
 
-    Runtime_State state;
+    UI_Texts texts;
+    Row_Clipboard clipboard;
     Scripted_Message_Boxes boxes;
 };
 
 struct Shift_Case
 {
     int row;
-    bool flag;
+    New_Row_Enable enable;
 };
 
 void PrintTo(const Shift_Case &c, std::ostream *os)
 {
-    *os << "row " << c.row << (c.flag ? " with flag" : " without flag");
+    *os << "row " << c.row << (c.enable == New_Row_Enable::Checked ? " enabled" : " cleared");
 }
+
+constexpr New_Row_Enable Cleared = New_Row_Enable::Cleared;
+constexpr New_Row_Enable Checked = New_Row_Enable::Checked;
 
 class Row_Shifts : public Row_Routines, public ::testing::WithParamInterface<Shift_Case>
 {
@@ -77,13 +86,12 @@ class Row_Shifts : public Row_Routines, public ::testing::WithParamInterface<Shi
 
 TEST_P(Row_Shifts, Delete_Moves_Rows_Up_And_Empties_The_Last)
 {
-    const auto [at, flag] = GetParam();
-    (void)flag;
+    const int at = GetParam().row;
     Rule_Table table = Sample_Table();
     Delete_Row_Shift(table, at);
     for (int row = 1; row <= Rows; ++row) {
-        EXPECT_EQ(table.Cell(0, row), QString::number(row));
-        for (int column = 1; column < 5; ++column) {
+        EXPECT_EQ(table.Cell(Sample::Number, row), QString::number(row));
+        for (int column = Sample::Enable; column < Sample::Count; ++column) {
             const QString expected = row < at ? Mark(column, row) : row < Rows ? Mark(column, row + 1) : QString();
             EXPECT_EQ(table.Cell(column, row), expected) << column << "," << row;
         }
@@ -92,14 +100,14 @@ TEST_P(Row_Shifts, Delete_Moves_Rows_Up_And_Empties_The_Last)
 
 TEST_P(Row_Shifts, Insert_Moves_Rows_Down_And_Loses_The_Last)
 {
-    const auto [at, flag] = GetParam();
+    const auto [at, enable] = GetParam();
     Rule_Table table = Sample_Table();
-    Insert_Row_Shift(table, at, flag);
+    Insert_Row_Shift(table, at, enable);
     for (int row = 1; row <= Rows; ++row) {
-        EXPECT_EQ(table.Cell(0, row), QString::number(row));
-        for (int column = 1; column < 5; ++column) {
+        EXPECT_EQ(table.Cell(Sample::Number, row), QString::number(row));
+        for (int column = Sample::Enable; column < Sample::Count; ++column) {
             QString expected = row < at ? Mark(column, row) : row > at ? Mark(column, row - 1) : QString();
-            if (row == at && column == 1 && flag)
+            if (row == at && column == Sample::Enable && enable == Checked)
                 expected = QStringLiteral("Y");
             EXPECT_EQ(table.Cell(column, row), expected) << column << "," << row;
         }
@@ -108,49 +116,50 @@ TEST_P(Row_Shifts, Insert_Moves_Rows_Down_And_Loses_The_Last)
 
 TEST_P(Row_Shifts, Delete_Check_Moves_States_And_Read_Only_Flags)
 {
-    const auto [at, flag] = GetParam();
+    const auto [at, enable] = GetParam();
     Rule_Table table = Check_Table();
-    table.Set_Cell(1, 6, QString()); // a box never set moves as unchecked
-    Delete_Row_Shift_Check(table, at, flag);
+    table.Set_Cell(Sample::Enable, 6, QString()); // a box never set moves as unchecked
+    Delete_Row_Shift_Check(table, at, enable);
     for (int row = at; row < Rows; ++row) {
         const int from = row + 1;
-        EXPECT_EQ(table.Cell(1, row), from == 6 ? QStringLiteral("N") : (from % 2 == 1 ? QStringLiteral("Y") : QStringLiteral("N")));
-        EXPECT_EQ(table.Cell(3, row), Mark(3, from));
-        EXPECT_EQ(table.Read_Only(2, row), from >= 5);
+        EXPECT_EQ(table.Cell(Sample::Enable, row),
+                  from == 6 ? QStringLiteral("N") : (from % 2 == 1 ? QStringLiteral("Y") : QStringLiteral("N")));
+        EXPECT_EQ(table.Cell(Sample::Hidden, row), Mark(Sample::Hidden, from));
+        EXPECT_EQ(table.Read_Only(Sample::Key, row), from >= 5);
     }
-    EXPECT_EQ(table.Cell(1, Rows), flag ? QStringLiteral("Y") : QStringLiteral("N"));
-    for (int column = 1; column < 5; ++column) {
+    EXPECT_EQ(table.Cell(Sample::Enable, Rows), enable == Checked ? QStringLiteral("Y") : QStringLiteral("N"));
+    for (int column = Sample::Enable; column < Sample::Count; ++column) {
         EXPECT_TRUE(table.Read_Only(column, Rows));
-        if (column > 1) {
+        if (column != Sample::Enable) {
             EXPECT_EQ(table.Cell(column, Rows), QString());
         }
     }
-    EXPECT_FALSE(table.Read_Only(0, Rows));
+    EXPECT_FALSE(table.Read_Only(Sample::Number, Rows));
 }
 
 TEST_P(Row_Shifts, Insert_Check_Moves_States_And_Leaves_An_Editable_Row)
 {
-    const auto [at, flag] = GetParam();
+    const auto [at, enable] = GetParam();
     Rule_Table table = Check_Table();
-    Insert_Row_Shift_Check(table, at, flag);
+    Insert_Row_Shift_Check(table, at, enable);
     for (int row = at + 1; row <= Rows; ++row) {
         const int from = row - 1;
-        EXPECT_EQ(table.Is_Checked(1, row), from % 2 == 1);
-        EXPECT_EQ(table.Cell(4, row), Mark(4, from));
-        EXPECT_EQ(table.Read_Only(4, row), from >= 5);
+        EXPECT_EQ(table.Is_Checked(Sample::Enable, row), from % 2 == 1);
+        EXPECT_EQ(table.Cell(Sample::Text, row), Mark(Sample::Text, from));
+        EXPECT_EQ(table.Read_Only(Sample::Text, row), from >= 5);
     }
-    EXPECT_EQ(table.Cell(1, at), flag ? QStringLiteral("Y") : QStringLiteral("N"));
-    for (int column = 1; column < 5; ++column) {
+    EXPECT_EQ(table.Cell(Sample::Enable, at), enable == Checked ? QStringLiteral("Y") : QStringLiteral("N"));
+    for (int column = Sample::Enable; column < Sample::Count; ++column) {
         EXPECT_FALSE(table.Read_Only(column, at));
-        if (column > 1) {
+        if (column != Sample::Enable) {
             EXPECT_EQ(table.Cell(column, at), QString());
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Row_Shifts,
-                         ::testing::Values(Shift_Case{3, false}, Shift_Case{3, true}, Shift_Case{Rows, false},
-                                           Shift_Case{Rows, true}, Shift_Case{1, true}));
+                         ::testing::Values(Shift_Case{3, Cleared}, Shift_Case{3, Checked}, Shift_Case{Rows, Cleared},
+                                           Shift_Case{Rows, Checked}, Shift_Case{1, Checked}));
 
 TEST_F(Row_Routines, Shifts_Outside_The_Rows_Change_Nothing)
 {
@@ -158,11 +167,11 @@ TEST_F(Row_Routines, Shifts_Outside_The_Rows_Change_Nothing)
     for (int row : {0, -1, Rows + 1}) {
         Rule_Table table = before;
         Delete_Row_Shift(table, row);
-        Insert_Row_Shift(table, row, true);
-        Delete_Row_Shift_Check(table, row, true);
-        Insert_Row_Shift_Check(table, row, true);
+        Insert_Row_Shift(table, row, Checked);
+        Delete_Row_Shift_Check(table, row, Checked);
+        Insert_Row_Shift_Check(table, row, Checked);
         for (int r = 1; r <= Rows; ++r)
-            for (int c = 0; c < 5; ++c)
+            for (int c = Sample::Number; c < Sample::Count; ++c)
                 EXPECT_EQ(table.Cell(c, r), before.Cell(c, r));
     }
 }
@@ -170,14 +179,15 @@ TEST_F(Row_Routines, Shifts_Outside_The_Rows_Change_Nothing)
 TEST_F(Row_Routines, Copy_And_Paste_Carry_Hidden_Cells)
 {
     Rule_Table table = Sample_Table();
-    Copy_Row(table, 2, state.Clipboard);
-    EXPECT_EQ(state.Clipboard.Texts, (QStringList{Mark(1, 2), Mark(2, 2), Mark(3, 2), Mark(4, 2)}));
+    Copy_Row(table, 2, clipboard);
+    EXPECT_EQ(clipboard.Texts, (QStringList{Mark(Sample::Enable, 2), Mark(Sample::Key, 2), Mark(Sample::Hidden, 2),
+                                            Mark(Sample::Text, 2)}));
     boxes.Answer({true});
-    EXPECT_TRUE(Paste_Row(table, 7, true, state.Clipboard, state.Texts, boxes));
+    EXPECT_TRUE(Paste_Row(table, 7, Copied_In_Table::Yes, clipboard, texts, boxes));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("used?")});
-    for (int column = 1; column < 5; ++column)
+    for (int column = Sample::Enable; column < Sample::Count; ++column)
         EXPECT_EQ(table.Cell(column, 7), Mark(column, 2));
-    EXPECT_EQ(table.Cell(0, 7), QStringLiteral("7"));
+    EXPECT_EQ(table.Cell(Sample::Number, 7), QStringLiteral("7"));
 }
 
 TEST_F(Row_Routines, Paste_Stops_With_Its_Messages)
@@ -185,36 +195,35 @@ TEST_F(Row_Routines, Paste_Stops_With_Its_Messages)
     struct Case
     {
         const char *name;
-        bool copied;
+        Copied_In_Table copied;
         int clipboard_size;
         std::initializer_list<bool> answers;
         QStringList shown;
         bool written;
     };
     const Case cases[] = {
-        {"nothing copied in this table", false, 4, {}, {QStringLiteral("nothing")}, false},
-        {"row of another table", true, 6, {}, {QStringLiteral("count")}, false},
-        {"used row, No", true, 4, {false}, {QStringLiteral("used?")}, false},
-        {"used row, Yes", true, 4, {true}, {QStringLiteral("used?")}, true},
+        {"nothing copied in this table", Copied_In_Table::No, 4, {}, {QStringLiteral("nothing")}, false},
+        {"row of another table", Copied_In_Table::Yes, 6, {}, {QStringLiteral("count")}, false},
+        {"used row, No", Copied_In_Table::Yes, 4, {false}, {QStringLiteral("used?")}, false},
+        {"used row, Yes", Copied_In_Table::Yes, 4, {true}, {QStringLiteral("used?")}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (bool check_variant : {false, true}) {
             Rule_Table table = check_variant ? Check_Table() : Sample_Table();
-            table.Set_Read_Only(2, 4, false);
+            table.Set_Read_Only(Sample::Key, 4, false);
             boxes.Clear();
             boxes.Answer(c.answers);
-            state.Clipboard.Texts.clear();
-            state.Clipboard.Check_Marks.clear();
+            clipboard.Clear();
             for (int i = 0; i < c.clipboard_size; ++i) {
-                state.Clipboard.Texts << QStringLiteral("p%1").arg(i);
-                state.Clipboard.Check_Marks << false;
+                clipboard.Texts << QStringLiteral("p%1").arg(i);
+                clipboard.Check_Marks << false;
             }
-            const bool written = check_variant ? Paste_Row_Check(table, 4, c.copied, state.Clipboard, state.Texts, boxes)
-                                               : Paste_Row(table, 4, c.copied, state.Clipboard, state.Texts, boxes);
+            const bool written = check_variant ? Paste_Row_Check(table, 4, c.copied, clipboard, texts, boxes)
+                                               : Paste_Row(table, 4, c.copied, clipboard, texts, boxes);
             EXPECT_EQ(written, c.written);
             EXPECT_EQ(boxes.Texts(), c.shown);
-            EXPECT_EQ(table.Cell(2, 4), c.written ? QStringLiteral("p1") : Mark(2, 4));
+            EXPECT_EQ(table.Cell(Sample::Key, 4), c.written ? QStringLiteral("p1") : Mark(Sample::Key, 4));
         }
     }
 }
@@ -222,42 +231,42 @@ TEST_F(Row_Routines, Paste_Stops_With_Its_Messages)
 TEST_F(Row_Routines, Paste_Onto_A_Row_Of_Check_Boxes_Only_Asks_Nothing)
 {
     Rule_Table table = Sample_Table();
-    Copy_Row(table, 1, state.Clipboard);
-    for (int column = 2; column < 5; ++column)
+    Copy_Row(table, 1, clipboard);
+    for (int column = Sample::Key; column < Sample::Count; ++column)
         table.Set_Cell(column, 5, QStringLiteral("  "));
-    table.Set_Cell(1, 5, QStringLiteral("Y"));
-    EXPECT_TRUE(Paste_Row(table, 5, true, state.Clipboard, state.Texts, boxes));
+    table.Set_Cell(Sample::Enable, 5, QStringLiteral("Y"));
+    EXPECT_TRUE(Paste_Row(table, 5, Copied_In_Table::Yes, clipboard, texts, boxes));
     EXPECT_TRUE(boxes.Nothing_Shown());
-    EXPECT_EQ(table.Cell(1, 5), Mark(1, 1));
+    EXPECT_EQ(table.Cell(Sample::Enable, 5), Mark(Sample::Enable, 1));
 
     Rule_Table checks = Check_Table();
-    Copy_Row_Check(checks, 1, state.Clipboard);
+    Copy_Row_Check(checks, 1, clipboard);
     Rule_Table target = Check_Table();
-    for (int column = 2; column < 5; ++column)
+    for (int column = Sample::Key; column < Sample::Count; ++column)
         target.Set_Cell(column, 2, QString());
-    EXPECT_TRUE(Paste_Row_Check(target, 2, true, state.Clipboard, state.Texts, boxes));
+    EXPECT_TRUE(Paste_Row_Check(target, 2, Copied_In_Table::Yes, clipboard, texts, boxes));
     EXPECT_TRUE(boxes.Nothing_Shown());
-    EXPECT_TRUE(target.Is_Checked(1, 2));
-    EXPECT_EQ(target.Cell(3, 2), Mark(3, 1));
+    EXPECT_TRUE(target.Is_Checked(Sample::Enable, 2));
+    EXPECT_EQ(target.Cell(Sample::Hidden, 2), Mark(Sample::Hidden, 1));
 }
 
 TEST_F(Row_Routines, Paste_Check_Does_Not_Trim_And_Writes_Marked_Cells_As_States)
 {
     Rule_Table table = Check_Table();
-    table.Set_Cell(1, 2, QStringLiteral("whatever"));
-    Copy_Row_Check(table, 2, state.Clipboard);
-    EXPECT_EQ(state.Clipboard.Texts.first(), QStringLiteral("N"));
-    EXPECT_EQ(state.Clipboard.Check_Marks, (QVector<bool>{true, false, false, false}));
+    table.Set_Cell(Sample::Enable, 2, QStringLiteral("whatever"));
+    Copy_Row_Check(table, 2, clipboard);
+    EXPECT_EQ(clipboard.Texts.first(), QStringLiteral("N"));
+    EXPECT_EQ(clipboard.Check_Marks, (QVector<bool>{true, false, false, false}));
 
     Rule_Table target = Check_Table();
-    for (int column = 2; column < 5; ++column)
+    for (int column = Sample::Key; column < Sample::Count; ++column)
         target.Set_Cell(column, 3, QString());
-    target.Set_Cell(4, 3, QStringLiteral(" ")); // a blank is content for this variant
+    target.Set_Cell(Sample::Text, 3, QStringLiteral(" ")); // a blank is content for this variant
     boxes.Answer({true});
-    EXPECT_TRUE(Paste_Row_Check(target, 3, true, state.Clipboard, state.Texts, boxes));
+    EXPECT_TRUE(Paste_Row_Check(target, 3, Copied_In_Table::Yes, clipboard, texts, boxes));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("used?")});
-    EXPECT_EQ(target.Cell(1, 3), QStringLiteral("N"));
-    EXPECT_EQ(target.Cell(4, 3), Mark(4, 2));
+    EXPECT_EQ(target.Cell(Sample::Enable, 3), QStringLiteral("N"));
+    EXPECT_EQ(target.Cell(Sample::Text, 3), Mark(Sample::Text, 2));
 }
 
 TEST_F(Row_Routines, Enter_Next_Cell_Moves_Along_And_Wraps)
@@ -265,99 +274,116 @@ TEST_F(Row_Routines, Enter_Next_Cell_Moves_Along_And_Wraps)
     struct Case
     {
         int column, row;
-        bool option;
-        int key;
         Enter_Move expected;
     };
     // 5 shown columns, 10 rule rows (row count 11).
     const Case cases[] = {
-        {2, 4, true, Enter_Key, {3, 4, true}},
-        {4, 4, true, Enter_Key, {1, 5, true}},
-        {4, 10, true, Enter_Key, {1, 1, true}},
-        {0, 4, true, Enter_Key, {0, 4, true}},
-        {2, 4, false, Enter_Key, {2, 4, false}},
-        {2, 4, true, 9, {2, 4, false}},
+        {2, 4, {3, 4}},
+        {4, 4, {1, 5}},
+        {4, 10, {1, 1}},
+        {0, 4, {0, 4}},
+        {3, 0, {3, 0}},
     };
     for (const Case &c : cases) {
-        const Enter_Move move = Enter_Next_Cell(c.column, c.row, 5, Rows + 1, c.option, c.key);
+        const Enter_Move move = Enter_Next_Cell(c.column, c.row, 5, Rows + 1);
         EXPECT_EQ(move.column, c.expected.column) << c.column << "," << c.row;
         EXPECT_EQ(move.row, c.expected.row) << c.column << "," << c.row;
-        EXPECT_EQ(move.consumed, c.expected.consumed) << c.column << "," << c.row;
     }
-    EXPECT_TRUE(Title_Auto_Size(true, 0));
-    EXPECT_FALSE(Title_Auto_Size(true, 3));
-    EXPECT_FALSE(Title_Auto_Size(false, 0));
 }
 
 TEST_F(Row_Routines, End_Of_Content_And_Rows_Below_It)
 {
-    Rule_Table table(5, Rows);
-    table.Column(1).Editor = Cell_Editor::Check_Box;
+    Rule_Table table(Sample::Count, Rows);
+    table.Column(Sample::Enable).Editor = Cell_Editor::Check_Box;
     table.Number_Rows();
     for (int row = 1; row <= Rows; ++row)
-        table.Set_Cell(1, row, QStringLiteral("Y"));
-    EXPECT_EQ(Content_Row_Count(table, 2), 0);
-    EXPECT_FALSE(Has_Data_Below_End(table, 2));
-    EXPECT_TRUE(Confirm_Rows_Below_End(table, 2, state.Texts, boxes));
+        table.Set_Cell(Sample::Enable, row, QStringLiteral("Y"));
+    EXPECT_EQ(Content_Row_Count(table, Sample::Key), 0);
+    EXPECT_FALSE(Has_Data_Below_End(table, Sample::Key));
+    EXPECT_TRUE(Confirm_Rows_Below_End(table, Sample::Key, texts, boxes));
     EXPECT_TRUE(boxes.Nothing_Shown());
 
-    table.Set_Cell(2, 1, QStringLiteral("192.168.1.1"));
-    table.Set_Cell(2, 2, QStringLiteral(" \t"));
-    EXPECT_EQ(Content_Row_Count(table, 2), 1);
-    EXPECT_EQ(First_Row_With_Data_Below_End(table, 2), 0);
+    table.Set_Cell(Sample::Key, 1, QStringLiteral("192.168.1.1"));
+    table.Set_Cell(Sample::Key, 2, QStringLiteral(" \t"));
+    EXPECT_EQ(Content_Row_Count(table, Sample::Key), 1);
+    EXPECT_EQ(First_Row_With_Data_Below_End(table, Sample::Key), 0);
 
-    table.Set_Cell(2, 3, QStringLiteral("192.168.1.3"));
-    EXPECT_EQ(First_Row_With_Data_Below_End(table, 2), 3);
-    table.Set_Cell(4, 2, QStringLiteral("typed")); // the end row's own cells are lost as well
-    EXPECT_EQ(First_Row_With_Data_Below_End(table, 2), 2);
+    table.Set_Cell(Sample::Key, 3, QStringLiteral("192.168.1.3"));
+    EXPECT_EQ(First_Row_With_Data_Below_End(table, Sample::Key), 3);
+    table.Set_Cell(Sample::Text, 2, QStringLiteral("typed")); // the end row's own cells are lost as well
+    EXPECT_EQ(First_Row_With_Data_Below_End(table, Sample::Key), 2);
 
     boxes.Answer({false, true});
-    EXPECT_FALSE(Confirm_Rows_Below_End(table, 2, state.Texts, boxes));
-    EXPECT_TRUE(Confirm_Rows_Below_End(table, 2, state.Texts, boxes));
+    EXPECT_FALSE(Confirm_Rows_Below_End(table, Sample::Key, texts, boxes));
+    EXPECT_TRUE(Confirm_Rows_Below_End(table, Sample::Key, texts, boxes));
     EXPECT_EQ(boxes.Last(), QStringLiteral("The table ends at row 2. Save anyway?"));
 
     for (int row = 1; row <= Rows; ++row)
-        table.Set_Cell(2, row, QStringLiteral("k"));
-    EXPECT_EQ(Content_Row_Count(table, 2), Rows);
-    EXPECT_FALSE(Has_Data_Below_End(table, 2));
+        table.Set_Cell(Sample::Key, row, QStringLiteral("k"));
+    EXPECT_EQ(Content_Row_Count(table, Sample::Key), Rows);
+    EXPECT_FALSE(Has_Data_Below_End(table, Sample::Key));
 }
 
 TEST_F(Row_Routines, Row_Buttons_Ask_And_Use_The_Tables_Routines)
 {
-    EXPECT_EQ(Row_Number_Text(state.Texts.Text(1161), 12), QStringLiteral("Are you sure to delete the Row number 12"));
-    EXPECT_EQ(Row_Number_Text(state.Texts.Text(2554), 7), QStringLiteral("Are you sure to delete the Row number 7"));
+    EXPECT_EQ(Row_Number_Text(texts.Text(1161), 12), QStringLiteral("Are you sure to delete the Row number 12"));
+    EXPECT_EQ(Row_Number_Text(texts.Text(2554), 7), QStringLiteral("Are you sure to delete the Row number 7"));
 
-    const Row_Editing check_editing{Row_Routine_Set::Check_Box, true, 2554};
+    const Row_Editing check_editing{
+        .Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554};
     Rule_Table table = Check_Table();
     const Rule_Table before = table;
     boxes.Answer({false});
-    EXPECT_FALSE(Delete_Row_Button(table, 3, check_editing, state.Texts, boxes));
-    EXPECT_EQ(table.Cell(2, 3), before.Cell(2, 3));
+    EXPECT_FALSE(Delete_Row_Button(table, 3, check_editing, texts, boxes));
+    EXPECT_EQ(table.Cell(Sample::Key, 3), before.Cell(Sample::Key, 3));
     boxes.Answer({true});
-    EXPECT_TRUE(Delete_Row_Button(table, 3, check_editing, state.Texts, boxes));
+    EXPECT_TRUE(Delete_Row_Button(table, 3, check_editing, texts, boxes));
     EXPECT_EQ(boxes.Last(), QStringLiteral("Are you sure to delete the Row number 3"));
-    EXPECT_EQ(table.Cell(2, 3), Mark(2, 4));
-    EXPECT_TRUE(table.Read_Only(2, Rows));
-    EXPECT_TRUE(table.Is_Checked(1, Rows));
+    EXPECT_EQ(table.Cell(Sample::Key, 3), Mark(Sample::Key, 4));
+    EXPECT_TRUE(table.Read_Only(Sample::Key, Rows));
+    EXPECT_TRUE(table.Is_Checked(Sample::Enable, Rows));
 
-    Insert_Row_Button(table, 2, check_editing);
-    EXPECT_TRUE(table.Is_Checked(1, 2));
-    EXPECT_EQ(table.Cell(2, 3), Mark(2, 2));
+    EXPECT_TRUE(Insert_Row_Button(table, 2, check_editing));
+    EXPECT_TRUE(table.Is_Checked(Sample::Enable, 2));
+    EXPECT_EQ(table.Cell(Sample::Key, 3), Mark(Sample::Key, 2));
 
-    bool copied = false;
-    Copy_Row_Button(table, 3, check_editing, state.Clipboard, copied);
-    EXPECT_TRUE(copied);
-    EXPECT_EQ(state.Clipboard.Check_Marks.size(), 4);
+    EXPECT_TRUE(Copy_Row_Button(table, 3, check_editing, clipboard));
+    EXPECT_EQ(clipboard.Check_Marks.size(), 4);
+    EXPECT_FALSE(Copy_Row_Button(table, Rows + 1, check_editing, clipboard));
+    EXPECT_FALSE(Insert_Row_Button(table, 0, check_editing));
 
     // A plain table: no column 1 flag, so an inserted row is empty, Enable included.
-    const Row_Editing plain{Row_Routine_Set::Plain, false, 1161};
+    const Row_Editing plain{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 1161};
     Rule_Table modbus = Sample_Table();
-    Insert_Row_Button(modbus, 4, plain);
-    EXPECT_EQ(modbus.Cell(1, 4), QString());
-    bool modbus_copied = false;
+    EXPECT_TRUE(Insert_Row_Button(modbus, 4, plain));
+    EXPECT_EQ(modbus.Cell(Sample::Enable, 4), QString());
     boxes.Clear();
-    EXPECT_FALSE(Paste_Row_Button(modbus, 4, plain, modbus_copied, state.Clipboard, state.Texts, boxes));
+    EXPECT_FALSE(Paste_Row_Button(modbus, 4, plain, Copied_In_Table::No, clipboard, texts, boxes));
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("nothing")});
+}
+
+// A wrong column constant must stop the program, in release builds too; cells outside the table
+// stay harmless.
+TEST(Rule_Table_DeathTest, A_Column_Outside_The_Table_Is_Fatal)
+{
+    Rule_Table table(Sample::Count, Rows);
+    const Rule_Table &shown = table;
+    EXPECT_DEATH(table.Column(Sample::Count).Width = 1, "column 5 outside the table's 5 columns");
+    EXPECT_DEATH((void)shown.Column(-1), "column -1 outside");
+    EXPECT_DEATH(table.Set_Column_Hidden(7, true), "column 7 outside");
+    EXPECT_DEATH((void)shown.Column_Hidden(Sample::Count), "column 5 outside");
+    EXPECT_DEATH(table.Set_Check_Box_Column(Sample::Count), "column 5 outside");
+    EXPECT_DEATH(table.Set_Column_Read_Only(-2, true), "column -2 outside");
+    EXPECT_DEATH((void)shown.Default_Editor(Sample::Count), "column 5 outside");
+    // An empty table has no column at all.
+    EXPECT_DEATH((void)Rule_Table().Column(Number_Column), "column 0 outside the table's 0 columns");
+
+    table.Set_Cell(Sample::Count, 1, QStringLiteral("x"));
+    table.Set_Cell(Sample::Count, 0, QStringLiteral("title"));
+    EXPECT_EQ(table.Cell(Sample::Count, 1), QString());
+    EXPECT_EQ(table.Cell(Sample::Count, 0), QString());
+    EXPECT_EQ(table.Cell_Colour(Sample::Count, 1), No_Colour);
+    EXPECT_FALSE(table.Shows_Check_Box(Sample::Count, 1));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/Shell_Start.h"
 
 #include "Temp_Folder.h"
+#include "Test_Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +22,7 @@ struct Program_Folder
     {
         state.Set_Folders(folder.Path());
         QDir().mkdir(state.Projects_Folder);
-        for (int i = 0; i < UI_Texts::Count; ++i)
-            state.Texts.Set(i, QStringLiteral("T%1").arg(i));
+        Mark_Texts(state.Texts);
     }
     QString Project(const QString &name) const { return Path_Join(state.Projects_Folder, name); }
     void Make(const QString &name) const { QDir().mkpath(Project(name)); }
@@ -190,11 +190,7 @@ TEST(Start_Up, First_Start_Creates_The_Folders_And_Takes_Defaults)
 
 QByteArray Settings_Naming(const QByteArray &project)
 {
-    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj>"
-           "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>"
-           "<lastlang><language>English</language></lastlang>"
-           "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update></lastinternet>"
-           "</Conf_Settings>";
+    return Settings_Xml{.Project = project, .Address = "10.0.0.7", .Internet = "1", .Update = "1"}.Bytes();
 }
 
 TEST(Start_Up, Remembered_Configuration_Is_Active_When_Its_Folder_Exists)

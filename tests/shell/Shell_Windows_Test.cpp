@@ -9,8 +9,10 @@
 #include "shell/Shell_Start.h"
 
 #include "Fake_Clock.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Texts.h"
 
 #include <QDialog>
 #include <QDir>
@@ -33,13 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Texts that tell every entry apart, whatever the built-in table holds.
-void Mark_Texts(Runtime_State &state)
-{
-    for (int i = 0; i < UI_Texts::Count; ++i)
-        state.Texts.Set(i, QStringLiteral("T%1").arg(i));
-}
-
 // The program as main builds it, in a temporary program folder.
 struct Program
 {
@@ -51,12 +46,11 @@ struct Program
 
     void Start()
     {
-        runner.program = this;
         windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
         window = &windows->Main();
         new_project = &windows->New_Project();
         open_conf = &windows->Open_Configuration();
-        Mark_Texts(state);
+        Mark_Texts(state.Texts);
         window->Change_Language();
     }
 
@@ -68,32 +62,16 @@ struct Program
     Runtime_State state;
     Scripted_Message_Boxes boxes;
     Fake_Clock clock;
-    struct Runner final : Window_Runner
-    {
-        Program *program = nullptr;
-        int Run_Modal(QDialog &dialog) override
-        {
-            ++program->modal_runs;
-            return program->answer ? program->answer(dialog) : int(QDialog::Rejected);
-        }
-        void Open_Url(const QUrl &url) override { program->opened.push_back(url); }
-    } runner;
+    Recording_Runner runner;
     std::unique_ptr<Program_Windows> windows;
     TFTesseraeFirmWare *window = nullptr;
     TFNew_Project *new_project = nullptr;
     TFOpenConf *open_conf = nullptr;
-    std::function<int(QDialog &)> answer; // what the modal dialog does when shown
-    std::vector<QUrl> opened;
-    int modal_runs = 0;
 };
 
 QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet = "0", const QByteArray &update = "0")
 {
-    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj>"
-           "<lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
-           "<lastlang><language>English</language></lastlang>"
-           "<lastinternet><enable_internet>" + internet + "</enable_internet><enable_update>" + update
-           + "</enable_update></lastinternet></Conf_Settings>";
+    return Settings_Xml{.Project = project, .Internet = internet, .Update = update}.Bytes();
 }
 
 const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access,
@@ -209,7 +187,7 @@ TEST(Main_Window, Page_Steps_Without_A_Configuration_Show_Text_18_Only)
         EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
     }
     EXPECT_EQ(hooks, 0);
-    EXPECT_EQ(p.modal_runs, 0);
+    EXPECT_EQ(int(p.runner.Shown.size()), 0);
     EXPECT_TRUE(QDir(p.Projects()).isEmpty());
 }
 
@@ -311,7 +289,7 @@ TEST(Main_Window, New_Configuration_Makes_It_Active)
 {
     Program p;
     p.Start();
-    p.answer = [&](QDialog &dialog) {
+    p.runner.Answer = [&](QDialog &dialog) {
         EXPECT_EQ(&dialog, p.new_project);
         p.new_project->FormShow();
         p.new_project->E_Name->setText(QStringLiteral("Plant A"));
@@ -343,7 +321,7 @@ TEST(Main_Window, Cancel_Changes_Nothing)
     QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/A")));
     p.Start();
     // The user picks an entry, then cancels.
-    p.answer = [&](QDialog &dialog) {
+    p.runner.Answer = [&](QDialog &dialog) {
         if (&dialog == p.open_conf)
             p.open_conf->FormShow();
         else
@@ -352,7 +330,7 @@ TEST(Main_Window, Cancel_Changes_Nothing)
     };
     p.window->Btn_Click(Main_Button::New);
     p.window->Btn_Click(Main_Button::Open);
-    EXPECT_EQ(p.modal_runs, 2);
+    EXPECT_EQ(int(p.runner.Shown.size()), 2);
     EXPECT_FALSE(p.state.Has_Project());
     EXPECT_EQ(p.state.Project_Name, QString());
     EXPECT_EQ(p.Line_1(), QStringLiteral("T9"));
@@ -366,7 +344,7 @@ TEST(Main_Window, Open_Configuration_Activates_The_Chosen_Name)
     for (const char *name : {"A", "B", "c"})
         QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/") + QString::fromLatin1(name)));
     p.Start();
-    p.answer = [&](QDialog &) {
+    p.runner.Answer = [&](QDialog &) {
         p.open_conf->FormShow();
         const QList<QListWidgetItem *> found = p.open_conf->LB_Conf->findItems(QStringLiteral("c"), Qt::MatchExactly);
         p.open_conf->LB_Conf->setCurrentItem(found.value(0));
@@ -382,7 +360,7 @@ TEST(Main_Window, Open_Configuration_Activates_The_Chosen_Name)
     // OK on an empty list with nothing chosen before leaves none active.
     Program empty;
     empty.Start();
-    empty.answer = [&](QDialog &) {
+    empty.runner.Answer = [&](QDialog &) {
         empty.open_conf->FormShow();
         return int(QDialog::Accepted);
     };
@@ -416,10 +394,9 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
     Program p(Settings_Naming("", "1", "1"));
     p.Start();
     QTimer &timer = p.window->Timer_Update();
-    if (p.state.Enable_Internet && p.state.Enable_Update) { // once the settings file is read
-        EXPECT_TRUE(timer.isActive());
-        EXPECT_EQ(timer.interval(), 60000);
-    }
+    ASSERT_TRUE(p.state.Enable_Internet && p.state.Enable_Update); // read from the settings file
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 60000);
 
     for (bool internet : {false, true}) {
         for (bool update : {false, true}) {
@@ -445,9 +422,9 @@ TEST(Main_Window, Version_Check_Timer_Follows_Both_Options)
 
     // The link opens the download page in the browser.
     emit p.window->LL_Update->linkActivated(p.window->LL_Update->text().section(u'"', 1, 1));
-    ASSERT_EQ(p.opened.size(), 1u);
-    EXPECT_EQ(p.opened[0].path(), QStringLiteral("/Home/download/download.asp"));
-    EXPECT_EQ(p.opened[0].fragment(), QStringLiteral("KR30417"));
+    ASSERT_EQ(p.runner.Opened.size(), 1u);
+    EXPECT_EQ(p.runner.Opened[0].path(), QStringLiteral("/Home/download/download.asp"));
+    EXPECT_EQ(p.runner.Opened[0].fragment(), QStringLiteral("KR30417"));
 
     newer = false;
     p.window->Timer_UpdateTimer();
@@ -500,10 +477,10 @@ TEST(Main_Window, Web_Link_Opens_The_Home_Page)
     p.Start();
     const QString text = p.window->LL_Web->text();
     emit p.window->LL_Web->linkActivated(text.section(u'"', 1, 1));
-    ASSERT_EQ(p.opened.size(), 1u);
-    EXPECT_EQ(p.opened[0].path(), QStringLiteral("/HOME/default.asp"));
-    EXPECT_EQ(p.opened[0].query(), QStringLiteral("frompg=KQ30417"));
-    EXPECT_TRUE(text.contains(p.opened[0].host()));
+    ASSERT_EQ(p.runner.Opened.size(), 1u);
+    EXPECT_EQ(p.runner.Opened[0].path(), QStringLiteral("/HOME/default.asp"));
+    EXPECT_EQ(p.runner.Opened[0].query(), QStringLiteral("frompg=KQ30417"));
+    EXPECT_TRUE(text.contains(p.runner.Opened[0].host()));
 }
 
 TEST(Main_Window, Every_Button_Works_From_The_Keyboard)
@@ -547,12 +524,13 @@ struct New_Dialog
     {
         state.Set_Folders(folder.Path());
         QDir().mkdir(state.Projects_Folder);
-        Mark_Texts(state);
-        dialog = std::make_unique<TFNew_Project>(state, boxes);
+        Mark_Texts(state.Texts);
+        dialog = std::make_unique<TFNew_Project>(state, Program_Windows::Context_Of(state, boxes, clock));
     }
     Temp_Folder folder;
     Runtime_State state;
     Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
     std::unique_ptr<TFNew_Project> dialog;
 };
 
@@ -650,8 +628,8 @@ struct Open_Dialog
         QDir().mkdir(state.Projects_Folder);
         for (const char *name : folders)
             QDir().mkdir(Path_Join(state.Projects_Folder, QString::fromLatin1(name)));
-        Mark_Texts(state);
-        dialog = std::make_unique<TFOpenConf>(state);
+        Mark_Texts(state.Texts);
+        dialog = std::make_unique<TFOpenConf>(state, Program_Windows::Context_Of(state, boxes, clock));
         dialog->Set_Lang();
     }
     QString Selected() const
@@ -661,6 +639,8 @@ struct Open_Dialog
     }
     Temp_Folder folder;
     Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
     std::unique_ptr<TFOpenConf> dialog;
 };
 
@@ -733,6 +713,24 @@ TEST(Open_Configuration_Dialog, Restoring_The_Window_Keeps_The_Chosen_Entry)
     EXPECT_EQ(d.dialog->LB_Conf->currentRow(), 2);
     EXPECT_EQ(d.dialog->Name_Conf, chosen);
     d.dialog->hide();
+}
+
+TEST(Main_Window, DALI_Access_Step_Runs_The_DALI_Dialog_In_The_Current_Language)
+{
+    Program p(Settings_Naming("Plant A"));
+    QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A")));
+    p.Start();
+    QDialog *shown = nullptr;
+    p.runner.Answer = [&](QDialog &dialog) {
+        shown = &dialog;
+        return int(QDialog::Rejected);
+    };
+    p.state.Texts.Set(600, QStringLiteral("DALI Zugriff"));
+    p.window->Change_Language();
+    p.window->Btn_Click(Main_Button::DALI_Access);
+    EXPECT_EQ(shown, &p.windows->DALI_Access());
+    EXPECT_EQ(p.windows->DALI_Access().windowTitle(), QStringLiteral("DALI Zugriff"));
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
 }
 
 } // namespace

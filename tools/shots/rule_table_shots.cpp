@@ -6,11 +6,16 @@
 
 namespace {
 
+namespace Shot_Column {
+enum : int { Number = Number_Column, Enable, Slave_IP_Address, Port, Type, Hidden, Swap, Mnemonic, Count };
+}
+
 // A read-rule-like grid: check boxes (one read-only, one never set), column and cell colours, a
 // list column and a hidden column that keeps its index.
 void Render_Rule_Table(const QString &folder)
 {
-    Rule_Table table(8, 12);
+    constexpr int rows = 12;
+    Rule_Table table(Shot_Column::Count, rows);
     struct Definition
     {
         const char *title;
@@ -18,7 +23,7 @@ void Render_Rule_Table(const QString &folder)
         Cell_Editor editor;
         int colour;
     };
-    const Definition definitions[] = {
+    const Definition definitions[Shot_Column::Count] = {
         {"N", 40, Cell_Editor::Text, No_Colour},
         {"Enable", 50, Cell_Editor::Check_Box, 0xFFD8B0},
         {"Slave IP Address", 101, Cell_Editor::Text, 0xE0FAFE},
@@ -28,7 +33,7 @@ void Render_Rule_Table(const QString &folder)
         {"Swap", 40, Cell_Editor::Check_Box, 0xFFFFA8},
         {"Mnemonic", 160, Cell_Editor::Text, 0xFFFFFF},
     };
-    for (int column = 0; column < 8; ++column) {
+    for (int column = Shot_Column::Number; column < Shot_Column::Count; ++column) {
         Rule_Column &c = table.Column(column);
         c.Title = QString::fromLatin1(definitions[column].title);
         c.Width = definitions[column].width;
@@ -36,24 +41,24 @@ void Render_Rule_Table(const QString &folder)
         c.Colour = definitions[column].colour;
         c.Centred = c.Editor == Cell_Editor::Check_Box;
     }
-    table.Column(4).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
-    table.Set_Column_Hidden(5, true);
+    table.Column(Shot_Column::Type).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
+    table.Set_Column_Hidden(Shot_Column::Hidden, true);
     table.Number_Rows();
-    for (int row = 1; row <= 12; ++row)
-        table.Set_Cell(1, row, QStringLiteral("Y"));
+    for (int row = 1; row <= rows; ++row)
+        table.Set_Cell(Shot_Column::Enable, row, QStringLiteral("Y"));
     const char *types[] = {"Coil Status", "Holding Register", "Holding Register", "Coil Status"};
     for (int row = 1; row <= 4; ++row) {
-        table.Set_Cell(2, row, QStringLiteral("192.168.1.%1").arg(100 + row));
-        table.Set_Cell(3, row, QStringLiteral("502"));
-        table.Set_Cell(4, row, QString::fromLatin1(types[row - 1]));
-        table.Set_Cell(5, row, QStringLiteral("not shown"));
-        table.Set_Checked(6, row, row % 2 == 0);
-        table.Set_Cell(7, row, QStringLiteral("Rule %1").arg(row));
+        table.Set_Cell(Shot_Column::Slave_IP_Address, row, QStringLiteral("192.168.1.%1").arg(100 + row));
+        table.Set_Cell(Shot_Column::Port, row, QStringLiteral("502"));
+        table.Set_Cell(Shot_Column::Type, row, QString::fromLatin1(types[row - 1]));
+        table.Set_Cell(Shot_Column::Hidden, row, QStringLiteral("not shown"));
+        table.Set_Checked(Shot_Column::Swap, row, row % 2 == 0);
+        table.Set_Cell(Shot_Column::Mnemonic, row, QStringLiteral("Rule %1").arg(row));
     }
-    table.Set_Checked(1, 3, false);
-    table.Set_Cell(1, 5, QString());
-    table.Set_Read_Only(1, 4, true);
-    table.Set_Cell_Colour(7, 3, 0xFCD6F4);
+    table.Set_Checked(Shot_Column::Enable, 3, false);
+    table.Set_Cell(Shot_Column::Enable, 5, QString());
+    table.Set_Read_Only(Shot_Column::Enable, 4, true);
+    table.Set_Cell_Colour(Shot_Column::Mnemonic, 3, 0xFCD6F4);
 
     Rule_Table_Model model(table);
     Rule_Table_View view;

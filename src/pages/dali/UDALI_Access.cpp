@@ -1,0 +1,339 @@
+#include "pages/dali/UDALI_Access.h"
+
+#include "common/Decimal_Number.h"
+#include "common/Row_Buttons.h"
+#include "common/Rule_Table_Model.h"
+#include "common/Rule_Table_View.h"
+#include "common/Title_Panel.h"
+#include "pages/dali/DALI2_Access_File.h"
+#include "pages/dali/DALI_Access_File.h"
+#include "pages/dali/DALI_Checks.h"
+#include "pages/dali/DALI_Tables.h"
+#include "platform/Message_Boxes.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Client_Width = 1200;
+constexpr int Client_Height = 496;
+constexpr int Bar_Height = 48;
+constexpr int Button_Width = 110;
+constexpr int Button_Height = 30;
+
+QPushButton *Bar_Button(QWidget *parent, int left)
+{
+    auto *button = new QPushButton(parent);
+    button->setGeometry(left, Client_Height - Bar_Height + (Bar_Height - Button_Height) / 2, Button_Width, Button_Height);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget *Tab_With(Rule_Table_View *view, int width)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    if (width > 0) {
+        view->setFixedWidth(width);
+        layout->addWidget(view, 1, Qt::AlignLeft);
+    } else {
+        layout->addWidget(view, 1);
+    }
+    return page;
+}
+
+} // namespace
+
+TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
+    : Modal_Page(context, Client_Width, Client_Height, parent)
+{
+    Init_Device_Table(devices_);
+    Init_SetAccess_Table(rules_);
+    Init_Functions_Table(functions_);
+    Prepare_Device_Table(devices_, Texts());
+    Prepare_Functions_Table(functions_);
+    DevSen = DevSen_List();
+    DevType = DevType_List();
+    SenType = SenType_List();
+    NumBytes = NumBytes_List();
+    SelFunct = ::Compile_Function(functions_);
+
+    device_model_ = new Rule_Table_Model(devices_, this);
+    rule_model_ = new Rule_Table_Model(rules_, this);
+    function_model_ = new Rule_Table_Model(functions_, this);
+
+    ACG_DALI_Device = new Rule_Table_View;
+    ACG_DALI_Device->Set_Table_Model(device_model_);
+    ASG = new Rule_Table_View;
+    ASG->Set_Table_Model(rule_model_);
+    ASG->Follow_Options(&Context().Options, {true, true});
+    ASG->Set_Editor_Callback([this](int column, int row) { return ASGGetEditorType(column, row); });
+    ACG = new Rule_Table_View;
+    ACG->Set_Table_Model(function_model_);
+    ACG->Follow_Options(&Context().Options, {true, true});
+    connect(ACG, &Rule_Table_View::List_Entry_Chosen, this, &TFDALI_Access::SetConditionOnEvent);
+
+    PC_DALI = new QTabWidget(this);
+    PC_DALI->setGeometry(0, Title_Panel::Height, Client_Width, Client_Height - Title_Panel::Height - Bar_Height);
+    // The device grid is only as wide as its columns and its scroll bar.
+    TS_Select_Device = Tab_With(ACG_DALI_Device, 200 + 90 + 90 + 190 + 24);
+    TS_Set_Access = Tab_With(ASG, 0);
+    TS_Functions = Tab_With(ACG, 0);
+    PC_DALI->addTab(TS_Select_Device, QString());
+    PC_DALI->addTab(TS_Set_Access, QString());
+    PC_DALI->addTab(TS_Functions, QString());
+
+    Btn_OK->setGeometry(16, Client_Height - Bar_Height + (Bar_Height - Button_Height) / 2, Button_Width, Button_Height);
+    Btn_Cancel->setGeometry(134, Btn_OK->y(), Button_Width, Button_Height);
+    Btn_Cancel->setAutoDefault(false);
+    Btn_SelectAll = Bar_Button(this, 252);
+    Btn_ClearAll = Bar_Button(this, 370);
+    Btn_Delete_Row = Bar_Button(this, 252);
+    Btn_Insert_Row = Bar_Button(this, 370);
+    Btn_Copy_Row = Bar_Button(this, 488);
+    Btn_Paste_Row = Bar_Button(this, 606);
+    Btn_Delete_Row->setText(QStringLiteral("Delete Row"));
+    Btn_Insert_Row->setText(QStringLiteral("Insert Row"));
+    Btn_Copy_Row->setText(QStringLiteral("Copy Row"));
+    Btn_Paste_Row->setText(QStringLiteral("Paste Row"));
+    connect(Btn_SelectAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_SelectAllClick);
+    connect(Btn_ClearAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_ClearAllClick);
+
+    row_buttons_ = new Row_Buttons(Context().Clipboard, Texts(), Boxes(), this);
+    row_buttons_->Add_Target(
+        {ASG, Row_Editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554}, &ASG_Copied});
+    row_buttons_->Add_Target(
+        {ACG, Row_Editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 2554}, &ACG_Copied});
+    row_buttons_->Set_Active_Target([this] {
+        QWidget *tab = PC_DALI->currentWidget();
+        return tab == TS_Set_Access ? 0 : tab == TS_Functions ? 1 : -1;
+    });
+    row_buttons_->Connect(Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row);
+
+    PM_MinMax = new QMenu(this);
+    connect(PM_MinMax->addAction(QStringLiteral("Select All")), &QAction::triggered, this, [this] { MinMaxValueClick(true); });
+    connect(PM_MinMax->addAction(QStringLiteral("Clear All")), &QAction::triggered, this, [this] { MinMaxValueClick(false); });
+    PM_Recall = new QMenu(this);
+    const char *recall_items[] = {"Select All None", "Select All Recall Min-Max Level for Switch",
+                                  "Select All Recall Old Value Level for Switch"};
+    for (int level = 0; level < 3; ++level)
+        connect(PM_Recall->addAction(QString::fromLatin1(recall_items[level])), &QAction::triggered, this,
+                [this, level] { RecallLevelClick(level); });
+    connect(ACG_DALI_Device, &Rule_Table_View::Title_Menu_Requested, this, &TFDALI_Access::Show_Title_Menu);
+
+    Set_Lang();
+    PC_DALI->setCurrentWidget(TS_Select_Device);
+    connect(PC_DALI, &QTabWidget::currentChanged, this, [this] { PC_DALIChange(); });
+    PC_DALIChange();
+}
+
+void TFDALI_Access::Set_Lang()
+{
+    const UI_Texts &t = Texts();
+    setWindowTitle(t[600]);
+    P_Title->Set_Description(t[601]);
+    Btn_OK->setText(t[602]);
+    Btn_Cancel->setText(t[603]);
+    Btn_SelectAll->setText(t[604]);
+    Btn_ClearAll->setText(t[605]);
+    Btn_OK->setToolTip(t[606]);
+    Btn_Cancel->setToolTip(t[607]);
+    Btn_SelectAll->setToolTip(t[608]);
+    Btn_ClearAll->setToolTip(t[609]);
+    PC_DALI->setTabText(0, t[2555]);
+    PC_DALI->setTabText(1, t[2556]);
+    PC_DALI->setTabText(2, t[2557]);
+    Set_Device_Texts(devices_, t);
+    Set_SetAccess_Texts(rules_, t);
+    Set_Functions_Texts(functions_, t);
+    device_model_->Titles_Changed();
+    device_model_->Table_Changed();
+    rule_model_->Titles_Changed();
+    function_model_->Titles_Changed();
+}
+
+void TFDALI_Access::FormShow()
+{
+    const Project_Files &files = Context().Configuration.Files;
+    device_model_->Reload([&](Rule_Table &devices) {
+        Prepare_Device_Table(devices, Texts());
+        dali_report_ = Read_DALI_Access(xml_, files.DALI_Access, devices);
+    });
+    // One file fills both rule tables: both views reset around the one reading.
+    rule_model_->Reload([&](Rule_Table &rules) {
+        function_model_->Reload([&](Rule_Table &functions) {
+            Prepare_SetAccess_Table(rules);
+            Prepare_Functions_Table(functions);
+            dali2_report_ = Read_DALI2_Access(xml_, files.DALI2_Access, rules, functions);
+        });
+    });
+    // A rule copied before needs a new Copy; a copied function stays available.
+    ASG_Copied = false;
+    if (ACG_DALI_Device->isVisible())
+        ACG_DALI_Device->setFocus();
+    PC_DALIChange();
+
+    // The problems are shown once the page stands on the screen, not from inside its showing.
+    QStringList errors = dali_report_.Errors + dali2_report_.Errors;
+    QStringList warnings;
+    for (const DALI_File_Report *report : {&dali_report_, &dali2_report_})
+        if (report->Rows_Left_Out > 0)
+            warnings << Rows_Left_Out_Text(*report, Texts());
+    if (!errors.isEmpty() || !warnings.isEmpty())
+        QTimer::singleShot(0, this, [this, errors, warnings] {
+            for (const QString &error : errors)
+                Boxes().Error(error);
+            for (const QString &warning : warnings)
+                Boxes().Warning(warning);
+        });
+}
+
+void TFDALI_Access::PC_DALIChange()
+{
+    const bool devices = PC_DALI->currentWidget() == TS_Select_Device;
+    Btn_SelectAll->setVisible(devices);
+    Btn_ClearAll->setVisible(devices);
+    Btn_Delete_Row->setVisible(!devices);
+    Btn_Insert_Row->setVisible(!devices);
+    Btn_Copy_Row->setVisible(!devices);
+    Btn_Paste_Row->setVisible(!devices);
+    Compile_Function();
+}
+
+void TFDALI_Access::Compile_Function()
+{
+    SelFunct = ::Compile_Function(functions_);
+}
+
+void TFDALI_Access::Set_All_Devices(int column, const QString &text)
+{
+    device_model_->Edit_Rows(1, DALI_Device_Count, [column, &text](Rule_Table &devices) {
+        for (int row = 1; row <= DALI_Device_Count; ++row)
+            devices.Set_Cell(column, row, text);
+    });
+}
+
+void TFDALI_Access::Btn_SelectAllClick()
+{
+    Set_All_Devices(Device_Col::Enable, u"Y"_s);
+}
+
+void TFDALI_Access::Btn_ClearAllClick()
+{
+    Set_All_Devices(Device_Col::Enable, u"N"_s);
+}
+
+void TFDALI_Access::MinMaxValueClick(bool select)
+{
+    Set_All_Devices(Device_Col::Min_Max, select ? u"Y"_s : u"N"_s);
+}
+
+void TFDALI_Access::RecallLevelClick(int level)
+{
+    const QStringList &levels = Recall_Level_List();
+    if (level < 0 || level >= levels.size())
+        return;
+    Set_All_Devices(Device_Col::Recall_Level, levels[level]);
+}
+
+void TFDALI_Access::Show_Title_Menu(int column, const QPoint &global_position)
+{
+    if (column == Device_Col::Min_Max)
+        PM_MinMax->popup(global_position);
+    else if (column == Device_Col::Recall_Level)
+        PM_Recall->popup(global_position);
+}
+
+void TFDALI_Access::SetConditionOnEvent(int column, int row, const QString &text)
+{
+    if (column != Function_Col::Event_Value)
+        return;
+    const Event_Group group = Group_Of_Event(text);
+    if (group == Event_Group::Value)
+        return;
+    function_model_->Set_Cell(Function_Col::Condition, row, Required_Condition(group));
+}
+
+Editor_Choice TFDALI_Access::ASGGetEditorType(int column, int row) const
+{
+    return SetAccess_Editor(rules_, column, row, SelFunct);
+}
+
+void TFDALI_Access::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in a grid ends an edit or moves the cell; it must not save and close the page.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        for (Rule_Table_View *view : {ACG_DALI_Device, ASG, ACG}) {
+            if (view->isAncestorOf(focusWidget()) || focusWidget() == view) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    Modal_Page::keyPressEvent(event);
+}
+
+bool TFDALI_Access::Confirm_Table_End(const Rule_Table &table, int key_column, QWidget *tab, Rule_Table_View *view)
+{
+    const int row = First_Row_With_Data_Below_End(table, key_column);
+    if (row == 0)
+        return true;
+    // The question names a row only: show the table it is about, with the row that would be lost.
+    PC_DALI->setCurrentWidget(tab);
+    view->Select_Row(row);
+    return Confirm_Rows_Below_End(table, key_column, Texts(), Boxes());
+}
+
+bool TFDALI_Access::Confirm_Replace(const DALI_File_Report &report)
+{
+    return report.Whole() || Boxes().Question(Not_Read_Whole_Question(report, Texts()));
+}
+
+void TFDALI_Access::Btn_OKClick()
+{
+    int function_count = 0;
+    const DALI_Check_Result functions = Check_Functions(functions_, Texts(), Get_Decimal_Separator(), function_count);
+    if (!functions.Passed) {
+        PC_DALI->setCurrentWidget(TS_Functions);
+        ACG->Select_Row(functions.Row);
+        Boxes().Error(functions.Message);
+        return;
+    }
+    const DALI_Check_Result rules = Check_SetAccess_Rules(rules_, function_count, Texts());
+    if (!rules.Passed) {
+        PC_DALI->setCurrentWidget(TS_Set_Access);
+        ASG->Select_Row(rules.Row);
+        Boxes().Error(rules.Message);
+        return;
+    }
+    if (!Confirm_Table_End(functions_, Function_Col::Function, TS_Functions, ACG))
+        return;
+    if (!Confirm_Table_End(rules_, Rule_Col::Dev_Sen, TS_Set_Access, ASG))
+        return;
+    if (!Confirm_Replace(dali_report_) || !Confirm_Replace(dali2_report_))
+        return;
+
+    const Project_Files &files = Context().Configuration.Files;
+    QString error = Save_DALI_Access(files.DALI_Access, devices_);
+    if (!error.isEmpty()) {
+        Boxes().Error(Save_Failed_Text(files.DALI_Access, error));
+        return;
+    }
+    dali_report_ = DALI_File_Report{dali_report_.File_Name, {}, 0};
+    error = Save_DALI2_Access(files.DALI2_Access, rules_, functions_);
+    if (!error.isEmpty()) {
+        Boxes().Error(Save_Failed_Text(files.DALI2_Access, error));
+        return;
+    }
+    dali2_report_ = DALI_File_Report{dali2_report_.File_Name, {}, 0};
+    accept();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/Rule_Table.h"
+#include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
+
+#include <QString>
+
+#include <optional>
+
+class UI_Texts;
+
+namespace Modbus {
+
+// The first entry that fails: where it is, the UI text of its check and the whole message
+// ("Error row " + row + the check's text, with its limit where it has one).
+struct Check_Failure
+{
+    Table_Kind Table;
+    int Row;
+    int Column;
+    int Text_Index;
+    QString Message;
+};
+
+// Checks every enabled rule, the read table first, each table from row 1 to its end of content.
+// Nothing when every rule passes.
+std::optional<Check_Failure> Controllo_dati(const Rule_Table &read, const Rule_Table &write, const UI_Texts &texts,
+                                            int nbyte_in = NByte_IN, int nbyte_out = NByte_OUT);
+
+// Coil and input status address bits; every other type counts as registers.
+bool Is_Bit_Type(Table_Kind table, const QString &type);
+
+} // namespace Modbus

@@ -1,0 +1,238 @@
+#include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
+
+#include "common/Row_Buttons.h"
+#include "common/Rule_Table_Model.h"
+#include "common/Rule_Table_View.h"
+#include "common/Title_Panel.h"
+#include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
+#include "pages/modbus_tcp_master/Modbus_Rule_File.h"
+#include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
+#include "platform/Message_Boxes.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Client_Width = 1007;
+constexpr int Client_Height = 560;
+constexpr int Read_Tab = 0;
+constexpr int Write_Tab = 1;
+
+Rule_Table_View *Add_Tab(QTabWidget *tabs, QWidget *&page, Rule_Table_Model *model)
+{
+    page = new QWidget(tabs);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *view = new Rule_Table_View(page);
+    view->Set_Table_Model(model);
+    layout->addWidget(view);
+    tabs->addTab(page, QString());
+    return view;
+}
+
+QPushButton *Bar_Button(QWidget *parent, int x, int width)
+{
+    auto *button = new QPushButton(parent);
+    button->setGeometry(x, Client_Height - 38, width, 28);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString With_Name(QString text, const QString &name)
+{
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, name);
+    return text;
+}
+
+} // namespace
+
+TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Context &context, QWidget *parent)
+    : Modal_Page(context, Client_Width, Client_Height, parent)
+{
+    Modbus::Define_Table(read_table_, Modbus::Table_Kind::Read, Texts());
+    Modbus::Define_Table(write_table_, Modbus::Table_Kind::Write, Texts());
+    Modbus::Prepare_Table(read_table_);
+    Modbus::Prepare_Table(write_table_);
+    read_model_ = new Rule_Table_Model(read_table_, this);
+    write_model_ = new Rule_Table_Model(write_table_, this);
+
+    PC_Modbus = new QTabWidget(this);
+    PC_Modbus->setGeometry(4, Title_Panel::Height + 4, Client_Width - 8, Client_Height - Title_Panel::Height - 52);
+    ACG_Modbus_Read = Add_Tab(PC_Modbus, TS_Modbus_Read, read_model_);
+    ACG_Modbus_Write = Add_Tab(PC_Modbus, TS_Modbus_Write, write_model_);
+
+    Btn_DelRow = Bar_Button(this, 8, 110);
+    Btn_InsRow = Bar_Button(this, 126, 110);
+    Btn_CopyRow = Bar_Button(this, 244, 110);
+    Btn_PasteRow = Bar_Button(this, 362, 110);
+    Btn_OK->setGeometry(Client_Width - 196, Client_Height - 38, 90, 28);
+    Btn_Cancel->setGeometry(Client_Width - 98, Client_Height - 38, 90, 28);
+
+    row_buttons_ = new Row_Buttons(context.Clipboard, Texts(), Boxes(), this);
+    const Row_Editing editing{Row_Routine_Set::Plain, false, 1161};
+    row_buttons_->Add_Target({ACG_Modbus_Read, editing, &Do_Copy_In_Read});
+    row_buttons_->Add_Target({ACG_Modbus_Write, editing, &Do_Copy_In_Write});
+    row_buttons_->Set_Active_Target([this] { return PC_Modbus->currentIndex(); });
+    // One clipboard for both tables: a row copied in one may not be pasted into the other.
+    connect(row_buttons_, &Row_Buttons::Row_Copied, this, [this](int target) {
+        if (target == Read_Tab)
+            Do_Copy_In_Write = false;
+        else
+            Do_Copy_In_Read = false;
+    });
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick);
+
+    setTabOrder(PC_Modbus, Btn_DelRow);
+    setTabOrder(Btn_DelRow, Btn_InsRow);
+    setTabOrder(Btn_InsRow, Btn_CopyRow);
+    setTabOrder(Btn_CopyRow, Btn_PasteRow);
+    setTabOrder(Btn_PasteRow, Btn_OK);
+    setTabOrder(Btn_OK, Btn_Cancel);
+
+    Set_Lang();
+}
+
+TFModbus_TCP_Master_Set_Access::~TFModbus_TCP_Master_Set_Access()
+{
+    // The views read the tables until they are gone, and the tables go before the base class
+    // takes its children down.
+    delete PC_Modbus;
+    delete read_model_;
+    delete write_model_;
+}
+
+void TFModbus_TCP_Master_Set_Access::Set_Lang()
+{
+    const UI_Texts &t = Texts();
+    setWindowTitle(t[1100]);
+    P_Title->Set_Description(t[1101]);
+    Btn_OK->setText(t[1102]);
+    Btn_Cancel->setText(t[1103]);
+    Btn_DelRow->setText(t[1104]);
+    Btn_InsRow->setText(t[1105]);
+    Btn_CopyRow->setText(QStringLiteral("Copy Row"));
+    Btn_PasteRow->setText(QStringLiteral("Paste Row"));
+    PC_Modbus->setTabText(Read_Tab, t[1106]);
+    PC_Modbus->setTabText(Write_Tab, t[1107]);
+    Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
+    Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
+    read_model_->Titles_Changed();
+    write_model_->Titles_Changed();
+}
+
+QString TFModbus_TCP_Master_Set_Access::File_Path() const
+{
+    return Context().Configuration.Files.ModbusTCPM_SetAccess;
+}
+
+void TFModbus_TCP_Master_Set_Access::Tables_Changed()
+{
+    read_model_->Table_Changed();
+    write_model_->Table_Changed();
+}
+
+void TFModbus_TCP_Master_Set_Access::FormShow()
+{
+    Modbus::Prepare_Table(read_table_);
+    Modbus::Prepare_Table(write_table_);
+    PC_Modbus->setCurrentIndex(Read_Tab);
+    NByte_IN = Modbus::NByte_IN;
+    NByte_OUT = Modbus::NByte_OUT;
+    Modbus::Set_Position_List(read_table_, Modbus::Table_Kind::Read, NByte_IN);
+    Modbus::Set_Position_List(write_table_, Modbus::Table_Kind::Write, NByte_OUT);
+
+    const Modbus::Load_Result loaded = Modbus::Load_Rule_File(File_Path(), read_table_, write_table_, xml_, Texts());
+    read_whole_ = loaded.Read_Whole;
+    Tables_Changed();
+    ACG_Modbus_Read->Set_Current_Cell(Modbus::Read::Enable, 1);
+    ACG_Modbus_Write->Set_Current_Cell(Modbus::Write::Enable, 1);
+    ACG_Modbus_Read->scrollToTop();
+    ACG_Modbus_Write->scrollToTop();
+    ACG_Modbus_Read->setFocus();
+    Do_Copy_In_Read = false;
+    Do_Copy_In_Write = false;
+
+    // The boxes come once the page is on screen, with the rows loaded so far behind them.
+    if (!loaded.Errors.isEmpty())
+        QTimer::singleShot(0, this, [this, errors = loaded.Errors] {
+            for (const QString &error : errors)
+                Boxes().Error(error);
+        });
+}
+
+bool TFModbus_TCP_Master_Set_Access::Controllo_dati()
+{
+    const std::optional<Modbus::Check_Failure> failure =
+        Modbus::Controllo_dati(read_table_, write_table_, Texts(), NByte_IN, NByte_OUT);
+    if (!failure)
+        return true;
+    // The failing cell is made current, so the installer lands on what to mend.
+    const bool read = failure->Table == Modbus::Table_Kind::Read;
+    PC_Modbus->setCurrentIndex(read ? Read_Tab : Write_Tab);
+    Rule_Table_View *view = read ? ACG_Modbus_Read : ACG_Modbus_Write;
+    view->Set_Current_Cell(failure->Column, failure->Row);
+    view->scrollTo(view->currentIndex());
+    Boxes().Error(failure->Message);
+    view->setFocus();
+    return false;
+}
+
+bool TFModbus_TCP_Master_Set_Access::Confirm_Save()
+{
+    const Rule_Table *tables[] = {&read_table_, &write_table_};
+    for (int tab : {Read_Tab, Write_Tab}) {
+        const Rule_Table &table = *tables[tab];
+        if (!Has_Data_Below_End(table, Modbus::Key_Column))
+            continue;
+        // The question names only the row; the tab shows which table it means.
+        PC_Modbus->setCurrentIndex(tab);
+        if (!Confirm_Rows_Below_End(table, Modbus::Key_Column, Texts(), Boxes()))
+            return false;
+    }
+    // Whatever the loading left out would be gone for good once the file is replaced.
+    if (!read_whole_)
+        return Boxes().Question(With_Name(Texts().Text(904), QFileInfo(File_Path()).fileName()));
+    return true;
+}
+
+void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
+{
+    if (!Controllo_dati() || !Confirm_Save())
+        return;
+    const QString error = Modbus::Save_Rule_File(File_Path(), read_table_, write_table_, xml_.Document());
+    if (!error.isEmpty()) {
+        Boxes().Error(QStringLiteral("%1 could not be saved: %2").arg(QFileInfo(File_Path()).fileName(), error));
+        return;
+    }
+    read_whole_ = true;
+    accept();
+}
+
+void TFModbus_TCP_Master_Set_Access::Btn_DelRowClick()
+{
+    row_buttons_->Delete_Row();
+}
+
+void TFModbus_TCP_Master_Set_Access::Btn_InsRowClick()
+{
+    row_buttons_->Insert_Row();
+}
+
+void TFModbus_TCP_Master_Set_Access::Btn_CopyRowClick()
+{
+    row_buttons_->Copy_Row();
+}
+
+void TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick()
+{
+    row_buttons_->Paste_Row();
+}

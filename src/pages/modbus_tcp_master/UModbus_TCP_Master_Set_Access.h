@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/Modal_Page.h"
+#include "common/Rule_Table.h"
+#include "common/Xml_File.h"
+
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class Row_Buttons;
+class Rule_Table_Model;
+class Rule_Table_View;
+
+// "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
+// on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
+// enabled rule has passed its checks.
+class TFModbus_TCP_Master_Set_Access : public Modal_Page
+{
+    Q_OBJECT
+public:
+    explicit TFModbus_TCP_Master_Set_Access(const Page_Context &context, QWidget *parent = nullptr);
+    ~TFModbus_TCP_Master_Set_Access() override;
+
+    void Set_Lang();
+
+    // Checks every enabled rule; the first failure is shown and its cell made current.
+    bool Controllo_dati();
+
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+    Rule_Table &Read_Table() { return read_table_; }
+    Rule_Table &Write_Table() { return write_table_; }
+    // After a change to the tables from outside the views (tests, screenshots).
+    void Tables_Changed();
+    // False when the last loading left part of the file out.
+    bool File_Read_Whole() const { return read_whole_; }
+
+    int NByte_IN = 0;
+    int NByte_OUT = 0;
+    bool Do_Copy_In_Read = false;
+    bool Do_Copy_In_Write = false;
+
+    QTabWidget *PC_Modbus;
+    QWidget *TS_Modbus_Read;
+    QWidget *TS_Modbus_Write;
+    Rule_Table_View *ACG_Modbus_Read;
+    Rule_Table_View *ACG_Modbus_Write;
+    QPushButton *Btn_DelRow;
+    QPushButton *Btn_InsRow;
+    QPushButton *Btn_CopyRow;
+    QPushButton *Btn_PasteRow;
+
+protected:
+    void FormShow() override;
+    void Btn_OKClick() override;
+
+private:
+    // The questions before the file is replaced: rows below the end of content, and a file that
+    // was not read whole. True when saving may go on.
+    bool Confirm_Save();
+    QString File_Path() const;
+
+    Rule_Table read_table_;
+    Rule_Table write_table_;
+    Rule_Table_Model *read_model_;
+    Rule_Table_Model *write_model_;
+    Row_Buttons *row_buttons_;
+    Xml_File xml_;
+    bool read_whole_ = true;
+};

@@ -1,0 +1,324 @@
+#include "update/UBoot.h"
+
+#include "common/IP_Address.h"
+#include "common/Title_Panel.h"
+#include "platform/Clock.h"
+#include "platform/Message_Boxes.h"
+#include "update/Control_File.h"
+#include "update/Update_Tool.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The areas of the dialog, top to bottom; their heights add up to the client height.
+constexpr int Client_Width = 449;
+constexpr int Title_Height = 69;
+constexpr int Address_Top = Title_Height;
+constexpr int Address_Height = 49;
+constexpr int Options_Top = Address_Top + Address_Height;
+constexpr int Options_Height = 72;
+constexpr int Buttons_Top = Options_Top + Options_Height;
+constexpr int Buttons_Height = 40;
+constexpr int Client_Height = Buttons_Top + Buttons_Height;
+static_assert(Client_Height == 230);
+
+constexpr int Field_Lefts[4] = {35, 91, 147, 203};
+constexpr int Field_Width = 41;
+constexpr int Field_Height = 21;
+
+bool Is_User_Input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The tool's wait polls every 10 ms; between the polls the window repaints.
+class Painting_Clock final : public Clock
+{
+public:
+    Painting_Clock(Clock &inner, std::function<void()> paint) : inner_(inner), paint_(std::move(paint)) {}
+    qint64 Now_Ms() override { return inner_.Now_Ms(); }
+    void Sleep_Ms(int ms) override
+    {
+        inner_.Sleep_Ms(ms);
+        paint_();
+    }
+
+private:
+    Clock &inner_;
+    std::function<void()> paint_;
+};
+
+} // namespace
+
+// While it lives, the dialog waits for something: the update button says what, the cursor is busy
+// and every input event of the program is dropped.
+class TFBoot::Busy_Scope
+{
+public:
+    Busy_Scope(TFBoot &page, const QString &status) : page_(page), caption_(page.Btn_Update->text())
+    {
+        page_.busy_ = true;
+        qApp->installEventFilter(&page_);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        page_.Btn_Update->setText(status);
+        page_.Process_Events();
+    }
+    ~Busy_Scope()
+    {
+        page_.Btn_Update->setText(caption_);
+        QGuiApplication::restoreOverrideCursor();
+        qApp->removeEventFilter(&page_);
+        page_.busy_ = false;
+    }
+    Busy_Scope(const Busy_Scope &) = delete;
+    Busy_Scope &operator=(const Busy_Scope &) = delete;
+
+private:
+    TFBoot &page_;
+    QString caption_;
+};
+
+TFBoot::TFBoot(const Page_Context &context, Icmp_Echo &echo, QWidget *parent)
+    : Modal_Page(context, Client_Width, Client_Height, parent), check_(echo, context.Clock_Source)
+{
+    P_Title->setGeometry(0, 0, Client_Width, Title_Height);
+
+    // Created in tab order: the address, the options, the buttons.
+    L_IP_Address = new QLabel(this);
+    L_IP_Address->move(16, Address_Top + 4);
+    QLineEdit **fields[4] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
+    for (int k = 0; k < 4; ++k) {
+        auto *field = new QLineEdit(QStringLiteral("0"), this);
+        field->setGeometry(Field_Lefts[k], Address_Top + 23, Field_Width, Field_Height);
+        field->installEventFilter(this);
+        *fields[k] = field;
+    }
+    for (int k = 0; k < 3; ++k) {
+        L_Dot[k] = new QLabel(QStringLiteral("."), this);
+        const int gap_left = Field_Lefts[k] + Field_Width;
+        L_Dot[k]->setGeometry(gap_left, Address_Top + 23, Field_Lefts[k + 1] - gap_left, Field_Height);
+        L_Dot[k]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        QFont font = L_Dot[k]->font();
+        font.setBold(true);
+        L_Dot[k]->setFont(font);
+    }
+    L_IP_Address->setBuddy(E_IP1);
+
+    L_Update_Options = new QLabel(this);
+    L_Update_Options->move(16, Options_Top + 4);
+    CB_Update_Options = new QComboBox(this);
+    CB_Update_Options->setGeometry(35, Options_Top + 23, 382, Field_Height);
+    L_Update_Options->setBuddy(CB_Update_Options);
+    CB_Update_Option_Read_Back = new QCheckBox(this);
+    CB_Update_Option_Read_Back->move(16, Options_Top + 50);
+
+    Btn_Update = Btn_OK;
+    Btn_Cancel->setGeometry(16, Buttons_Top + 6, 110, 28);
+    Btn_Update->setGeometry(132, Buttons_Top + 6, 228, 28);
+
+    QWidget *order[] = {E_IP1, E_IP2, E_IP3, E_IP4, CB_Update_Options, CB_Update_Option_Read_Back, Btn_Cancel, Btn_Update};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
+
+    Set_Lang();
+}
+
+TFBoot::~TFBoot() = default;
+
+void TFBoot::Set_Lang()
+{
+    const UI_Texts &t = Texts();
+    setWindowTitle(t[802]);
+    P_Title->Set_Description(t[803]);
+    L_IP_Address->setText(t[806]);
+    L_IP_Address->adjustSize();
+    const std::array<QLineEdit *, 4> fields = Fields();
+    for (int k = 0; k < 4; ++k)
+        fields[k]->setToolTip(t[821 + k]);
+    L_Update_Options->setText(t[814]);
+    L_Update_Options->adjustSize();
+    CB_Update_Options->clear();
+    CB_Update_Options->addItems({t[815], t[816], t[817]});
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setToolTip(t[832]);
+    CB_Update_Option_Read_Back->setText(t[818]);
+    CB_Update_Option_Read_Back->setToolTip(t[833]);
+    CB_Update_Option_Read_Back->adjustSize();
+    Btn_Cancel->setText(t[819]);
+    Btn_Cancel->setToolTip(t[834]);
+    Btn_Update->setText(t[820]);
+    Btn_Update->setToolTip(t[835]);
+}
+
+void TFBoot::FormShow()
+{
+    Set_Lang();
+    std::array<QString, 4> parts;
+    const QString &last = Context().Options.Last_IP_Address;
+    if (!last.isEmpty() && Split_IP_Address(last, parts)) {
+        const std::array<QLineEdit *, 4> fields = Fields();
+        for (int k = 0; k < 4; ++k)
+            fields[k]->setText(parts[k]);
+    }
+    const int option = Context().Update.Update_Option_Index;
+    if (option >= 0 && option < CB_Update_Options->count())
+        CB_Update_Options->setCurrentIndex(option);
+    CB_Update_Option_Read_Back->setChecked(Context().Update.Update_Read_Back);
+    E_IP1->setFocus();
+}
+
+QString TFBoot::IP_Address_Text() const
+{
+    return E_IP1->text() + u'.' + E_IP2->text() + u'.' + E_IP3->text() + u'.' + E_IP4->text();
+}
+
+void TFBoot::Process_Events()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool TFBoot::Send_Ping()
+{
+    return check_.Send_Ping(IP_Address_Text(), [this] { Process_Events(); });
+}
+
+QString TFBoot::Check_Error_Text() const
+{
+    const UI_Texts &t = Texts();
+    if (!check_.Ended_By_Error())
+        return t[837];
+    const Echo_Outcome &error = check_.Error();
+    QString why;
+    switch (error.Result) {
+    case Echo_Outcome::Kind::Bad_Address:
+        why = t[844];
+        break;
+    case Echo_Outcome::Kind::No_Socket:
+        why = t[843] + error.Reason;
+        break;
+    default:
+        why = t[845] + error.Reason;
+        break;
+    }
+    return t[837] + u'\n' + why;
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (busy_ || Form_Type != 1)
+        return;
+    const UI_Texts &t = Texts();
+    bool reachable = false;
+    {
+        const Busy_Scope busy(*this, t[846]);
+        reachable = Send_Ping();
+    }
+    if (!reachable) {
+        if (check_.ping_res == Reachability_Check::Not_Answered)
+            Boxes().Warning(t[836]);
+        else
+            Boxes().Error(Check_Error_Text());
+        return;
+    }
+
+    const Page_Context &context = Context();
+    context.Options.Last_IP_Address = IP_Address_Text();
+    context.Update.Update_Option_Index = CB_Update_Options->currentIndex();
+    context.Update.Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
+
+    const Update_Request request{context.Options.Last_IP_Address, context.Update.Update_Option_Index,
+                                 context.Update.Update_Read_Back};
+    const QString reason = Compile_XML_Parameter(request, context.Folders.Program_Folder, context.Folders.Master_Folder,
+                                                 context.Configuration.Project_Folder);
+    if (!reason.isEmpty()) {
+        Boxes().Error(t[838] + QDir::toNativeSeparators(Control_File_Path(context.Folders.Program_Folder)) + u'\n'
+                      + reason);
+        return;
+    }
+    Run_Tool();
+}
+
+void TFBoot::Run_Tool()
+{
+    const UI_Texts &t = Texts();
+    Tool_Run run;
+    {
+        const Busy_Scope busy(*this, t[847]);
+        Painting_Clock clock(Context().Clock_Source, [this] { Process_Events(); });
+        run = Run_Update_Tool(Context().Folders.Program_Folder, clock);
+    }
+    // Told after the wait has ended, so the box itself takes input.
+    if (run.Outcome != Start_Outcome::Not_Started)
+        return;
+    QString why;
+    switch (run.Problem) {
+    case Tool_Problem::Missing:
+        why = t[840];
+        break;
+    case Tool_Problem::Not_Executable:
+        why = t[841];
+        break;
+    default:
+        why = t[842];
+        break;
+    }
+    Boxes().Error(t[839] + Update_Tool_Path(Context().Folders.Program_Folder) + u'\n' + why);
+}
+
+void TFBoot::reject()
+{
+    if (!busy_)
+        Modal_Page::reject();
+}
+
+bool TFBoot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (busy_ && Is_User_Input(event->type())) {
+        // A close box clicked meanwhile must not close anything later either.
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QStringLiteral(".")) {
+        const std::array<QLineEdit *, 4> fields = Fields();
+        for (int k = 0; k < 4; ++k) {
+            if (watched != fields[k])
+                continue;
+            // The dot is never typed: it moves on to the next byte, and in the last one does nothing.
+            if (k < 3) {
+                QLineEdit *next = fields[k + 1];
+                if (next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus))
+                    next->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return Modal_Page::eventFilter(watched, event);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/Modal_Page.h"
+#include "update/Reachability_Check.h"
+
+#include <array>
+
+class Icmp_Echo;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The update dialog: the gateway's address and what to update; "Execute Update Firmware" checks
+// that the gateway answers, writes the control file and runs the update tool. It stays open after
+// an update, so several can be run in a row.
+//
+// While the check or the tool runs the window keeps painting and shows what it waits for, but
+// takes no input: a click or a key meanwhile is dropped, not kept for later.
+class TFBoot : public Modal_Page
+{
+    Q_OBJECT
+public:
+    TFBoot(const Page_Context &context, Icmp_Echo &echo, QWidget *parent = nullptr);
+    ~TFBoot() override;
+
+    // 1: update over Ethernet (UDP), the only kind this product uses.
+    int Form_Type = 1;
+
+    void Set_Lang();
+    void Btn_UpdateClick();
+    bool Send_Ping();
+    int ping_res() const { return check_.ping_res; }
+    // True while the check or the update tool runs.
+    bool Busy() const { return busy_; }
+
+    // The four address fields joined with ".", as the check and the control file use them.
+    QString IP_Address_Text() const;
+
+    QLabel *L_IP_Address;
+    QLineEdit *E_IP1;
+    QLineEdit *E_IP2;
+    QLineEdit *E_IP3;
+    QLineEdit *E_IP4;
+    std::array<QLabel *, 3> L_Dot;
+    QLabel *L_Update_Options;
+    QComboBox *CB_Update_Options;
+    QCheckBox *CB_Update_Option_Read_Back;
+    QPushButton *Btn_Update; // the page's OK button
+
+    void reject() override;
+
+protected:
+    void FormShow() override;
+    void Btn_OKClick() override { Btn_UpdateClick(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Busy_Scope;
+
+    std::array<QLineEdit *, 4> Fields() const { return {E_IP1, E_IP2, E_IP3, E_IP4}; }
+    void Process_Events();
+    QString Check_Error_Text() const;
+    void Run_Tool();
+
+    Reachability_Check check_;
+    bool busy_ = false;
+};

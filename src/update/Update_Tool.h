@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Process.h"
+
+#include <QString>
+
+class Clock;
+
+// Why the update tool did not start.
+enum class Tool_Problem {
+    None,
+    Missing,        // no file of that name beside the program
+    Not_Executable, // there, but not a program that may be run
+    Refused,        // the system would not start it for another reason
+};
+
+struct Tool_Run
+{
+    Start_Outcome Outcome = Start_Outcome::Not_Started;
+    Tool_Problem Problem = Tool_Problem::None;
+};
+
+// The maker's update tool beside the program: Field_Loader.exe on Windows, Field_Loader elsewhere.
+QString Update_Tool_Path(const QString &program_folder);
+
+// Starts the tool without arguments and waits for its end through clock, at most wait_limit_ms.
+// When it cannot start, Problem says why, so the user is told rather than left waiting for a
+// tool that never ran.
+Tool_Run Run_Update_Tool(const QString &program_folder, Clock &clock, qint64 wait_limit_ms = 150000);

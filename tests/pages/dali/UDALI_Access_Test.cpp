@@ -1,0 +1,444 @@
+#include "common/Page_Context.h"
+#include "common/Rule_Table_View.h"
+#include "common/Title_Panel.h"
+#include "image/Image_Compiler.h"
+#include "pages/dali/DALI2_Access_File.h"
+#include "pages/dali/DALI_Access_File.h"
+#include "pages/dali/DALI_Tables.h"
+#include "pages/dali/UDALI_Access.h"
+#include "platform/Clock.h"
+#include "shell/Runtime_State.h"
+
+#include "Scripted_Message_Boxes.h"
+#include "Temp_Folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UDALI_Access_Test : public ::testing::Test
+{
+protected:
+    UDALI_Access_Test()
+    {
+        state.Project_Folder = folder.Path();
+        state.Set_Files();
+        dialog = std::make_unique<TFDALI_Access>(
+            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+    }
+
+    ~UDALI_Access_Test() override { dialog->hide(); }
+
+    // One real showing: FormShow, then the boxes it queued.
+    void Open()
+    {
+        dialog->hide();
+        dialog->show();
+        QApplication::processEvents();
+    }
+    void OK() { dialog->Btn_OK->click(); }
+
+    QByteArray DALI() const { return folder.Read(u"DALI_Access.xml"_s); }
+    QByteArray DALI2() const { return folder.Read(u"DALI2_Access.xml"_s); }
+    bool Nothing_Written() const
+    {
+        return !QFile::exists(folder.File(u"DALI_Access.xml"_s)) && !QFile::exists(folder.File(u"DALI2_Access.xml"_s));
+    }
+
+    static void Put(Rule_Table &table, int row, const QStringList &cells)
+    {
+        for (int column = 1; column <= cells.size(); ++column)
+            table.Set_Cell(column, row, cells[column - 1]);
+    }
+    void Put_Rule(int row, const QString &channel = u"5"_s)
+    {
+        Put(dialog->Rule_Table_Data(), row,
+            {u"Y"_s, u"Sensor"_s, u"Push Button"_s, channel, u"0"_s, u"0"_s, u"1000"_s, u"5000"_s, u"0 - None"_s,
+             u"0"_s, u"1"_s, u"Rule %1"_s.arg(row)});
+    }
+    void Put_Function(int row, const QString &condition = u"When Equal to Value"_s)
+    {
+        Put(dialog->Function_Table(), row,
+            {u"Set Out"_s, condition, u"Short Press"_s, u"DALI Group 1"_s, u"254"_s, u"0"_s, u"Function %1"_s.arg(row)});
+    }
+
+    Temp_Folder folder;
+    Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    std::unique_ptr<TFDALI_Access> dialog;
+};
+
+TEST_F(UDALI_Access_Test, Lays_Out_The_Title_Tabs_And_The_Button_Bar_Of_Each_Tab)
+{
+    Open();
+    EXPECT_EQ(dialog->windowTitle(), u"DALI Access"_s);
+    EXPECT_EQ(dialog->P_Title->Description(), u"Select the DALI Device Present in the  Network"_s);
+    EXPECT_EQ(dialog->P_Title->Code_Label()->text(), u"KQ30417"_s);
+    EXPECT_EQ(dialog->size(), QSize(1200, 496));
+    ASSERT_EQ(dialog->PC_DALI->count(), 3);
+    EXPECT_EQ(dialog->PC_DALI->tabText(0), u"Select Device"_s);
+    EXPECT_EQ(dialog->PC_DALI->tabText(1), u"Set Access"_s);
+    EXPECT_EQ(dialog->PC_DALI->tabText(2), u"Functions"_s);
+
+    EXPECT_EQ(dialog->Btn_OK->x(), 16);
+    EXPECT_EQ(dialog->Btn_Cancel->x(), 134);
+    EXPECT_TRUE(dialog->Btn_SelectAll->isVisible());
+    EXPECT_EQ(dialog->Btn_SelectAll->x(), 252);
+    EXPECT_EQ(dialog->Btn_ClearAll->x(), 370);
+    EXPECT_FALSE(dialog->Btn_Delete_Row->isVisible());
+
+    for (QWidget *tab : {dialog->TS_Set_Access, dialog->TS_Functions}) {
+        dialog->PC_DALI->setCurrentWidget(tab);
+        EXPECT_FALSE(dialog->Btn_SelectAll->isVisible());
+        EXPECT_FALSE(dialog->Btn_ClearAll->isVisible());
+        const QPushButton *row_buttons[] = {dialog->Btn_Delete_Row, dialog->Btn_Insert_Row, dialog->Btn_Copy_Row,
+                                            dialog->Btn_Paste_Row};
+        const int lefts[] = {252, 370, 488, 606};
+        const char *captions[] = {"Delete Row", "Insert Row", "Copy Row", "Paste Row"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(row_buttons[i]->isVisible());
+            EXPECT_EQ(row_buttons[i]->x(), lefts[i]);
+            EXPECT_EQ(row_buttons[i]->text(), QString::fromLatin1(captions[i]));
+        }
+    }
+
+    // The tab of the last showing stays active.
+    dialog->reject();
+    Open();
+    EXPECT_EQ(dialog->PC_DALI->currentWidget(), dialog->TS_Functions);
+    EXPECT_TRUE(dialog->Btn_Paste_Row->isVisible());
+
+    const Rule_Table &rules = dialog->Rule_Table_Data();
+    EXPECT_EQ(rules.Column_Count(), 13);
+    EXPECT_EQ(rules.Rule_Rows(), 256);
+    EXPECT_EQ(rules.Column(Rule_Col::Num_Bytes).Title, u"Num Bytes"_s);
+    EXPECT_EQ(rules.Column(Rule_Col::Command).Hint, u"Insert the DALI Commond, from 0 to 255"_s);
+    EXPECT_EQ(rules.Cell_Colour(Rule_Col::Function, 9), 0xD5D5FF);
+    EXPECT_EQ(dialog->ASG->columnWidth(Rule_Col::Mnemonic), 130);
+    EXPECT_EQ(dialog->Function_Table().Rule_Rows(), 250);
+    EXPECT_EQ(dialog->ACG->columnWidth(Function_Col::Mnemonic), 200);
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Name, 64), u"DALI ID Device 63"_s);
+}
+
+TEST_F(UDALI_Access_Test, Ok_At_Once_Without_Files_Writes_Both_Files)
+{
+    Open();
+    OK();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+
+    Rule_Table devices;
+    Init_Device_Table(devices);
+    Prepare_Device_Table(devices, state.Texts);
+    EXPECT_EQ(DALI(), DALI_Access_Bytes(devices));
+    EXPECT_EQ(DALI().count("<DALI_ID_DEVICE_"), 192);
+    EXPECT_EQ(DALI2(), "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
+}
+
+TEST_F(UDALI_Access_Test, Cancel_And_The_Close_Box_Write_Nothing)
+{
+    Open();
+    dialog->Btn_SelectAllClick();
+    Put_Rule(1);
+    dialog->Btn_Cancel->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    Open();
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Enable, 1), u"N"_s);
+    EXPECT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Dev_Sen, 1), QString());
+    dialog->close();
+    EXPECT_TRUE(Nothing_Written());
+}
+
+TEST_F(UDALI_Access_Test, Device_Bulk_Buttons_And_Header_Menus_Set_Every_Row)
+{
+    Open();
+    dialog->Btn_SelectAll->click();
+    dialog->PM_MinMax->actions().at(0)->trigger();
+    dialog->PM_Recall->actions().at(2)->trigger();
+    OK();
+    for (int n : {0, 63}) {
+        const QByteArray base = "DALI_ID_DEVICE_" + QByteArray::number(n);
+        EXPECT_TRUE(DALI().contains(QByteArray("<" + base + ">1<"))) << n;
+        EXPECT_TRUE(DALI().contains(QByteArray("<" + base + "_MIN_MAN_VALUE>1<"))) << n;
+        EXPECT_TRUE(DALI().contains(QByteArray("<" + base + "_RECALL_LEVEL>Recall Old Value Level for Switch<"))) << n;
+    }
+
+    Open();
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Enable, 64), u"Y"_s);
+    dialog->Btn_ClearAll->click();
+    dialog->PM_MinMax->actions().at(1)->trigger();
+    dialog->PM_Recall->actions().at(0)->trigger();
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Enable, 64), u"N"_s);
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Min_Max, 1), u"N"_s);
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Recall_Level, 30), u"None"_s);
+
+    // Each menu opens on the title of the column it sets.
+    const QPoint where = dialog->mapToGlobal(QPoint(100, 100));
+    emit dialog->ACG_DALI_Device->Title_Menu_Requested(Device_Col::Enable, where);
+    EXPECT_FALSE(dialog->PM_MinMax->isVisible() || dialog->PM_Recall->isVisible());
+    emit dialog->ACG_DALI_Device->Title_Menu_Requested(Device_Col::Min_Max, where);
+    EXPECT_TRUE(dialog->PM_MinMax->isVisible());
+    dialog->PM_MinMax->hide();
+    emit dialog->ACG_DALI_Device->Title_Menu_Requested(Device_Col::Recall_Level, where);
+    EXPECT_TRUE(dialog->PM_Recall->isVisible());
+    dialog->PM_Recall->hide();
+}
+
+TEST_F(UDALI_Access_Test, A_Failed_Check_Shows_One_Message_Writes_Nothing_And_Keeps_The_Dialog_Open)
+{
+    Open();
+    Put_Rule(1, u"64"_s);
+    Put_Function(1);
+    Put_Function(2, u" "_s);
+    OK();
+    // The functions are checked first.
+    EXPECT_EQ(boxes.Texts(), QStringList{u"Functions - Error Row 2!! Condition cannot be empty"_s});
+    EXPECT_EQ(dialog->PC_DALI->currentWidget(), dialog->TS_Functions);
+    EXPECT_EQ(dialog->ACG->Current_Row(), 2);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Nothing_Written());
+
+    boxes.Clear();
+    Put_Function(2);
+    OK();
+    EXPECT_EQ(boxes.Texts(), QStringList{u"Set Access - Error Row 1!! Channel Number Must be Between 0 and 63"_s});
+    EXPECT_EQ(dialog->PC_DALI->currentWidget(), dialog->TS_Set_Access);
+    EXPECT_TRUE(Nothing_Written());
+
+    boxes.Clear();
+    Put_Rule(1);
+    dialog->Rule_Table_Data().Set_Cell(Rule_Col::Function, 1, u"2 - Function 2"_s);
+    OK();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    EXPECT_TRUE(DALI2().contains("Function=\"2 - Function 2\""));
+}
+
+TEST_F(UDALI_Access_Test, An_Event_Chosen_From_The_List_Sets_The_Condition_Of_Its_Group)
+{
+    Open();
+    Rule_Table &functions = dialog->Function_Table();
+    const struct
+    {
+        const char *event;
+        const char *condition;
+    } cases[] = {{"Occupied", "AND Logic with Value"},
+                 {"Vacant", "NAND Logic with Value"},
+                 {"Double Press", "When Equal to Value"},
+                 {"12", "No Condition"}}; // a value leaves the condition as it stands
+    int row = 1;
+    for (const auto &c : cases) {
+        functions.Set_Cell(Function_Col::Condition, row, u"No Condition"_s);
+        functions.Set_Cell(Function_Col::Event_Value, row, QString::fromLatin1(c.event));
+        dialog->ACG->Notify_List_Entry_Chosen(Function_Col::Event_Value, row, QString::fromLatin1(c.event));
+        EXPECT_EQ(functions.Cell(Function_Col::Condition, row), QString::fromLatin1(c.condition)) << c.event;
+        ++row;
+    }
+    // A choice in another column changes nothing.
+    dialog->ACG->Notify_List_Entry_Chosen(Function_Col::Channel, 4, u"Occupied"_s);
+    EXPECT_EQ(functions.Cell(Function_Col::Condition, 4), u"No Condition"_s);
+}
+
+TEST_F(UDALI_Access_Test, The_Set_Access_Editors_Follow_Dev_Sen_And_The_Mnemonics_Of_The_Last_Tab_Change)
+{
+    Open();
+    Rule_Table &rules = dialog->Rule_Table_Data();
+    rules.Set_Cell(Rule_Col::Dev_Sen, 1, u"Sensor"_s);
+    rules.Set_Cell(Rule_Col::Dev_Sen, 2, u"Device"_s);
+    rules.Set_Cell(Rule_Col::Dev_Sen, 3, u"device"_s);
+    EXPECT_EQ(dialog->ASG->Editor_For(Rule_Col::Type, 1).Entries, SenType_List());
+    EXPECT_EQ(dialog->ASG->Editor_For(Rule_Col::Type, 2).Entries, DevType_List());
+    EXPECT_TRUE(dialog->ASG->Editor_For(Rule_Col::Type, 3).Entries.isEmpty());
+    EXPECT_EQ(dialog->ASG->Editor_For(Rule_Col::Type, 3).Editor, Cell_Editor::List);
+    EXPECT_EQ(dialog->ASG->Editor_For(Rule_Col::Dev_Sen, 3).Entries, DevSen_List());
+    EXPECT_EQ(dialog->ASG->Editor_For(Rule_Col::Num_Bytes, 3).Entries, NumBytes_List());
+    EXPECT_EQ(dialog->ASG->Editor_For(Rule_Col::Mnemonic, 3).Editor, Cell_Editor::Text);
+
+    dialog->Function_Table().Set_Cell(Function_Col::Mnemonic, 2, u"Hall"_s);
+    QStringList functions = dialog->ASG->Editor_For(Rule_Col::Function, 1).Entries;
+    ASSERT_EQ(functions.size(), 251);
+    EXPECT_EQ(functions[0], u"0 - None"_s);
+    EXPECT_EQ(functions[2], u"2 - "_s);
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    functions = dialog->ASG->Editor_For(Rule_Col::Function, 1).Entries;
+    EXPECT_EQ(functions[2], u"2 - Hall"_s);
+    EXPECT_EQ(functions[250], u"250 - "_s);
+}
+
+TEST_F(UDALI_Access_Test, Row_Buttons_Act_On_The_Active_Tab_And_Trailing_Read_Only_Rows_Are_Reset_On_Showing)
+{
+    Open();
+    for (int row = 1; row <= 3; ++row) {
+        Put_Rule(row);
+        Put_Function(row);
+    }
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    dialog->ASG->Select_Row(2);
+    boxes.Answer({true});
+    dialog->Btn_Delete_Row->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{u"Are you sure to delete the Row number 2"_s});
+    Rule_Table &rules = dialog->Rule_Table_Data();
+    EXPECT_EQ(rules.Cell(Rule_Col::Mnemonic, 2), u"Rule 3"_s);
+    EXPECT_EQ(rules.Cell(Rule_Col::Enable, 256), u"Y"_s);
+    EXPECT_TRUE(rules.Read_Only(Rule_Col::Mnemonic, 256));
+    EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Mnemonic, 2), u"Function 2"_s);
+
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+    dialog->ACG->Select_Row(1);
+    dialog->Btn_Insert_Row->click();
+    EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Function, 1), QString());
+    EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Mnemonic, 2), u"Function 1"_s);
+
+    // Copy a function; a later showing still pastes it, while a copied rule is forgotten.
+    dialog->ACG->Select_Row(2);
+    dialog->Btn_Copy_Row->click();
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    dialog->ASG->Select_Row(1);
+    dialog->Btn_Copy_Row->click();
+    EXPECT_TRUE(dialog->ASG_Copied);
+    dialog->reject();
+    Open();
+    EXPECT_FALSE(dialog->ASG_Copied);
+    EXPECT_TRUE(dialog->ACG_Copied);
+    EXPECT_FALSE(dialog->Rule_Table_Data().Read_Only(Rule_Col::Mnemonic, 256));
+    boxes.Clear();
+    dialog->Btn_Paste_Row->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{u"Error!!! Copy a valid row before Paste it"_s});
+}
+
+TEST_F(UDALI_Access_Test, Filled_Rows_Below_The_End_Are_Only_Dropped_After_A_Yes)
+{
+    Open();
+    Put_Rule(1);
+    Put_Rule(3);
+    boxes.Answer({false});
+    OK();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Question_Box);
+    EXPECT_TRUE(boxes.Last().contains(u"row 2"_s)) << boxes.Last().toStdString();
+    EXPECT_EQ(dialog->PC_DALI->currentWidget(), dialog->TS_Set_Access);
+    EXPECT_EQ(dialog->ASG->Current_Row(), 3);
+    EXPECT_TRUE(Nothing_Written());
+    EXPECT_TRUE(dialog->isVisible());
+
+    boxes.Clear();
+    boxes.Answer({true});
+    OK();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(DALI2().count("<row "), 1);
+}
+
+TEST_F(UDALI_Access_Test, A_Bad_File_Is_Reported_And_Replaced_Only_After_A_Yes)
+{
+    folder.Write(u"DALI_Access.xml"_s, "<DALI_Access><DALI_ID_DEVICE_4>1</DALI_ID_DEVICE_4></DALI_Access>");
+    const QByteArray broken = "<DALI2_Access>\n<DALI2_Functions_Rules>\n<row Function=\"Toggle\"\n</DALI2_Access>";
+    folder.Write(u"DALI2_Access.xml"_s, broken);
+    const QByteArray devices = DALI();
+    Open();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_TRUE(boxes.Last().startsWith(u"DALI2_Access.xml"_s)) << boxes.Last().toStdString();
+    EXPECT_TRUE(boxes.Last().contains(u"line "_s)) << boxes.Last().toStdString();
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Enable, 5), u"Y"_s);
+    EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Function, 1), QString());
+
+    boxes.Clear();
+    boxes.Answer({false});
+    OK();
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{u"DALI2_Access.xml was not read whole: saving replaces it with what this page shows. Save anyway?"_s});
+    EXPECT_EQ(DALI(), devices);
+    EXPECT_EQ(DALI2(), broken);
+    EXPECT_TRUE(dialog->isVisible());
+
+    boxes.Clear();
+    boxes.Answer({true});
+    OK();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(DALI2().startsWith("<DALI2_Access><DALI2_Functions_Rules/>"));
+}
+
+TEST_F(UDALI_Access_Test, Rows_Left_Out_Of_A_File_Are_Told_And_Count_As_Not_Read_Whole)
+{
+    QByteArray bytes = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>";
+    for (int i = 1; i <= 258; ++i)
+        bytes += "<row Enable=\"N\" DeviceSensor=\"Device\"/>";
+    bytes += "</DALI2_SetAccess_Rules></DALI2_Access>";
+    folder.Write(u"DALI2_Access.xml"_s, bytes);
+    Open();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
+    EXPECT_EQ(boxes.Last(), u"DALI2_Access.xml holds more rows than the table: 2 were not loaded."_s);
+    boxes.Clear();
+    OK();
+    EXPECT_TRUE(boxes.Last().startsWith(u"DALI2_Access.xml was not read whole"_s));
+    EXPECT_EQ(DALI2(), bytes);
+    EXPECT_FALSE(QFile::exists(folder.File(u"DALI_Access.xml"_s)));
+}
+
+TEST_F(UDALI_Access_Test, A_Failed_Write_Names_The_File_And_Keeps_The_Dialog_Open)
+{
+    QDir(folder.Path()).mkdir(u"DALI2_Access.xml"_s); // a folder stands where the file goes
+    Open();
+    EXPECT_TRUE(boxes.Last().startsWith(u"DALI2_Access.xml cannot be read"_s)) << boxes.Last().toStdString();
+    boxes.Clear();
+    boxes.Answer({true}); // replace what could not be read
+    OK();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_TRUE(boxes.Last().contains(u"DALI2_Access.xml cannot be saved: "_s)) << boxes.Last().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(UDALI_Access_Test, The_Sample_Configuration_Rewritten_By_The_Dialog_Compiles_To_The_Same_Image)
+{
+    for (const char *name : {"DALI_Access.xml", "DALI2_Access.xml", "ParGen.xml", "ModbusTCPM_SetAccess.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1/") + QLatin1String(name),
+                                folder.File(QLatin1String(name))));
+    Image_Compiler compiler;
+    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder.Path())), QString());
+    const QByteArray before = compiler.Image();
+
+    Open();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    EXPECT_NE(dialog->Rule_Table_Data().Cell(Rule_Col::Dev_Sen, 1), QString());
+    OK();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    ASSERT_FALSE(dialog->isVisible());
+    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder.Path())), QString());
+    EXPECT_EQ(compiler.Image(), before);
+}
+
+TEST_F(UDALI_Access_Test, Enter_In_A_Grid_Does_Not_Press_Ok)
+{
+    Open();
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    dialog->ASG->setFocus();
+    dialog->ASG->Set_Current_Cell(Rule_Col::Mnemonic, 1);
+    QTest::keyClick(dialog->ASG, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    // Typing into a cell and ending it with Enter keeps the dialog open as well.
+    QTest::keyClick(dialog->ASG, Qt::Key_H); // starts the editor
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, dialog->ASG);
+    QTest::keyClicks(editor, u"all"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Mnemonic, 1), u"hall"_s);
+    EXPECT_TRUE(Nothing_Written());
+}
+} // namespace
