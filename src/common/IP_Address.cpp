@@ -96,6 +96,5 @@ bool Split_IP_Address(QStringView text, std::array<QString, 4> &parts)
 
 bool Check_IP_Address(const QString &text)
 {
-    std::array<QString, 4> parts;
-    return Split_IP_Address(text, parts);
+    return Read_IP_Address(QStringView(text)).has_value();
 }

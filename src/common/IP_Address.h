@@ -22,6 +22,6 @@ std::optional<IP_Parts> Read_IP_Address(std::string_view text);
 // 010), for the fields of the update dialog. The parts are set only when the address is valid.
 bool Split_IP_Address(QStringView text, std::array<QString, 4> &parts);
 
-// Whether a rule's address is valid: four parts cut at the first three dots (the fourth part is
-// everything after the third), each a decimal integer 0 to 255. An empty text is invalid.
+// Whether a rule's address is valid, read as Read_IP_Address reads it (so the page's check and the
+// image compiler take the same addresses). An empty text is invalid.
 bool Check_IP_Address(const QString &text);

@@ -229,7 +229,7 @@ TEST(Cli, Language_Template_Writes_Every_Text_As_A_Language_File)
     const QString file = out.File(QStringLiteral("Template.lng"));
     const Run_Result written = Run_Cli({QStringLiteral("language-template"), file});
     EXPECT_EQ(written.Exit_Code, 0) << written.Err.constData();
-    const QByteArray text = Read(file);
+    const QByteArray text = Read_File(file);
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(text.contains("\r\nSTR 21 = DALI Access\r\n"));
     EXPECT_TRUE(text.contains("\r\nSTR 463 = \xC2\xB6 DALI \xC2\xB6\r\n"));
