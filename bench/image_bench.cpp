@@ -173,8 +173,8 @@ void Image_Compile_Maximal(benchmark::State &state)
 }
 BENCHMARK(Image_Compile_Maximal)->Unit(benchmark::kMicrosecond);
 
-// The compile against the parse alone, taken turn about so that both see the same machine: the
-// median of the per-round ratios is the figure to keep below 1.5.
+// The compile against the parse alone, taken turn about so that both see the same machine and the
+// same state of the heap: the median of the per-round ratios is the figure to watch.
 void Image_Compile_To_Parse_Ratio(benchmark::State &state)
 {
     const Image_Sources &s = Project().Sources;
