@@ -96,5 +96,5 @@ bool Split_IP_Address(QStringView text, std::array<QString, 4> &parts)
 
 bool Check_IP_Address(const QString &text)
 {
-    return Read_IP_Address(QStringView(text)).has_value();
+    return !Read_IP_Address(QStringView(text)).has_value();
 }

@@ -22,6 +22,6 @@ std::optional<IP_Parts> Read_IP_Address(std::string_view text);
 // 010), for the fields of the update dialog. The parts are set only when the address is valid.
 bool Split_IP_Address(QStringView text, std::array<QString, 4> &parts);
 
-// Whether a rule's address is valid, read as Read_IP_Address reads it (so the page's check and the
-// image compiler take the same addresses). An empty text is invalid.
+// True when a rule's address is NOT valid, read as Read_IP_Address reads it (so the page's check
+// and the image compiler take the same addresses). An empty text is not valid.
 bool Check_IP_Address(const QString &text);
