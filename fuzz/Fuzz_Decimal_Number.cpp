@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,6 +41,13 @@ void Check(const QString &text, QChar separator)
     float value = 0.0f;
     const bool read = Str_To_Float_Sep(text, separator, value);
     const std::string label = "\"" + text.toStdString() + "\" with \"" + QString(separator).toStdString() + "\"";
+    // The compiler's form on the UTF-8 bytes reads the same.
+    const QByteArray utf8 = text.toUtf8();
+    float bytes_value = 0.0f;
+    const bool bytes_read = Str_To_Float_Sep(std::string_view(utf8.constData(), std::size_t(utf8.size())),
+                                             char(separator.unicode()), bytes_value);
+    FUZZ_CHECK(bytes_read == read && std::bit_cast<std::uint32_t>(bytes_value) == std::bit_cast<std::uint32_t>(value),
+               label + " reads otherwise as bytes");
     if (!read)
         FUZZ_CHECK(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(1.0f), label + " fails without 1.0");
     else

@@ -59,30 +59,30 @@ bool Below_Smallest(const std::string &plain)
     return power + (negative ? -exponent : exponent) < 0;
 }
 
-} // namespace
-
-bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
+template <typename Char>
+bool Read_Form(const Char *text, std::size_t end, char separator, float &value)
 {
     value = 1.0f;
-    const char16_t other = separator == u'.' ? u',' : u'.';
-    text = Trimmed_View(text);
-    const qsizetype end = text.size();
-
-    // Build a C-locale form of the number while checking its shape.
+    const char other = separator == '.' ? ',' : '.';
+    // The number's C-locale form, built while its shape is checked.
     std::string plain;
-    qsizetype i = 0;
-    if (i < end && (text[i] == u'+' || text[i] == u'-'))
-        plain += char(text[i++].unicode());
+    const auto at = [&](std::size_t i) { return unsigned(text[i]); };
+
+    std::size_t i = 0;
+    if (i < end && at(i) == '-')
+        plain += '-';
+    if (i < end && (at(i) == '+' || at(i) == '-'))
+        ++i;
     int digits = 0;
     bool seen_separator = false;
     for (; i < end; ++i) {
-        char16_t c = text[i].unicode();
-        if (c == other)
-            c = separator.unicode();
-        if (c >= u'0' && c <= u'9') {
+        unsigned c = at(i);
+        if (c == unsigned(other))
+            c = unsigned(separator);
+        if (c >= '0' && c <= '9') {
             plain += char(c);
             ++digits;
-        } else if (c == separator.unicode() && !seen_separator) {
+        } else if (c == unsigned(separator) && !seen_separator) {
             plain += '.';
             seen_separator = true;
         } else {
@@ -91,37 +91,61 @@ bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
     }
     if (digits == 0)
         return false;
-    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < end && (at(i) == 'e' || at(i) == 'E')) {
         plain += 'e';
         ++i;
-        if (i < end && (text[i] == u'+' || text[i] == u'-'))
-            plain += char(text[i++].unicode());
+        if (i < end && (at(i) == '+' || at(i) == '-'))
+            plain += char(at(i++));
         int exponent_digits = 0;
-        for (; i < end && text[i] >= u'0' && text[i] <= u'9'; ++i, ++exponent_digits)
-            plain += char(text[i].unicode());
+        for (; i < end && at(i) >= '0' && at(i) <= '9'; ++i, ++exponent_digits)
+            plain += char(at(i));
         if (exponent_digits == 0)
             return false;
     }
     if (i != end)
         return false;
-    // from_chars, not strtod: it never follows the C locale, whose decimal point may be a comma.
-    double number = 0.0;
+
+    // from_chars, not strtof: it never follows the C locale, whose decimal point may be a comma.
+    // Rounded once, from the text to single precision: a text that rounds to the largest value is
+    // that value, one beyond it fails.
     const char *first = plain.data();
     const char *last = first + plain.size();
-    if (*first == '+')
-        ++first;
+    float number = 0.0f;
     const std::from_chars_result read = std::from_chars(first, last, number);
-    // Too small for a double as for a float: the nearest single-precision value, 0 with its sign,
-    // as a number too small for a float alone (1e-60) gives.
-    if (read.ec == std::errc::result_out_of_range && read.ptr == last && Below_Smallest(plain)) {
-        value = plain[0] == '-' ? -0.0f : 0.0f;
-        return true;
-    }
-    if (read.ec != std::errc() || read.ptr != last || !std::isfinite(number)
-        || std::fabs(number) > 3.4028234663852886e38)
+    if (read.ptr != last)
         return false;
-    value = static_cast<float>(number);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Too small for single precision is the nearest single-precision value: 0 with its sign, or a
+    // tiny value.
+        double wide = 0.0;
+        const std::from_chars_result again = std::from_chars(first, last, wide);
+        // Too small even for a double (1e-400) follows the same rule as 1e-60: 0 with its sign.
+        if (again.ec == std::errc::result_out_of_range && again.ptr == last && Below_Smallest(plain))
+            wide = plain[0] == '-' ? -0.0 : 0.0;
+        else if (again.ec != std::errc() || again.ptr != last || !(std::fabs(wide) < 1.0))
+            return false;
+        number = static_cast<float>(wide);
+    } else if (read.ec != std::errc()) {
+        return false;
+    }
+    value = number;
     return true;
+}
+
+} // namespace
+
+bool Str_To_Float_Sep(QStringView text, QChar separator, float &value)
+{
+    text = Trimmed_View(text);
+    // Get_Decimal_Separator gives "," or "."; any other separator stands for a control character.
+    const char16_t s = separator.unicode();
+    return Read_Form(text.utf16(), std::size_t(text.size()), s < 128 ? char(s) : '\x01', value);
+}
+
+bool Str_To_Float_Sep(std::string_view text, char separator, float &value)
+{
+    text = Trimmed_View(text);
+    return Read_Form(text.data(), text.size(), separator, value);
 }
 
 bool Read_Decimal_Number(QStringView text, float &value)

@@ -2,53 +2,91 @@
 
 #include <limits>
 
+namespace {
+
+// The grammar over characters up to an end that the caller defines: the end of a view, or the
+// terminating zero of a text (no length to measure first).
+template <typename Char, typename At_End>
+bool Read_Form(const Char *p, At_End at_end, qint64 &value)
+{
+    // Nearly every value is a short run of decimal digits: read it at once. 18 digits cannot
+    // overflow; anything else takes the whole grammar below.
+    {
+        std::uint64_t number = 0;
+        const Char *q = p;
+        while (!at_end(q) && unsigned(*q) - unsigned('0') < 10u) {
+            number = number * 10 + (unsigned(*q) - unsigned('0'));
+            ++q;
+        }
+        if (q != p && q - p <= 18 && at_end(q)) {
+            value = qint64(number);
+            return true;
+        }
+    }
+
+    while (!at_end(p) && *p == Char(' '))
+        ++p;
+    bool negative = false;
+    if (!at_end(p) && (*p == Char('+') || *p == Char('-'))) {
+        negative = *p == Char('-');
+        ++p;
+    }
+    unsigned base = 10;
+    if (!at_end(p) && *p == Char('$')) {
+        base = 16;
+        ++p;
+    } else if (!at_end(p) && *p == Char('0') && !at_end(p + 1) && p[1] == Char('x')) {
+        base = 16;
+        p += 2;
+    }
+    if (at_end(p))
+        return false;
+    std::uint64_t number = 0;
+    const std::uint64_t limit = negative ? std::uint64_t(std::numeric_limits<qint64>::max()) + 1
+                                         : std::uint64_t(std::numeric_limits<qint64>::max());
+    for (; !at_end(p); ++p) {
+        const unsigned c = unsigned(*p);
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        if (number > (limit - digit) / base)
+            return false;
+        number = number * base + digit;
+    }
+    value = negative ? qint64(0 - number) : qint64(number);
+    return true;
+}
+
+} // namespace
+
 std::optional<qint64> Read_Integer_Text(QStringView text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    int base = 10;
-    if (i < n && text[i] == u'$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= n)
+    const char16_t *end = text.utf16() + text.size();
+    qint64 value;
+    if (!Read_Form(text.utf16(), [end](const char16_t *p) { return p == end; }, value))
         return std::nullopt;
-    quint64 value = 0;
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
-                                   : quint64(std::numeric_limits<qint64>::max());
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return std::nullopt;
-        if (value > (limit - quint64(digit)) / quint64(base))
-            return std::nullopt;
-        value = value * quint64(base) + quint64(digit);
-    }
-    if (negative)
-        return value == quint64(std::numeric_limits<qint64>::max()) + 1 ? std::numeric_limits<qint64>::min()
-                                                                         : -qint64(value);
-    return qint64(value);
+    return value;
 }
 
 qint64 Read_Integer_Text(QStringView text, qint64 fallback)
 {
     const std::optional<qint64> value = Read_Integer_Text(text);
     return value ? *value : fallback;
+}
+
+bool Read_Integer_Text(std::string_view text, qint64 &value)
+{
+    const char *end = text.data() + text.size();
+    return Read_Form(text.data(), [end](const char *p) { return p == end; }, value);
+}
+
+bool Read_Integer_Text(const char *text, qint64 &value)
+{
+    return Read_Form(text, [](const char *p) { return *p == 0; }, value);
 }

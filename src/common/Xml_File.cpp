@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -10,12 +12,6 @@ namespace {
 
 constexpr unsigned Parse_Flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata
                                  | pugi::parse_doctype;
-
-bool Is_Name_Char(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-           || c == '.' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
-}
 
 // The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
 std::size_t Reference_Length(std::string_view text, std::size_t at)
@@ -105,14 +101,27 @@ std::size_t Bad_Reference(std::string_view text)
 // The offset of an entity declaration in a document type before the root element, else npos.
 std::size_t Entity_Declaration(std::string_view text)
 {
-    const std::size_t doctype = text.find("<!DOCTYPE");
-    if (doctype == std::string_view::npos)
-        return std::string_view::npos;
-    // Only a document type in the prolog counts: before the first element's start tag.
-    for (std::size_t i = 0; i < doctype; ++i) {
-        if (text[i] == '<' && i + 1 < text.size() && Is_Name_Char(text[i + 1]) && text[i + 1] != '-'
-            && text[i + 1] != '.')
+    // Only a document type in the prolog counts: before it stand nothing but the declaration,
+    // instructions, comments and blanks, so the search ends at the first other "<".
+    std::size_t doctype = 0;
+    while (true) {
+        doctype = text.find('<', doctype);
+        if (doctype == std::string_view::npos)
             return std::string_view::npos;
+        const std::string_view rest = text.substr(doctype);
+        std::string_view end;
+        if (rest.starts_with("<?"))
+            end = "?>";
+        else if (rest.starts_with("<!--"))
+            end = "-->";
+        else if (rest.starts_with("<!DOCTYPE"))
+            break;
+        else
+            return std::string_view::npos;
+        doctype = text.find(end, doctype + 2);
+        if (doctype == std::string_view::npos)
+            return std::string_view::npos;
+        doctype += end.size();
     }
     const std::size_t entity = text.find("<!ENTITY", doctype);
     const std::size_t root = text.find(']', doctype);
@@ -121,64 +130,92 @@ std::size_t Entity_Declaration(std::string_view text)
     return entity;
 }
 
-// A key that tells most attribute names apart without comparing them.
-std::uint32_t Name_Key(const char *name, std::size_t length)
+// The first element (in document order) that repeats an attribute, with the repeated name. Every
+// attribute of the document passes here, so the walk keeps to few calls into pugixml: a name's
+// first eight bytes are its key, the key's hash marks one of 256 bits, and only a name whose bit
+// an earlier name of the element set is compared with the earlier names of the same key. A null
+// attribute or node has the empty name, which ends a list.
+pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view buffer, const char *&name)
 {
-    const auto first = static_cast<unsigned char>(name[0]);
-    const auto last = static_cast<unsigned char>(length ? name[length - 1] : 0);
-    return (static_cast<std::uint32_t>(length) << 16) ^ (static_cast<std::uint32_t>(first) << 8) ^ last;
-}
-
-// The first element (in document order) that repeats an attribute, with the repeated name.
-pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, const char *&name)
-{
-    constexpr int Quick = 32;
-    std::uint32_t keys[Quick];
-    const char *names[Quick];
-    std::size_t lengths[Quick];
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const auto end = begin + buffer.size();
     pugi::xml_node node = top;
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            int count = 0;
-            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-                const char *n = a.name();
-                const std::size_t length = std::strlen(n);
-                const std::uint32_t key = Name_Key(n, length);
-                const int limit = count < Quick ? count : Quick;
-                for (int j = 0; j < limit; ++j) {
-                    if (keys[j] == key && lengths[j] == length && std::memcmp(names[j], n, length) == 0) {
-                        name = n;
-                        return node;
-                    }
-                }
-                if (count >= Quick) {
-                    // Elements with many attributes are compared the long way.
-                    for (pugi::xml_attribute b = node.first_attribute(); b != a; b = b.next_attribute()) {
-                        if (std::strcmp(b.name(), n) == 0) {
+    std::size_t depth = 0;
+    while (true) {
+        const pugi::xml_attribute first = node.first_attribute();
+        std::uint64_t seen[4] = {};
+        constexpr int Kept = 64;
+        std::uint64_t keys[Kept];
+        const char *names[Kept];
+        int count = 0;
+        for (pugi::xml_attribute a = first;; a = a.next_attribute()) {
+            const char *n = a.name();
+            if (*n == 0)
+                break;
+            // The hash of the name's first eight bytes, read as one word where the parse in place
+            // left the name in the buffer.
+            std::uint64_t key = 0;
+            const auto at = reinterpret_cast<std::uintptr_t>(n);
+            if (std::endian::native == std::endian::little && at >= begin && at <= end && end - at >= 8) {
+                std::memcpy(&key, n, 8);
+                // Keep the bytes before the terminating zero: the lowest zero byte is flagged exactly.
+                const std::uint64_t zero = (key - 0x0101010101010101u) & ~key & 0x8080808080808080u;
+                if (zero != 0)
+                    key &= (zero & (0 - zero)) - 1;
+            } else {
+                for (std::size_t i = 0; i < 8 && n[i] != 0; ++i)
+                    key |= std::uint64_t(static_cast<unsigned char>(n[i])) << (8 * i);
+            }
+            const auto hash = static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> 56);
+            const std::uint64_t bit = std::uint64_t(1) << (hash & 63);
+            if ((seen[hash >> 6] & bit) != 0) {
+                if (count <= Kept) {
+                    for (int j = 0; j < count; ++j) {
+                        if (keys[j] == key && std::strcmp(names[j], n) == 0) {
                             name = n;
                             return node;
                         }
                     }
                 } else {
-                    keys[count] = key;
-                    names[count] = n;
-                    lengths[count] = length;
+                    // Elements with more names than are kept are compared the long way.
+                    for (pugi::xml_attribute b = first;; b = b.next_attribute()) {
+                        const char *earlier = b.name();
+                        if (earlier == n)
+                            break;
+                        if (std::strcmp(earlier, n) == 0) {
+                            name = n;
+                            return node;
+                        }
+                    }
                 }
-                ++count;
             }
+            seen[hash >> 6] |= bit;
+            if (count < Kept) {
+                keys[count] = key;
+                names[count] = n;
+            }
+            ++count;
         }
-        // Depth first, in document order.
-        if (node.first_child()) {
-            node = node.first_child();
-        } else {
-            while (node && !node.next_sibling() && node != top)
-                node = node.parent();
-            if (!node || node == top)
+
+        // Depth first, in document order; the depth tells when the walk is back at the top.
+        const pugi::xml_node child = node.first_child();
+        if (child) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (true) {
+            if (depth == 0)
+                return {};
+            const pugi::xml_node next = node.next_sibling();
+            if (next) {
+                node = next;
                 break;
-            node = node.next_sibling();
+            }
+            node = node.parent();
+            --depth;
         }
     }
-    return {};
 }
 
 } // namespace
@@ -251,7 +288,7 @@ Xml_Outcome Xml_File::Parse(const QString &path)
     }
 
     const char *repeated = nullptr;
-    const pugi::xml_node element = Repeated_Attribute(doc_, repeated);
+    const pugi::xml_node element = Repeated_Attribute(doc_, text, repeated);
     if (element) {
         const std::ptrdiff_t offset = element.offset_debug();
         const QString what = QStringLiteral("attribute %1 is repeated on element %2")
@@ -322,6 +359,21 @@ std::string Xml_Text_Utf8(const pugi::xml_node &element)
             text += child.value();
     }
     return text;
+}
+
+std::string_view Xml_Text_View(const pugi::xml_node &element, std::string &scratch)
+{
+    const pugi::xml_node first = element.first_child();
+    if (!first)
+        return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    scratch.clear();
+    for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            scratch += child.value();
+    }
+    return scratch;
 }
 
 QString Xml_Text(const pugi::xml_node &element)

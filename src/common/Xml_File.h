@@ -5,6 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include <string>
+#include <string_view>
+
 // The one way every file of the program is read as XML: the settings file, the page files and
 // the image compiler all load through here, so every file is read the same way and every fault
 // is reported the same way: the file's name, where in the file (line and column) and what.
@@ -50,6 +53,10 @@ public:
     // before it. Null when nothing was loaded.
     pugi::xml_node First_Node() const;
 
+    // The buffer parsed in place: the document's names and values lie in it, except when pugixml
+    // converted the file's encoding into a buffer of its own.
+    const QByteArray &Parsed_Bytes() const { return bytes_; }
+
     // Line and column (both from 1) of a byte offset in the last bytes loaded.
     void Line_Column(std::ptrdiff_t offset, int &line, int &column) const;
 
@@ -71,3 +78,6 @@ private:
 QString Xml_Text(const pugi::xml_node &element);
 // The same as UTF-8 bytes, for readers that work on bytes.
 std::string Xml_Text_Utf8(const pugi::xml_node &element);
+// Xml_Text_Utf8 without a copy in the usual case of one piece of text: a view of the document's own
+// text then, else of scratch, which receives the joined pieces. Valid while both last.
+std::string_view Xml_Text_View(const pugi::xml_node &element, std::string &scratch);

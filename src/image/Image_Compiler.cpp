@@ -1,220 +1,26 @@
 #include "image/Image_Compiler.h"
 
-#include "common/Decimal_Number.h"
-#include "platform/File_Save.h"
+#include "image/Compile_Run.h"
+
 #include "common/Active_Configuration.h"
+#include "common/Decimal_Number.h"
+#include "common/IP_Address.h"
+#include "common/Product_Identity.h"
+#include "platform/File_Save.h"
+#include "platform/Text_Trim.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QtGlobal>
-
-#include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
-#include <limits>
 
-using namespace Image;
+// The four file readers come first, with the texts they turn into codes; the loading, the
+// messages and the compiler's own steps follow them.
 
-Image_Sources Image_Sources::From(const Project_Files &files)
-{
-    return {files.ParGen, files.DALI_Access, files.DALI2_Access, files.ModbusTCPM_SetAccess};
-}
+namespace Image::Compiling {
 
-Image_Sources Image_Sources::In_Folder(const QString &project_folder)
-{
-    return From(Project_Files::In(project_folder));
-}
-
-namespace {
-
-// The integer text grammar over characters up to an end that the caller defines: the end of a
-// view, or the terminating zero of an attribute value (no length to measure first).
-template <typename At_End>
-Q_NEVER_INLINE bool Read_Integer_Text_Form(const char *p, At_End at_end, std::int64_t &value)
-{
-    while (!at_end(p) && *p == ' ')
-        ++p;
-    bool negative = false;
-    if (!at_end(p) && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    unsigned base = 10;
-    if (!at_end(p) && *p == '$') {
-        base = 16;
-        ++p;
-    } else if (!at_end(p) && *p == '0' && !at_end(p + 1) && (p[1] == 'x' || p[1] == 'X')) {
-        base = 16;
-        p += 2;
-    }
-    if (at_end(p))
-        return false;
-    std::uint64_t number = 0;
-    const std::uint64_t limit = negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
-                                         : std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    for (; !at_end(p); ++p) {
-        const char c = *p;
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = unsigned(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = unsigned(c - 'A' + 10);
-        else
-            return false;
-        // Below 2^58 no digit can pass the limit; the exact test costs a division.
-        if (number >= (std::uint64_t(1) << 58) && number > (limit - digit) / base)
-            return false;
-        number = number * base + digit;
-    }
-    value = negative ? std::int64_t(0 - number) : std::int64_t(number);
-    return true;
-}
-
-// Nearly every value is a short run of decimal digits; such a text is read here, anything else by
-// the whole grammar. 18 digits cannot overflow; a longer run is read again.
-template <typename At_End>
-Q_ALWAYS_INLINE bool Read_Integer(const char *p, At_End at_end, std::int64_t &value)
-{
-    std::uint64_t number = 0;
-    const char *q = p;
-    while (!at_end(q) && unsigned(*q - '0') < 10) {
-        number = number * 10 + unsigned(*q - '0');
-        ++q;
-    }
-    if (q != p && q - p <= 18 && at_end(q)) {
-        value = std::int64_t(number);
-        return true;
-    }
-    return Read_Integer_Text_Form(p, at_end, value);
-}
-
-Q_ALWAYS_INLINE bool Read_Terminated(const char *text, std::int64_t &value)
-{
-    return Read_Integer(text, [](const char *p) { return *p == 0; }, value);
-}
-
-Q_ALWAYS_INLINE bool Read_View(std::string_view text, std::int64_t &value)
-{
-    const char *end = text.data() + text.size();
-    return Read_Integer(text.data(), [end](const char *p) { return p == end; }, value);
-}
-
-} // namespace
-
-bool Read_Integer_Bytes(const char *text, std::int64_t &value)
-{
-    return Read_Terminated(text, value);
-}
-
-bool Read_Integer_Bytes(std::string_view text, std::int64_t &value)
-{
-    return Read_View(text, value);
-}
-
-namespace {
-
-std::int64_t Integer_Value(std::string_view text, std::int64_t fallback)
-{
-    std::int64_t value;
-    return Read_View(text, value) ? value : fallback;
-}
-
-std::int64_t Integer_Value(const char *text, std::int64_t fallback)
-{
-    std::int64_t value;
-    return Read_Terminated(text, value) ? value : fallback;
-}
-
-// Blanks and control characters off both ends, as the pages trim.
-std::string_view Trim(std::string_view text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-bool Equal_Upper(std::string_view text, std::string_view upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
-
-// Equal_Upper on an attribute value, read up to its terminating zero.
-inline bool Equal_Upper(const char *text, const char *upper)
-{
-    for (; *upper != 0; ++text, ++upper) {
-        char c = *text;
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != *upper)
-            return false;
-    }
-    return *text == 0;
-}
-
-inline bool Starts_With(const char *text, const char *prefix)
-{
-    for (; *prefix != 0; ++text, ++prefix)
-        if (*text != *prefix)
-            return false;
-    return true;
-}
-
-// Exact comparison of short texts, inlined: the readers make tens of thousands of them.
-inline bool Is(const char *text, const char *constant)
-{
-    for (;; ++text, ++constant) {
-        if (*text != *constant)
-            return false;
-        if (*constant == 0)
-            return true;
-    }
-}
-
-// Index of text in a null-terminated list, or -1.
-template <std::size_t N>
-int Find(const char *const (&list)[N], const char *text)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (Is(text, list[i]))
-            return int(i);
-    return -1;
-}
-
-struct Coded
-{
-    const char *Text;
-    int Code;
-};
-
-template <std::size_t N>
-bool Find_Code(const Coded (&table)[N], const char *text, int &code)
-{
-    for (const Coded &entry : table)
-        if (Is(text, entry.Text)) {
-            code = entry.Code;
-            return true;
-        }
-    return false;
-}
+// ---- the texts of the files and their codes ----
 
 const char *const Device_Types[] = {"Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp",
                                     "Dimmer", "Converter", "Led Lamp", "Actuator On Off", "Color Control",
@@ -234,146 +40,11 @@ const char *const Conditions[] = {"No Condition",          "When Equal to Value"
                                   "When Greater to Value", "AND Logic with Value",  "OR Logic with Value",
                                   "XOR Logic with Value",  "NAND Logic with Value", "NOR Logic with Value"};
 
-QString Quote(const char *text)
-{
-    return u'"' + QString::fromUtf8(text) + u'"';
-}
+// The version the image names, written once, in the project's version.
+constexpr std::string_view Version_Text = TESSERA_VERSION_TEXT;
+static_assert(Version_Text.size() <= 8, "the image holds eight bytes of version text");
 
-// A constant text with its bytes and terminating zero packed into words, to compare a word at a time.
-struct Literal
-{
-    const char *Text = nullptr;
-    std::size_t Words = 0; // 0: too long, compared byte by byte
-    std::array<std::uint64_t, 4> Bits{};
-    std::array<std::uint64_t, 4> Mask{};
-};
-
-constexpr Literal Make_Literal(const char *text)
-{
-    Literal literal;
-    literal.Text = text;
-    std::size_t length = 0;
-    while (text[length] != 0)
-        ++length;
-    if (length + 1 > 8 * literal.Bits.size())
-        return literal;
-    literal.Words = (length + 1 + 7) / 8;
-    for (std::size_t i = 0; i <= length; ++i) {
-        const unsigned shift = unsigned(8 * (i % 8));
-        literal.Bits[i / 8] |= std::uint64_t(static_cast<unsigned char>(text[i])) << shift;
-        literal.Mask[i / 8] |= std::uint64_t(0xFF) << shift;
-    }
-    return literal;
-}
-
-// The bytes of the loaded file. Parsed in place, the document's names and values lie in them, and
-// a comparison may read whole words past a text's end as long as it stays inside; any other text
-// is compared byte by byte.
-class Text_Buffer
-{
-public:
-    void Set(const char *begin, std::size_t size)
-    {
-        begin_ = reinterpret_cast<std::uintptr_t>(begin);
-        end_ = begin_ + size;
-    }
-
-    bool Same(const char *text, const Literal &literal) const
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
-            if (literal.Words != 0 && at >= begin_ && at <= end_ && end_ - at >= 8 * literal.Words) {
-                for (std::size_t i = 0; i < literal.Words; ++i) {
-                    std::uint64_t word;
-                    std::memcpy(&word, text + 8 * i, sizeof word);
-                    if (((word ^ literal.Bits[i]) & literal.Mask[i]) != 0)
-                        return false;
-                }
-                return true;
-            }
-        }
-        return std::strcmp(text, literal.Text) == 0;
-    }
-
-private:
-    std::uintptr_t begin_ = 0;
-    std::uintptr_t end_ = 0;
-};
-
-// The names a reader looks up, with the names that start with each character.
-template <std::size_t N>
-struct Name_Set
-{
-    static_assert(N <= 32);
-    std::array<Literal, N> Names{};
-    std::array<std::uint32_t, 128> Starting{}; // bit i: Names[i] starts with the character
-};
-
-template <std::size_t N>
-constexpr Name_Set<N> Make_Name_Set(const char *const (&names)[N])
-{
-    Name_Set<N> set;
-    for (std::size_t i = 0; i < N; ++i) {
-        set.Names[i] = Make_Literal(names[i]);
-        set.Starting[static_cast<unsigned char>(names[i][0]) & 127u] |= std::uint32_t(1) << i;
-    }
-    return set;
-}
-
-// The attribute values of one row, found in one pass over them; as with a lookup by name, the
-// first attribute of a name counts. The pages write attributes in a fixed order, so each name is
-// first tried against the one after the last match; another name is looked up by its first
-// character. Names the readers never use are not in the set and cost a character or two.
-template <std::size_t N>
-class Row_Attributes
-{
-public:
-    Row_Attributes(const Name_Set<N> &set, pugi::xml_node row, const Text_Buffer &buffer)
-    {
-        std::uint32_t pending = N == 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << N) - 1;
-        std::size_t next = 0;
-        // A parsed attribute always has a name, so an empty one is the end of the list.
-        for (pugi::xml_attribute a = row.first_attribute();; a = a.next_attribute()) {
-            const char *name = a.name();
-            if (*name == 0)
-                break;
-            const int i = Match(set, buffer, name, next, pending);
-            if (i < 0)
-                continue;
-            values_[i] = a.value();
-            pending &= ~(std::uint32_t(1) << i);
-            if (pending == 0)
-                break; // later attributes could only repeat a name
-            next = std::size_t(i) + 1;
-        }
-    }
-    bool Has(std::size_t i) const { return values_[i] != nullptr; }
-    // "" for a missing attribute, as pugixml gives.
-    const char *Value(std::size_t i) const { return values_[i] != nullptr ? values_[i] : ""; }
-
-private:
-    static int Match(const Name_Set<N> &set, const Text_Buffer &buffer, const char *name, std::size_t next,
-                     std::uint32_t pending)
-    {
-        const unsigned first = static_cast<unsigned char>(name[0]);
-        if (first >= 128)
-            return -1;
-        std::uint32_t candidates = set.Starting[first] & pending;
-        if (next < N && (candidates >> next & 1u) != 0) {
-            if (buffer.Same(name, set.Names[next]))
-                return int(next);
-            candidates &= ~(std::uint32_t(1) << next);
-        }
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const int i = std::countr_zero(candidates);
-            if (buffer.Same(name, set.Names[i]))
-                return i;
-        }
-        return -1;
-    }
-
-    const char *values_[N] = {};
-};
+// ---- the attributes each rule reader takes ----
 
 constexpr const char *Modbus_Names[] = {"Enable", "IP_Address", "Port",     "Slave_ID", "Type", "Address",
                                         "NPoint", "PollTime",   "MaxError", "Position", "Bit",  "Swap"};
@@ -387,180 +58,17 @@ constexpr const char *Rule_Names[] = {"Enable",   "DeviceSensor", "Type",     "C
 enum Rule_Attribute { R_Enable, R_DeviceSensor, R_Type, R_ChannelNumber, R_Instance, R_Event, R_Command, R_TimeSend,
                       R_TimeOut, R_Function, R_Position, R_NumBytes };
 constexpr Name_Set Rule_Set = Make_Name_Set(Rule_Names);
+using Rule_Row = Row_Attributes<std::size(Rule_Names)>;
 
 constexpr const char *Function_Names[] = {"Function", "Condition", "Value", "Channel", "Val", "Next_Function"};
 enum Function_Attribute { F_Function, F_Condition, F_Value, F_Channel, F_Val, F_Next_Function };
 constexpr Name_Set Function_Set = Make_Name_Set(Function_Names);
+using Function_Row = Row_Attributes<std::size(Function_Names)>;
 
 constexpr Literal Coil_Status = Make_Literal("Coil Status");
 constexpr Literal Holding_Register = Make_Literal("Holding Register");
 
-// The dotted address: four parts, the fourth everything after the third dot, so a fifth part fails
-// it. Each part is an integer text with blanks around it.
-bool Read_Address(const char *ip, std::uint64_t &address)
-{
-    // Four runs of decimal digits, read directly.
-    const char *p = ip;
-    std::uint64_t sum = 0;
-    for (int part = 0; part < 4; ++part) {
-        const char *begin = p;
-        std::uint64_t number = 0;
-        while (unsigned(*p - '0') < 10 && p - begin < 18)
-            number = number * 10 + unsigned(*p++ - '0');
-        if (p == begin || *p != (part < 3 ? '.' : 0))
-            break;
-        sum = (sum << 8) + number;
-        if (part == 3) {
-            address = sum;
-            return true;
-        }
-        ++p;
-    }
-    address = 0;
-    std::string_view rest = ip;
-    for (int part = 0; part < 4; ++part) {
-        std::string_view text = rest;
-        std::size_t dot = std::string_view::npos;
-        if (part < 3) {
-            dot = rest.find('.');
-            text = rest.substr(0, dot);
-        }
-        std::int64_t value;
-        if ((part < 3 && dot == std::string_view::npos) || !Read_View(Trim(text), value))
-            return false;
-        address = (address << 8) + std::uint64_t(value);
-        if (part < 3)
-            rest = rest.substr(dot + 1);
-    }
-    return true;
-}
-
-// The target of a function: the first "DALI Channel " anywhere in the text, else the first
-// "DALI Group ", else "DALI Broadcast" anywhere.
-std::uint64_t Target_Code(const char *channel)
-{
-    const char *group = nullptr;
-    bool broadcast = false;
-    for (const char *p = channel; *p != 0; ++p) {
-        if (*p != 'D' || !Starts_With(p, "DALI "))
-            continue;
-        const char *rest = p + 5;
-        if (Starts_With(rest, "Channel "))
-            return std::uint64_t(Integer_Value(rest + 8, 0));
-        if (group == nullptr && Starts_With(rest, "Group "))
-            group = rest + 6;
-        if (Starts_With(rest, "Broadcast"))
-            broadcast = true;
-    }
-    if (group != nullptr)
-        return 63 + std::uint64_t(Integer_Value(group, 1));
-    return broadcast ? 80 : 0;
-}
-
-// One compilation: the tables, the document, and where the readers are.
-class Compile_Run
-{
-public:
-    Compile_Run(Image_Tables &tables, pugi::xml_document &doc, QByteArray &bytes) : t_(tables), doc_(doc), bytes_(bytes)
-    {
-    }
-
-    QString Read_Device_Flags(const QString &path);
-    QString Read_DALI2(const QString &path);
-    QString Read_Modbus_Rules(const QString &path);
-    void Read_Par_Block(const QString &path, QString &error);
-
-private:
-    // Loads the file; false when it does not exist (no error) or on error (error set).
-    bool Load(const QString &path, QString &error);
-    // Load, then the document's first node as the root; a missing file gives an empty error.
-    pugi::xml_node Load_Root(const QString &path, QString &error);
-    QString Where(const char *section, int row) const
-    {
-        return QStringLiteral("%1: %2 row %3: ").arg(file_, QString::fromLatin1(section)).arg(row);
-    }
-    QString Read_SetAccess_Rules(pugi::xml_node section);
-    QString Read_Function_Rules(pugi::xml_node section);
-    QString Read_Modbus_Section(pugi::xml_node section, const char *name, bool write, std::size_t &count);
-    bool Read_Strict(const Modbus_Row &a, Modbus_Attribute which, const char *section, int row, std::int64_t &value,
-                     QString &error) const;
-    Q_NEVER_INLINE QString Missing(const char *section, int row, const char *attribute) const;
-    Q_NEVER_INLINE QString Not_Integer(const char *section, int row, const char *attribute, const char *text) const;
-
-    Image_Tables &t_;
-    pugi::xml_document &doc_;
-    QByteArray &bytes_;
-    Text_Buffer buffer_;
-    QString file_;
-};
-
-bool Compile_Run::Load(const QString &path, QString &error)
-{
-    file_ = QFileInfo(path).fileName();
-    if (path.isEmpty())
-        return false;
-    // Parsed in place from the file's bytes, which live as long as the document.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Only a file that is there and cannot be opened is an error.
-        if (file.exists())
-            error = QStringLiteral("%1 cannot be read: %2").arg(file_, file.errorString());
-        return false;
-    }
-    // The buffer keeps its size from file to file and compilation to compilation.
-    doc_.reset();
-    const qint64 size = file.size();
-    bytes_.resize(qsizetype(size));
-    if (file.read(bytes_.data(), size) != size) {
-        error = QStringLiteral("%1 cannot be read: %2").arg(file_, file.errorString());
-        return false;
-    }
-    const pugi::xml_parse_result result =
-        doc_.load_buffer_inplace(bytes_.data(), std::size_t(bytes_.size()), pugi::parse_default | pugi::parse_comments);
-    if (!result) {
-        error = QStringLiteral("%1 cannot be read as XML: %2 (offset %3)")
-                    .arg(file_, QString::fromUtf8(result.description()))
-                    .arg(result.offset);
-        return false;
-    }
-    buffer_.Set(bytes_.constData(), std::size_t(bytes_.size()));
-    return true;
-}
-
-QString Compile_Run::Missing(const char *section, int row, const char *attribute) const
-{
-    return Where(section, row) + QStringLiteral("attribute %1 is missing").arg(QLatin1String(attribute));
-}
-
-QString Compile_Run::Not_Integer(const char *section, int row, const char *attribute, const char *text) const
-{
-    return Where(section, row) +
-           QStringLiteral("attribute %1 %2 is not an integer").arg(QLatin1String(attribute), Quote(text));
-}
-
-// An attribute that must be there and hold an integer; else error names it.
-Q_ALWAYS_INLINE bool Compile_Run::Read_Strict(const Modbus_Row &a, Modbus_Attribute which, const char *section, int row,
-                                     std::int64_t &value, QString &error) const
-{
-    if (!a.Has(which)) {
-        error = Missing(section, row, Modbus_Names[which]);
-        return false;
-    }
-    if (Read_Terminated(a.Value(which), value))
-        return true;
-    error = Not_Integer(section, row, Modbus_Names[which], a.Value(which));
-    return false;
-}
-
-pugi::xml_node Compile_Run::Load_Root(const QString &path, QString &error)
-{
-    if (!Load(path, error))
-        return {};
-    const pugi::xml_node root = doc_.first_child();
-    if (!root)
-        error = QStringLiteral("%1: the document has no root element").arg(file_);
-    return root;
-}
+// ---- DALI_Access.xml: the device flag words ----
 
 QString Compile_Run::Read_Device_Flags(const QString &path)
 {
@@ -602,25 +110,25 @@ QString Compile_Run::Read_Device_Flags(const QString &path)
         if (seen[device][kind])
             continue;
         seen[device][kind] = true;
-        const char *text = child.child_value();
+        const std::string_view text = Text(child);
         std::uint16_t &word = t_.Flags.Words[device];
         switch (kind) {
         case Enable:
-            if (Is(text, "1"))
+            if (text == "1")
                 word |= Device_Enabled;
             break;
         case Dimming:
-            if (Is(text, "Start Break"))
+            if (text == "Start Break")
                 word |= Device_Start_Break;
             break;
         case Min_Max:
-            if (Is(text, "1"))
+            if (text == "1")
                 word |= Device_Min_Max;
             break;
         case Recall:
-            if (Is(text, "Recall Min-Max Level for Switch"))
+            if (text == "Recall Min-Max Level for Switch")
                 word |= Device_Recall_Min_Max;
-            else if (Is(text, "Recall Old Value Level for Switch"))
+            else if (text == "Recall Old Value Level for Switch")
                 word |= Device_Recall_Old_Value;
             break;
         }
@@ -628,20 +136,22 @@ QString Compile_Run::Read_Device_Flags(const QString &path)
     return {};
 }
 
+// ---- DALI2_Access.xml: the set access rules, then the functions ----
+
 QString Compile_Run::Read_DALI2(const QString &path)
 {
     QString error;
     if (!Load(path, error))
         return error;
-    const pugi::xml_node root = doc_.child("DALI2_Access");
+    const pugi::xml_node root = xml_.Document().child("DALI2_Access");
     if (!root)
-        return QStringLiteral("%1: element DALI2_Access is missing").arg(file_);
+        return Element_Missing("DALI2_Access");
     const pugi::xml_node rules = root.child("DALI2_SetAccess_Rules");
     if (!rules)
-        return QStringLiteral("%1: element DALI2_SetAccess_Rules is missing").arg(file_);
+        return Element_Missing("DALI2_SetAccess_Rules");
     const pugi::xml_node functions = root.child("DALI2_Functions_Rules");
     if (!functions)
-        return QStringLiteral("%1: element DALI2_Functions_Rules is missing").arg(file_);
+        return Element_Missing("DALI2_Functions_Rules");
     error = Read_SetAccess_Rules(rules);
     if (!error.isEmpty())
         return error;
@@ -654,30 +164,25 @@ QString Compile_Run::Read_SetAccess_Rules(pugi::xml_node section)
     bool position_counts = false;
     std::uint64_t position_end = 0;
     int row_number = 0;
-    for (pugi::xml_node row = section.first_child();; row = row.next_sibling()) {
-        const pugi::xml_node_type type = row.type();
-        if (type == pugi::node_null)
-            break;
-        if (type != pugi::node_element)
+    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element)
             continue;
         ++row_number;
-        const Row_Attributes a(Rule_Set, row, buffer_);
+        const Rule_Row a(Rule_Set, row, buffer_);
         if (!Is(a.Value(R_Enable), "Y"))
             continue;
         if (count == SetAccess_Rule_Records)
-            return QStringLiteral("%1: more than %2 enabled rules in DALI2_SetAccess_Rules; the image holds %2")
-                .arg(file_)
-                .arg(SetAccess_Rule_Records);
+            return Too_Many("enabled rules in DALI2_SetAccess_Rules", SetAccess_Rule_Records);
 
         const bool sensor = Is(a.Value(R_DeviceSensor), "Sensor");
         const char *type_text = a.Value(R_Type);
         const int type_code = std::max(sensor ? Find(Sensor_Types, type_text) : Find(Device_Types, type_text), 0);
-        const std::int64_t channel = Integer_Value(a.Value(R_ChannelNumber), 0);
-        const std::int64_t instance = Integer_Value(a.Value(R_Instance), 0);
+        const qint64 channel = Integer_Value(a.Value(R_ChannelNumber), 0);
+        const qint64 instance = Integer_Value(a.Value(R_Instance), 0);
         const char *event = a.Value(R_Event);
-        int event_code_table;
         // Most rules have no event: "" names none and reads as 0.
-        std::int64_t event_code = 0;
+        qint64 event_code = 0;
+        int event_code_table;
         if (event[0] != 0)
             event_code = Find_Code(Button_Events, event, event_code_table) ? event_code_table : Integer_Value(event, 0);
 
@@ -690,16 +195,17 @@ QString Compile_Run::Read_SetAccess_Rules(pugi::xml_node section)
         }
 
         if (!a.Has(R_Function))
-            return Where("DALI2_SetAccess_Rules", row_number) + QStringLiteral("attribute Function is missing");
+            return Missing("DALI2_SetAccess_Rules", row_number, "Function");
         // "3 - Mnemonic" names function 3; a text without a blank names none.
         const char *function_text = a.Value(R_Function);
         const char *blank = std::strchr(function_text, ' ');
-        const std::int64_t function_number =
-            blank == nullptr ? 0
-                             : Integer_Value(Trim(std::string_view(function_text, std::size_t(blank - function_text))), 0);
+        const qint64 function_number =
+            blank == nullptr
+                ? 0
+                : Integer_Value(Trimmed_View(std::string_view(function_text, std::size_t(blank - function_text))), 0);
 
-        std::int64_t position = 0;
-        if (Read_Terminated(a.Value(R_Position), position) && position >= 0) {
+        qint64 position = 0;
+        if (Read_Integer_Text(a.Value(R_Position), position) && position >= 0) {
             position_end = std::max(position_end, std::uint64_t(position) + 1);
             position_counts = true;
         } else {
@@ -719,22 +225,39 @@ QString Compile_Run::Read_SetAccess_Rules(pugi::xml_node section)
     return {};
 }
 
+// The target of a function: the first "DALI Channel " anywhere in the text, else the first
+// "DALI Group ", else "DALI Broadcast" anywhere.
+std::uint64_t Target_Code(const char *channel)
+{
+    const char *group = nullptr;
+    bool broadcast = false;
+    for (const char *p = channel; *p != 0; ++p) {
+        if (*p != 'D' || !Starts_With(p, "DALI "))
+            continue;
+        const char *rest = p + 5;
+        if (Starts_With(rest, "Channel "))
+            return std::uint64_t(Integer_Value(rest + 8, 0));
+        if (group == nullptr && Starts_With(rest, "Group "))
+            group = rest + 6;
+        if (Starts_With(rest, "Broadcast"))
+            broadcast = true;
+    }
+    if (group != nullptr)
+        return 63 + std::uint64_t(Integer_Value(group, 1));
+    return broadcast ? 80 : 0;
+}
+
 QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
 {
-    const QChar separator = Get_Decimal_Separator();
+    const char separator = char(Get_Decimal_Separator().unicode());
     std::size_t record = 0;
-    for (pugi::xml_node row = section.first_child();; row = row.next_sibling()) {
-        const pugi::xml_node_type type = row.type();
-        if (type == pugi::node_null)
-            break;
-        if (type != pugi::node_element)
+    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element)
             continue;
         if (++record == Function_Rule_Records)
-            return QStringLiteral("%1: more than %2 rows in DALI2_Functions_Rules; the image holds %2 functions")
-                .arg(file_)
-                .arg(Function_Rule_Records - 1);
+            return Too_Many("rows in DALI2_Functions_Rules", Function_Rule_Records - 1);
         Function_Rule &f = t_.Functions[record];
-        const Row_Attributes a(Function_Set, row, buffer_);
+        const Function_Row a(Function_Set, row, buffer_);
 
         int code = 0;
         f.Function_Code = std::uint8_t(Find_Code(Function_Codes, a.Value(F_Function), code) ? code : 0);
@@ -747,7 +270,7 @@ QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
             f.Value = float(code);
         } else {
             float number;
-            Str_To_Float_Sep(QString::fromUtf8(value), separator, number); // 1.0 when not a number
+            Str_To_Float_Sep(std::string_view(value), separator, number); // 1.0 when not a number
             f.Value = number;
         }
 
@@ -758,6 +281,8 @@ QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
     return {};
 }
 
+// ---- ModbusTCPM_SetAccess.xml: the read rules, then the write rules ----
+
 QString Compile_Run::Read_Modbus_Rules(const QString &path)
 {
     QString error;
@@ -766,10 +291,10 @@ QString Compile_Run::Read_Modbus_Rules(const QString &path)
         return error;
     const pugi::xml_node read = root.child("Modbus_Read");
     if (!read)
-        return QStringLiteral("%1: element Modbus_Read is missing").arg(file_);
+        return Element_Missing("Modbus_Read");
     const pugi::xml_node write = root.child("Modbus_Write");
     if (!write)
-        return QStringLiteral("%1: element Modbus_Write is missing").arg(file_);
+        return Element_Missing("Modbus_Write");
     std::size_t count = 0;
     error = Read_Modbus_Section(read, "Modbus_Read", false, count);
     if (error.isEmpty())
@@ -784,43 +309,39 @@ QString Compile_Run::Read_Modbus_Section(pugi::xml_node section, const char *nam
 {
     int row_number = 0;
     QString error;
-    for (pugi::xml_node row = section.first_child();; row = row.next_sibling()) {
-        const pugi::xml_node_type type = row.type();
-        if (type == pugi::node_null)
-            break;
-        if (type != pugi::node_element)
+    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element)
             continue;
         ++row_number;
         const Modbus_Row a(Modbus_Set, row, buffer_);
         if (a.Has(M_Enable)) {
             const char *enable = a.Value(M_Enable);
-            if (!(enable[0] == 'Y' && enable[1] == 0) && !Equal_Upper(Trim(enable), "Y"))
+            if (!(enable[0] == 'Y' && enable[1] == 0) && !Equal_Upper(Trimmed_View(std::string_view(enable)), "Y"))
                 continue;
         }
         if (count == Modbus_Rule_Records)
-            return QStringLiteral("%1: more than %2 enabled rules in Modbus_Read and Modbus_Write; the image holds %2")
-                .arg(file_)
-                .arg(Modbus_Rule_Records);
+            return Too_Many("enabled rules in Modbus_Read and Modbus_Write", Modbus_Rule_Records);
 
+        // The address as the page's check reads it: a part outside 0 to 255 stops here rather than
+        // carry into the part before it.
         if (!a.Has(M_IP_Address))
             return Missing(name, row_number, "IP_Address");
         const char *ip = a.Value(M_IP_Address);
-        std::uint64_t address;
-        if (!Read_Address(ip, address))
-            return Where(name, row_number) +
-                   QStringLiteral("attribute IP_Address %1 is not an address of four integers").arg(Quote(ip));
+        const std::optional<IP_Parts> address = Read_IP_Address(std::string_view(ip));
+        if (!address)
+            return Not_Address(name, row_number, ip);
 
-        std::int64_t slave_id, npoint, data_address, poll_time, max_error, position, bit;
-        if (!Read_Strict(a, M_Slave_ID, name, row_number, slave_id, error))
+        qint64 slave_id, npoint, data_address, poll_time, max_error, position, bit;
+        if (!Read_Strict(a, M_Slave_ID, Modbus_Names, name, row_number, slave_id, error))
             return error;
         if (!a.Has(M_Type))
             return Missing(name, row_number, "Type");
-        if (!Read_Strict(a, M_NPoint, name, row_number, npoint, error) ||
-            !Read_Strict(a, M_Address, name, row_number, data_address, error) ||
-            !Read_Strict(a, M_PollTime, name, row_number, poll_time, error) ||
-            !Read_Strict(a, M_MaxError, name, row_number, max_error, error) ||
-            !Read_Strict(a, M_Position, name, row_number, position, error) ||
-            !Read_Strict(a, M_Bit, name, row_number, bit, error))
+        if (!Read_Strict(a, M_NPoint, Modbus_Names, name, row_number, npoint, error) ||
+            !Read_Strict(a, M_Address, Modbus_Names, name, row_number, data_address, error) ||
+            !Read_Strict(a, M_PollTime, Modbus_Names, name, row_number, poll_time, error) ||
+            !Read_Strict(a, M_MaxError, Modbus_Names, name, row_number, max_error, error) ||
+            !Read_Strict(a, M_Position, Modbus_Names, name, row_number, position, error) ||
+            !Read_Strict(a, M_Bit, Modbus_Names, name, row_number, bit, error))
             return error;
 
         // The type's first letter leaves one or two names to compare; the pages' own spelling is
@@ -862,13 +383,16 @@ QString Compile_Run::Read_Modbus_Section(pugi::xml_node section, const char *nam
         r.Address = std::uint16_t(data_address);
         r.NPoint = std::uint16_t(npoint);
         r.Port = std::uint16_t(Integer_Value(a.Value(M_Port), 502));
-        r.IP_Address = std::uint32_t(address);
+        r.IP_Address = std::uint32_t((*address)[0]) << 24 | std::uint32_t((*address)[1]) << 16 |
+                       std::uint32_t((*address)[2]) << 8 | std::uint32_t((*address)[3]);
         r.MaxError = std::uint32_t(max_error);
         r.Byte_Count = Modbus_Byte_Count(function_code, r.NPoint);
         r.Flags = swapped ? Modbus_Flag_Swap : 0;
     }
     return {};
 }
+
+// ---- ParGen.xml: the parameter block ----
 
 void Compile_Run::Read_Par_Block(const QString &path, QString &error)
 {
@@ -879,14 +403,14 @@ void Compile_Run::Read_Par_Block(const QString &path, QString &error)
     p.Put_U32(Par::Device_Flags_Address, Load_Address + Device_Flags_Offset);
     if (!Load(path, error))
         return;
-    const pugi::xml_node root = doc_.first_child();
-    std::memcpy(p.Bytes.data() + Par::Version_Text, "1.201", 5);
+    const pugi::xml_node root = xml_.First_Node();
+    std::memcpy(p.Bytes.data() + Par::Version_Text, Version_Text.data(), Version_Text.size());
 
-    const auto number = [&root](const char *element, std::int64_t fallback) {
+    const auto number = [this, &root](const char *element, qint64 fallback) {
         const pugi::xml_node node = root.child(element);
-        return node ? Integer_Value(node.child_value(), fallback) : fallback;
+        return node ? Integer_Value(Text(node), fallback) : fallback;
     };
-    const auto is_on = [&root](const char *element) { return Is(root.child(element).child_value(), "1"); };
+    const auto is_on = [this, &root](const char *element) { return Text(root.child(element)) == "1"; };
 
     const char *const address[4] = {"Modbus_TCP_Master_IP1", "Modbus_TCP_Master_IP2", "Modbus_TCP_Master_IP3",
                                     "Modbus_TCP_Master_IP4"};
@@ -894,9 +418,9 @@ void Compile_Run::Read_Par_Block(const QString &path, QString &error)
                                  "Modbus_TCP_Master_SM4"};
     const char *const gateway[4] = {"Modbus_TCP_Master_GAT1", "Modbus_TCP_Master_GAT2", "Modbus_TCP_Master_GAT3",
                                     "Modbus_TCP_Master_GAT4"};
-    const std::int64_t address_default[4] = {192, 168, 0, 5};
-    const std::int64_t mask_default[4] = {255, 255, 255, 0};
-    const std::int64_t gateway_default[4] = {192, 168, 0, 1};
+    const qint64 address_default[4] = {192, 168, 0, 5};
+    const qint64 mask_default[4] = {255, 255, 255, 0};
+    const qint64 gateway_default[4] = {192, 168, 0, 1};
     const bool gateway_on = is_on("Modbus_TCP_Master_EN_GAT");
     for (std::size_t i = 0; i < 4; ++i) {
         p.Put_U8(Par::Gateway_IP_Address + i, std::uint64_t(number(address[i], address_default[i])));
@@ -916,12 +440,90 @@ void Compile_Run::Read_Par_Block(const QString &path, QString &error)
     p.Put_U32(Par::DALI_Flags, dali_flags);
 }
 
-} // namespace
+// ---- loading and messages ----
 
-Image_Compiler::Image_Compiler()
-    : tables_(std::make_unique<Image_Tables>()), doc_(std::make_unique<pugi::xml_document>())
+bool Compile_Run::Load(const QString &path, QString &error)
 {
+    file_ = QFileInfo(path).fileName();
+    switch (xml_.Load(path)) {
+    case Xml_Outcome::Missing:
+        return false;
+    case Xml_Outcome::Failed:
+        error = xml_.Error();
+        return false;
+    case Xml_Outcome::Loaded:
+        break;
+    }
+    const QByteArray &bytes = xml_.Parsed_Bytes();
+    buffer_.Set(bytes.constData(), std::size_t(bytes.size()));
+    return true;
 }
+
+pugi::xml_node Compile_Run::Load_Root(const QString &path, QString &error)
+{
+    if (!Load(path, error))
+        return {};
+    const pugi::xml_node root = xml_.First_Node();
+    if (!root)
+        error = QStringLiteral("%1: the document has no root element").arg(file_);
+    return root;
+}
+
+QString Compile_Run::Where(const char *section, int row) const
+{
+    return QStringLiteral("%1: %2 row %3: ").arg(file_, QLatin1String(section)).arg(row);
+}
+
+QString Compile_Run::Element_Missing(const char *element) const
+{
+    QString message = QStringLiteral("%1: element %2 is missing").arg(file_, QLatin1String(element));
+    // The root is the document's first node, so a comment or instruction before it hides the rest.
+    const pugi::xml_node first = xml_.First_Node();
+    if (first.type() == pugi::node_pi)
+        message += QStringLiteral(" (the document's first node is a processing instruction, not its root element)");
+    else if (first.type() == pugi::node_comment)
+        message += QStringLiteral(" (the document's first node is a comment, not its root element)");
+    return message;
+}
+
+QString Compile_Run::Missing(const char *section, int row, const char *attribute) const
+{
+    return Where(section, row) + QStringLiteral("attribute %1 is missing").arg(QLatin1String(attribute));
+}
+
+QString Compile_Run::Not_Integer(const char *section, int row, const char *attribute, const char *text) const
+{
+    return Where(section, row) +
+           QStringLiteral("attribute %1 \"%2\" is not an integer").arg(QLatin1String(attribute), QString::fromUtf8(text));
+}
+
+QString Compile_Run::Not_Address(const char *section, int row, const char *text) const
+{
+    return Where(section, row) +
+           QStringLiteral("attribute IP_Address \"%1\" is not an address of four integers from 0 to 255")
+               .arg(QString::fromUtf8(text));
+}
+
+QString Compile_Run::Too_Many(const char *what, std::size_t records) const
+{
+    return QStringLiteral("%1: more than %2 %3; the image holds %2").arg(file_).arg(records).arg(QLatin1String(what));
+}
+
+} // namespace Image::Compiling
+
+using namespace Image;
+
+Image_Sources Image_Sources::From(const Project_Files &files)
+{
+    return {files.ParGen, files.DALI_Access, files.DALI2_Access, files.ModbusTCPM_SetAccess};
+}
+
+Image_Sources Image_Sources::In_Folder(const QString &project_folder)
+{
+    return From(Project_Files::In(project_folder));
+}
+
+Image_Compiler::Image_Compiler() : tables_(std::make_unique<Image_Tables>()), xml_(std::make_unique<Xml_File>()) {}
 
 Image_Compiler::~Image_Compiler() = default;
 
@@ -929,7 +531,7 @@ QString Image_Compiler::Compile_Image(const Image_Sources &sources)
 {
     image_.clear();
     tables_->Reset();
-    Compile_Run run(*tables_, *doc_, bytes_);
+    Compiling::Compile_Run run(*tables_, *xml_);
     QString error = run.Read_Device_Flags(sources.DALI_Access);
     if (error.isEmpty())
         error = run.Read_DALI2(sources.DALI2_Access);

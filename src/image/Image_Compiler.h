@@ -5,15 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
-#include <string_view>
 
 struct Project_Files;
-
-namespace pugi {
-class xml_document;
-}
+class Xml_File;
 
 // The four project files the image is built from.
 struct Image_Sources
@@ -50,13 +45,6 @@ public:
 
 private:
     std::unique_ptr<Image::Image_Tables> tables_;
-    std::unique_ptr<pugi::xml_document> doc_; // each file is loaded into it in turn
-    QByteArray bytes_;                         // the loaded file's text, parsed in place
+    std::unique_ptr<Xml_File> xml_; // each file is loaded into it in turn, its buffer kept
     QByteArray image_;
 };
-
-// The integer text reading of Read_Integer_Text on UTF-8 bytes (the compiler reads attribute
-// values without converting them to QString). Same results for every input; the second form reads
-// up to the terminating zero.
-bool Read_Integer_Bytes(std::string_view text, std::int64_t &value);
-bool Read_Integer_Bytes(const char *text, std::int64_t &value);

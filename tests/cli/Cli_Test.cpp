@@ -1,9 +1,11 @@
 #include "image/Image_Compiler.h"
 
+#include "Image_Test_Support.h"
 #include "Temp_Folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -38,21 +40,7 @@ Run_Result Run_Cli(const QStringList &args)
 
 QString Fixture(const char *name)
 {
-    return QStringLiteral(TESSERA_TEST_DATA "/image/") + QString::fromLatin1(name);
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::uint32_t U32_At(const QByteArray &image, qsizetype at)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(image[at + i]);
-    return value;
+    return Image_Fixture(QString::fromLatin1(name));
 }
 
 TEST(Cli, Usage_Errors_Exit_With_2)
@@ -78,7 +66,7 @@ TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
     const QDir examples(QStringLiteral(TESSERA_EXAMPLES));
     for (const QString &name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         folders << examples.filePath(name);
-    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root"})
+    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root", "Dump_Fields"})
         folders << Fixture(name);
 
     for (const QString &folder : folders) {
@@ -88,7 +76,7 @@ TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
         ASSERT_EQ(result.Exit_Code, 0) << folder.toStdString() << ": " << result.Err.constData();
         Image_Compiler compiler;
         ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)), QString());
-        EXPECT_EQ(Read(image_file), compiler.Image()) << folder.toStdString();
+        EXPECT_EQ(Read_File(image_file), compiler.Image()) << folder.toStdString();
 
         const Run_Result dump = Run_Cli({QStringLiteral("dump"), image_file});
         EXPECT_EQ(dump.Exit_Code, 0);
@@ -108,9 +96,9 @@ TEST(Cli, Fixture_Images_Hold_The_Defined_Bytes)
     ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Modbus_Rules"), QStringLiteral("-o"), modbus}).Exit_Code, 0);
     ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("DALI2_Rules"), QStringLiteral("-o"), dali2}).Exit_Code, 0);
 
-    const QByteArray m = Read(modbus);
+    const QByteArray m = Read_File(modbus);
     ASSERT_EQ(m.size(), 43264);
-    EXPECT_EQ(U32_At(m, 0xA000 + 72), 7u); // three of four read rows, four write rows
+    EXPECT_EQ(U32_At(m, Par_At(72)), 7u); // three of four read rows, four write rows
     EXPECT_EQ(m.mid(16, 4).toHex(' '), "0a 01 a8 c0");
     const int codes[] = {3, 1, 2, 5, 15, 6, 16};
     const int byte_counts[] = {250, 2, 250, 1, 1, 2, 32};
@@ -120,21 +108,87 @@ TEST(Cli, Fixture_Images_Hold_The_Defined_Bytes)
     }
     EXPECT_EQ(m.mid(32 + 14, 2).toHex(' '), "f6 01"); // no Port: 502
 
-    const QByteArray d = Read(dali2);
+    const QByteArray d = Read_File(dali2);
     ASSERT_EQ(d.size(), 43264);
     EXPECT_EQ(d.mid(0x8000, 4).toHex(' '), "01 c5 4c 00");
-    EXPECT_EQ(U32_At(d, 0xA000 + 1576), 3u);
-    EXPECT_EQ(U32_At(d, 0xA000 + 120), 8u);
-    EXPECT_EQ(U32_At(d, 0x8000 + 2 * 20 + 16), 0u); // a bare number starts no function
+    EXPECT_EQ(U32_At(d, Par_At(1576)), 3u);
+    EXPECT_EQ(U32_At(d, Par_At(120)), 8u);
+    EXPECT_EQ(U32_At(d, SetAccess_At(2) + 16), 0u); // a bare number starts no function
     EXPECT_EQ(d.mid(0x9400, 12), QByteArray(12, '\0'));
     EXPECT_EQ(static_cast<unsigned char>(d[0x9400 + 12 + 8]), 79); // DALI Group 16
     EXPECT_EQ(d.mid(0x9400 + 24 + 4, 4).toHex(' '), "00 00 c0 3f"); // 1,5
 }
 
+// The dump unpacks what the image holds: each part of a rule word, every record field, the named
+// parameters and the device flags. The fixture puts the rule word's parts at their limits, where a
+// wrong mask or shift shows.
+TEST(Cli, Dump_Shows_The_Decoded_Records)
+{
+    Temp_Folder out;
+    const QString image_file = out.File(QStringLiteral("image.bin"));
+    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Dump_Fields"), QStringLiteral("-o"), image_file}).Exit_Code, 0);
+
+    const Run_Result text = Run_Cli({QStringLiteral("dump"), image_file});
+    ASSERT_EQ(text.Exit_Code, 0) << text.Err.constData();
+    const QList<QByteArray> lines = text.Out.split('\n');
+    const char *const expected[] = {
+        "Modbus rules: 1",
+        "  [0] IP_Address=10.1.2.3 Port=1502 Slave_ID=7 Function_Code=1 Address=100 NPoint=9 PollTime=250 MaxError=4 "
+        "Position=20 Bit=3 Byte_Count=2 Swap=Y Flags=4",
+        "DALI-2 set access rules: 2",
+        "  [0] Rule_Word=0x3FFDBFFF Instance=255 ChannelNumber=63 Type_Code=6 DeviceSensor=1 Event_Code=1023 "
+        "Two_Bytes=Y TimeSend=100 TimeOut=200 Position=40 Command=9 Function=1",
+        "  [1] Rule_Word=0x007A4102 Instance=2 ChannelNumber=1 Type_Code=9 DeviceSensor=0 Event_Code=15 Two_Bytes=N "
+        "TimeSend=1000 TimeOut=5000 Position=3 Command=0 Function=0",
+        "DALI-2 functions: 1",
+        "  [1] Function_Code=19 Condition_Code=6 Value=2.5 Target_Code=63 Val=200 Next_Function=0",
+        "  Gateway_IP_Address = 10.0.0.9",
+        "  Default_Gateway = 255.255.255.255",
+        "  Modbus_Rule_Count = 1",
+        "  SetAccess_Position_End = 41",
+        "  SetAccess_Rule_Count = 2",
+        "  Version_Text = 1.201",
+        "  DALI_Switch_Off_Time = 30",
+        "  DALI_Flags = 0x00020000",
+        "DALI devices with flags: 1",
+        "  [5] Word=0x800D Set=Enabled,Start_Break,Min_Max_Value,Recall_Min_Max_Level",
+    };
+    for (const char *line : expected)
+        EXPECT_TRUE(lines.contains(QByteArray(line))) << line << "\nnot in:\n" << text.Out.constData();
+
+    const Run_Result json = Run_Cli({QStringLiteral("dump"), image_file, QStringLiteral("--json")});
+    ASSERT_EQ(json.Exit_Code, 0) << json.Err.constData();
+    const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+    const QJsonObject rule = root[QStringLiteral("setaccess_rules")].toArray()[0].toObject();
+    EXPECT_EQ(rule[QStringLiteral("Instance")].toInt(), 255);
+    EXPECT_EQ(rule[QStringLiteral("ChannelNumber")].toInt(), 63);
+    EXPECT_EQ(rule[QStringLiteral("Type_Code")].toInt(), 6);
+    EXPECT_EQ(rule[QStringLiteral("Event_Code")].toInt(), 1023);
+    EXPECT_TRUE(rule[QStringLiteral("Two_Bytes")].toBool());
+    const QJsonObject modbus = root[QStringLiteral("modbus_rules")].toArray()[0].toObject();
+    EXPECT_EQ(modbus[QStringLiteral("IP_Address")].toString(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(modbus[QStringLiteral("record")].toInt(), 0);
+    const QJsonObject function = root[QStringLiteral("functions")].toArray()[0].toObject();
+    EXPECT_EQ(function[QStringLiteral("record")].toInt(), 1);
+    EXPECT_EQ(function[QStringLiteral("Value")].toDouble(), 2.5);
+    EXPECT_EQ(root[QStringLiteral("par_block")][QStringLiteral("Version_Text")].toString(), QStringLiteral("1.201"));
+    const QJsonArray set = root[QStringLiteral("device_flags")].toArray()[0].toObject()[QStringLiteral("Set")].toArray();
+    EXPECT_EQ(set.size(), 4);
+
+    // A changed byte of the parameter block breaks the checksum, and the dump says so.
+    QByteArray image = Read_File(image_file);
+    image[qsizetype(Par_At(40))] = char(11);
+    out.Write(QStringLiteral("tampered.bin"), image);
+    const Run_Result tampered = Run_Cli({QStringLiteral("dump"), out.File(QStringLiteral("tampered.bin"))});
+    EXPECT_EQ(tampered.Exit_Code, 0);
+    EXPECT_TRUE(tampered.Out.contains("  Gateway_IP_Address = 11.0.0.9\n")) << tampered.Out.constData();
+    EXPECT_TRUE(tampered.Out.contains(": does not hold\n")) << tampered.Out.constData();
+}
+
 TEST(Cli, Writes_Bin_Bank_Bin_By_Default)
 {
     Temp_Folder project;
-    project.Write(QStringLiteral("ParGen.xml"), Read(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
+    project.Write(QStringLiteral("ParGen.xml"), Read_File(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
     const Run_Result result = Run_Cli({QStringLiteral("compile"), project.Path()});
     EXPECT_EQ(result.Exit_Code, 0) << result.Err.constData();
     EXPECT_EQ(project.Read(QStringLiteral("bin/bank.bin")).size(), 43264);
@@ -153,7 +207,7 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
     };
     const Case cases[] = {
         {"stopping fixture",
-         {QStringLiteral("compile"), Fixture("Stop_Missing_Slave_ID"), QStringLiteral("-o"), out.File(QStringLiteral("a.bin"))},
+         {QStringLiteral("compile"), Fixture("stop/Modbus_Without_Slave_ID"), QStringLiteral("-o"), out.File(QStringLiteral("a.bin"))},
          "Slave_ID"},
         {"output below a regular file",
          {QStringLiteral("compile"), Fixture("Par_Gen_Empty_Root"), QStringLiteral("-o"),
@@ -239,7 +293,7 @@ TEST(Cli, A_Reserved_Byte_Shows_In_Both_Dumps)
     Temp_Folder out;
     const QString image_file = out.File(QStringLiteral("bank.bin"));
     ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Modbus_Rules"), QStringLiteral("-o"), image_file}).Exit_Code, 0);
-    QByteArray image = Read(image_file);
+    QByteArray image = Read_File(image_file);
     image[32 * 2 + 22] = char(0x80); // inside the gap after the address of record 2
     out.Write(QStringLiteral("bank.bin"), image);
     const Run_Result text = Run_Cli({QStringLiteral("dump"), image_file});
@@ -256,7 +310,7 @@ TEST(Cli, A_Folder_Through_A_Link_And_Dot_Dot_Is_Used_Where_The_System_Resolves_
 {
     Temp_Folder root;
     QDir().mkpath(root.File(QStringLiteral("real/deep")));
-    root.Write(QStringLiteral("real/project/ParGen.xml"), Read(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
+    root.Write(QStringLiteral("real/project/ParGen.xml"), Read_File(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
     ASSERT_TRUE(QFile::link(root.File(QStringLiteral("real/deep")), root.File(QStringLiteral("link"))));
 
     const Run_Result result = Run_Cli({QStringLiteral("compile"), root.File(QStringLiteral("link/../project"))});
@@ -273,7 +327,7 @@ TEST(Cli, Language_Template_Writes_Every_Text_As_A_Language_File)
     const QString file = out.File(QStringLiteral("Template.lng"));
     const Run_Result written = Run_Cli({QStringLiteral("language-template"), file});
     EXPECT_EQ(written.Exit_Code, 0) << written.Err.constData();
-    const QByteArray text = Read(file);
+    const QByteArray text = Read_File(file);
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(text.contains("\r\nSTR 21 = DALI Access\r\n"));
     EXPECT_TRUE(text.contains("\r\nSTR 463 = \xC2\xB6 DALI \xC2\xB6\r\n"));

@@ -4,30 +4,80 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 struct Integer_Case
 {
-    const char *text;
+    const char *text; // UTF-8
     std::optional<qint64> value;
 };
 
+// Every case through each form of the one reader: characters, a byte view, zero-terminated bytes.
 TEST(Integer_Text, Reads_Decimal_And_Hexadecimal_And_Refuses_The_Rest)
 {
     const Integer_Case cases[] = {
-        {"0", 0},          {"255", 255},       {"  5", 5},         {"+7", 7},
-        {"-1", -1},        {"$10", 16},        {"0x10", 16},       {"0X1f", 31},
-        {"-$10", -16},     {"100000000", 100000000},
-        {"", std::nullopt},    {" ", std::nullopt},     {"5 ", std::nullopt},
-        {"1.5", std::nullopt}, {"abc", std::nullopt},   {"0x", std::nullopt},
-        {"$", std::nullopt},   {"-", std::nullopt},     {"12a", std::nullopt},
+        {"0", 0},
+        {"255", 255},
+        {"  5", 5},
+        {"+7", 7},
+        {"-1", -1},
+        {"00012", 12},
+        {"$10", 16},
+        {"0x10", 16},
+        {"0x1F", 31},
+        {"0x1f", 31},
+        {"$1f", 31},
+        {"-$10", -16},
+        {"100000000", 100000000},
+        {"9223372036854775807", 9223372036854775807},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"$7FFFFFFFFFFFFFFF", 9223372036854775807},
+        {"0X1F", std::nullopt}, // the x of the prefix is lower case
+        {"0X1f", std::nullopt},
+        {"X1F", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"5 ", std::nullopt},
+        {"\t5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"abc", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"-", std::nullopt},
+        {"--5", std::nullopt},
+        {"- 5", std::nullopt},
+        {"0x-1", std::nullopt},
+        {"12a", std::nullopt},
+        {"1\xC2\xA0", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"0xFFFFFFFFFFFFFFFF", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
-    for (const Integer_Case &c : cases)
+    for (const Integer_Case &c : cases) {
         EXPECT_EQ(Read_Integer_Text(QString::fromUtf8(c.text)), c.value) << c.text;
+        qint64 value = 0;
+        EXPECT_EQ(Read_Integer_Text(std::string_view(c.text), value), c.value.has_value()) << c.text;
+        if (c.value) {
+            EXPECT_EQ(value, *c.value) << c.text;
+        }
+        value = 0;
+        EXPECT_EQ(Read_Integer_Text(c.text, value), c.value.has_value()) << c.text;
+        if (c.value) {
+            EXPECT_EQ(value, *c.value) << c.text;
+        }
+    }
+    // A view stops at its end, not at a terminating zero.
+    qint64 value = 0;
+    EXPECT_TRUE(Read_Integer_Text(std::string_view("123", 2), value));
+    EXPECT_EQ(value, 12);
     EXPECT_EQ(Read_Integer_Text(u"", -1), -1);
     EXPECT_EQ(Read_Integer_Text(u"0x10", -1), 16);
 }
@@ -57,11 +107,53 @@ TEST(Decimal_Number, Either_Separator_Reads_With_The_System_One)
         {"abc", ',', false, 1.0f}, {"", '.', false, 1.0f},     {"1.2.3", '.', false, 1.0f},
         {"1,5.2", ',', false, 1.0f}, {".", '.', false, 1.0f},  {"1e", '.', false, 1.0f},
         {"1e99", '.', false, 1.0f},
+        // Rounded once to single precision: up to the largest value, and no further.
+        {"3.4028235e38", '.', true, FLT_MAX},
+        {"3.40282356e38", ',', true, FLT_MAX},
+        {"-3,4028235e38", '.', true, -FLT_MAX},
+        {"3.4028236e38", '.', false, 1.0f},
+        {"-3.5e38", '.', false, 1.0f},
+        {"1e-50", '.', true, 0.0f}, // too small is zero
     };
     for (const Case &c : cases) {
         float value = 0.0f;
         EXPECT_EQ(Str_To_Float_Sep(QString::fromUtf8(c.text), QChar(char16_t(c.separator)), value), c.ok) << c.text;
-        EXPECT_FLOAT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        value = 0.0f;
+        EXPECT_EQ(Str_To_Float_Sep(std::string_view(c.text), c.separator, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// The address as the pages check it and the compiler reads it, through both forms of the reader.
+TEST(IP_Address, Four_Integer_Parts_From_0_To_255)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<IP_Parts> parts;
+    };
+    const Case cases[] = {
+        {"192.168.2.205", IP_Parts{192, 168, 2, 205}},
+        {" 10 . 0 . 010 . 7 ", IP_Parts{10, 0, 10, 7}},
+        {"0x0A.$FF.0.1", IP_Parts{10, 255, 0, 1}},
+        {"0.0.0.0", IP_Parts{0, 0, 0, 0}},
+        {"255.255.255.255", IP_Parts{255, 255, 255, 255}},
+        {"192.168.1.300", std::nullopt},
+        {"192.168.1.256", std::nullopt},
+        {"256.1.1.1", std::nullopt},
+        {"-1.0.0.0", std::nullopt},
+        {"192.168.1", std::nullopt},
+        {"192.168.1.1.1", std::nullopt}, // the fourth part is 1.1
+        {"1..2.3", std::nullopt},
+        {"a.b.c.d", std::nullopt},
+        {"1.2.3.0X1F", std::nullopt},
+        {"1.2.3.4 x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Read_IP_Address(QString::fromUtf8(c.text)), c.parts) << c.text;
+        EXPECT_EQ(Read_IP_Address(std::string_view(c.text)), c.parts) << c.text;
     }
 }
 

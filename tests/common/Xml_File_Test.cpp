@@ -59,6 +59,46 @@ TEST(Xml_File, Refuses_What_Is_Not_Well_Formed_Naming_File_Line_And_Column)
     }
 }
 
+// The loader checks every attribute and document type of every file; these are the places where its
+// quick paths could miss one.
+TEST(Xml_File, Refuses_A_Repeated_Attribute_Or_An_Entity_Declaration_Wherever_It_Stands)
+{
+    QByteArray many = "<x";
+    for (int i = 0; i < 80; ++i)
+        many += " a" + QByteArray::number(i) + "=\"1\"";
+    const auto utf16 = [](const QByteArray &text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const char c : text)
+            bytes.append(c).append('\0');
+        return bytes;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"long names that share eight bytes", "<x abcdefghij=\"1\" abcdefghik=\"2\"/>", true},
+        {"a long name repeated", "<x abcdefghij=\"1\" b=\"2\" abcdefghij=\"3\"/>", false},
+        {"eighty names", many + "/>", true},
+        {"eighty names and an early one again", many + " a27=\"2\"/>", false},
+        {"eighty names and a late one again", many + " a75=\"2\"/>", false},
+        {"a repeat deep in the document", "<r><a x=\"1\"/><b><c y=\"1\" z=\"2\" y=\"3\"/></b></r>", false},
+        {"names outside ASCII", "<x \xC3\xA9=\"1\" \xC3\xA8=\"1\" \xC3\xA9=\"2\"/>", false},
+        {"a repeat in a converted encoding", utf16("<x a=\"1\" bb=\"2\" a=\"3\"/>"), false},
+        {"no repeat in a converted encoding", utf16("<x a=\"1\" bb=\"2\"/>"), true},
+        {"entities after a comment and an instruction",
+         "<?xml version=\"1.0\"?><!-- <a> --><?pi?><!DOCTYPE r [<!ENTITY e \"x\">]><r/>", false},
+        {"a document type without entities", "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>", true},
+    };
+    for (const Case &c : cases) {
+        Xml_File xml;
+        EXPECT_EQ(xml.Load_Bytes(c.bytes, QStringLiteral("mem.xml")), c.loads ? Xml_Outcome::Loaded : Xml_Outcome::Failed)
+            << c.name << ": " << xml.Error().toStdString();
+    }
+}
+
 TEST(Xml_File, Expands_The_Predefined_And_Character_References_Only)
 {
     Xml_File xml;

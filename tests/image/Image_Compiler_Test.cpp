@@ -1,9 +1,9 @@
 #include "image/Image_Compiler.h"
 #include "image/Update_Device.h"
 
-#include "common/Integer_Text.h"
-#include "platform/File_Save.h"
+#include "common/Product_Identity.h"
 #include "common/Xml_File.h"
+#include "platform/File_Save.h"
 
 #include "Image_Test_Support.h"
 
@@ -23,6 +23,17 @@ QByteArray Par_Gen(const QByteArray &elements)
     return Page_File("<Par_Gen>" + elements + "</Par_Gen>");
 }
 
+// The version text field: the project's version, padded with zero bytes.
+QByteArray Version_Field()
+{
+    return Product::Version_Text.toLatin1().leftJustified(8, '\0');
+}
+
+QString Compile_Fixture(Image_Compiler &compiler, const QString &name)
+{
+    return compiler.Compile_Image(Image_Sources::In_Folder(Image_Fixture(name)));
+}
+
 // ---- ParGen.xml ----
 
 TEST(Image_Compiler, Par_Gen_With_Empty_Root_Takes_The_File_Defaults)
@@ -35,7 +46,8 @@ TEST(Image_Compiler, Par_Gen_With_Empty_Root_Takes_The_File_Defaults)
     EXPECT_EQ(U32_At(image, Par_At(32)), 1000u);
     EXPECT_EQ(U32_At(image, Par_At(36)), 100u);
     EXPECT_EQ(U16_At(image, Par_At(56)), 10001u);
-    EXPECT_EQ(image.mid(qsizetype(Par_At(1644)), 8), QByteArray("1.201\0\0\0", 8));
+    EXPECT_EQ(image.mid(qsizetype(Par_At(1644)), 8), Version_Field());
+    EXPECT_EQ(Version_Field(), QByteArray("1.201\0\0\0", 8));
     EXPECT_EQ(U32_At(image, Par_At(196)), 0x5E000u);
     EXPECT_EQ(U32_At(image, Par_At(1532)), 0x68800u);
 }
@@ -198,7 +210,9 @@ TEST(Image_Compiler, Modbus_Attribute_Names_Match_Whole_In_Any_Order)
          Read_Row("Slave_IDX=\"9\" Slave_I=\"8\" slave_id=\"7\" Typ=\"Coil Status\" Types=\"Coil Status\" "
                   "E=\"N\" EnableY=\"N\" Swap_=\"Y\" Po=\"1\" Positions=\"5\"")},
         {"names outside ASCII", Read_Row("\xC3\x9Cnable=\"N\" \xC3\xA9=\"1\"")},
-        {"a repeated name after the first", QByteArray(Read_Row()).replace("/>", " Slave_ID=\"5\" Type=\"Coil Status\"/>")},
+        {"blanks around = and single quotes",
+         "<row Enable = 'Y' IP_Address\t=\"192.168.1.10\" Port= \"502\" Slave_ID\n='1' Type='Holding Register' "
+         "Address=\"0\" NPoint =\"10\" PollTime=\"1000\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\"/>"},
     };
     Compiled_Project expected;
     Compile_Project(expected, {{"ModbusTCPM_SetAccess.xml", reference}});
@@ -417,67 +431,90 @@ TEST(Image_Compiler, Device_Flag_Words)
 
 // ---- stopping ----
 
+// Each folder below tests/data/image/stop holds one file with one fault that stops the compilation.
 TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
+{
+    struct Case
+    {
+        const char *Fixture;
+        const char *Message;
+    };
+    const Case cases[] = {
+        {"ParGen_Not_Well_Formed", "ParGen.xml is not well-formed XML: Start-end tags mismatch (line 3, column 19)"},
+        {"ParGen_Undeclared_Entity",
+         "ParGen.xml is not well-formed XML: \"&\" starts no character reference and none of &amp; &lt; &gt; &quot; "
+         "&apos; (line 1, column 24)"},
+        {"DALI_Access_Empty", "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 1)"},
+        {"DALI_Access_Only_A_Comment",
+         "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 25)"},
+        {"DALI2_Without_DALI2_Access", "DALI2_Access.xml: element DALI2_Access is missing"},
+        {"DALI2_Without_SetAccess_Rules", "DALI2_Access.xml: element DALI2_SetAccess_Rules is missing"},
+        {"DALI2_Without_Functions_Rules", "DALI2_Access.xml: element DALI2_Functions_Rules is missing"},
+        {"DALI2_Rule_Without_Function", "DALI2_Access.xml: DALI2_SetAccess_Rules row 2: attribute Function is missing"},
+        {"DALI2_Sensor_Rule_Without_NumBytes",
+         "DALI2_Access.xml: DALI2_SetAccess_Rules row 2: attribute NumBytes is missing (a sensor rule needs it)"},
+        {"DALI2_Entity_Declaration",
+         "DALI2_Access.xml is not well-formed XML: the document type declares entities, which this program does not "
+         "read (line 2, column 1)"},
+        {"Modbus_Without_Read", "ModbusTCPM_SetAccess.xml: element Modbus_Read is missing"},
+        {"Modbus_Without_Write", "ModbusTCPM_SetAccess.xml: element Modbus_Write is missing"},
+        {"Modbus_Comment_Before_Root",
+         "ModbusTCPM_SetAccess.xml: element Modbus_Read is missing (the document's first node is a comment, not its "
+         "root element)"},
+        {"Modbus_PI_Before_Root",
+         "ModbusTCPM_SetAccess.xml: element Modbus_Read is missing (the document's first node is a processing "
+         "instruction, not its root element)"},
+        {"Modbus_Repeated_Attribute",
+         "ModbusTCPM_SetAccess.xml is not well-formed XML: attribute Slave_ID is repeated on element row (line 2, "
+         "column 2)"},
+        {"Modbus_Read_Row_Without_IP_Address",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 2: attribute IP_Address is missing"},
+        {"Modbus_Address_Of_Three_Parts",
+         "ModbusTCPM_SetAccess.xml: Modbus_Write row 1: attribute IP_Address \"192.168.1\" is not an address of four "
+         "integers from 0 to 255"},
+        {"Modbus_Address_Of_Five_Parts",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute IP_Address \"192.168.1.10.5\" is not an address of "
+         "four integers from 0 to 255"},
+        {"Modbus_Address_Part_Not_A_Number",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute IP_Address \"192.168.x.10\" is not an address of "
+         "four integers from 0 to 255"},
+        {"Modbus_Address_Part_Over_255",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute IP_Address \"192.168.1.300\" is not an address of "
+         "four integers from 0 to 255"},
+        {"Modbus_Without_Slave_ID", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID is missing"},
+        {"Modbus_Slave_ID_Empty", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"\" is not an integer"},
+        {"Modbus_Slave_ID_Upper_Case_Hex",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"0X1F\" is not an integer"},
+        {"Modbus_Without_Type", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Type is missing"},
+        {"Modbus_NPoint_With_Trailing_Blank",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute NPoint \"10 \" is not an integer"},
+        {"Modbus_Write_Address_Decimal",
+         "ModbusTCPM_SetAccess.xml: Modbus_Write row 2: attribute Address \"1.0\" is not an integer"},
+        {"Modbus_PollTime_Not_A_Number",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute PollTime \"fast\" is not an integer"},
+        {"Modbus_MaxError_Not_A_Number",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute MaxError \"x\" is not an integer"},
+        {"Modbus_Position_Not_A_Number",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Position \"x\" is not an integer"},
+        {"Modbus_Bit_Empty", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Bit \"\" is not an integer"},
+    };
+    for (const Case &c : cases) {
+        Image_Compiler compiler;
+        EXPECT_EQ(Compile_Fixture(compiler, QStringLiteral("stop/") + QString::fromLatin1(c.Fixture)),
+                  QString::fromUtf8(c.Message))
+            << c.Fixture;
+        EXPECT_TRUE(compiler.Image().isEmpty()) << c.Fixture;
+    }
+    // No fixture is left out of the table.
+    EXPECT_EQ(QDir(Image_Fixture(QStringLiteral("stop"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+              qsizetype(std::size(cases)));
+}
+
+// Missing attributes of Modbus rows that are not taken, or that have defaults, do not stop.
+TEST(Image_Compiler, Rows_Not_Taken_And_Attributes_With_Defaults_Do_Not_Stop)
 {
     QByteArray no_ip = Read_Row();
     no_ip.replace(" IP_Address=\"192.168.1.10\"", "");
-    QByteArray no_function = Rule_Row();
-    no_function.replace(" Function=\"0 - None\"", "");
-    QByteArray sensor_without_bytes = Rule_Row("DeviceSensor=\"Sensor\"");
-    sensor_without_bytes.replace(" NumBytes=\"1\"", "");
-    struct Case
-    {
-        const char *File;
-        QByteArray Content;
-        std::vector<const char *> Expected;
-    };
-    const Case cases[] = {
-        {"ParGen.xml", "<Par_Gen><a></Par_Gen>", {"ParGen.xml", "XML"}},
-        {"DALI_Access.xml", "", {"DALI_Access.xml", "XML"}},
-        {"DALI_Access.xml", "<!--only a comment-->", {"DALI_Access.xml"}},
-        {"DALI2_Access.xml", Page_File("<DALI2><DALI2_SetAccess_Rules/><DALI2_Functions_Rules/></DALI2>"),
-         {"DALI2_Access.xml", "DALI2_Access"}},
-        {"DALI2_Access.xml", Page_File("<DALI2_Access><DALI2_Functions_Rules/></DALI2_Access>"),
-         {"DALI2_Access.xml", "DALI2_SetAccess_Rules"}},
-        {"DALI2_Access.xml", Page_File("<DALI2_Access><DALI2_SetAccess_Rules/></DALI2_Access>"),
-         {"DALI2_Access.xml", "DALI2_Functions_Rules"}},
-        {"DALI2_Access.xml", DALI2_File({}, Rule_Row() + no_function), {"DALI2_Access.xml", "row 2", "Function"}},
-        {"DALI2_Access.xml", DALI2_File({}, Rule_Row("Enable=\"N\"") + sensor_without_bytes),
-         {"DALI2_Access.xml", "row 2", "NumBytes"}},
-        {"ModbusTCPM_SetAccess.xml", Page_File("<Root><Modbus_Write/></Root>"),
-         {"ModbusTCPM_SetAccess.xml", "Modbus_Read"}},
-        {"ModbusTCPM_SetAccess.xml", Page_File("<Root><Modbus_Read/></Root>"),
-         {"ModbusTCPM_SetAccess.xml", "Modbus_Write"}},
-        {"ModbusTCPM_SetAccess.xml", "<!--x--><Root><Modbus_Read/><Modbus_Write/></Root>",
-         {"ModbusTCPM_SetAccess.xml", "Modbus_Read"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row() + no_ip, {}),
-         {"ModbusTCPM_SetAccess.xml", "Modbus_Read row 2", "IP_Address"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File({}, Write_Row("IP_Address=\"192.168.1\"")),
-         {"Modbus_Write row 1", "IP_Address", "192.168.1"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("IP_Address=\"1.2.3.4.5\""), {}), {"row 1", "IP_Address"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("IP_Address=\"1.2.x.4\""), {}), {"row 1", "IP_Address"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("Slave_ID=\"\""), {}), {"row 1", "Slave_ID"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("NPoint=\"10 \""), {}), {"row 1", "NPoint", "not an integer"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File({}, Write_Row() + Write_Row("Address=\"1.0\"")),
-         {"Modbus_Write row 2", "Address"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("PollTime=\"fast\""), {}), {"row 1", "PollTime"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("MaxError=\"x\""), {}), {"row 1", "MaxError"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("Position=\"x\""), {}), {"row 1", "Position"}},
-        {"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row("Bit=\"\""), {}), {"row 1", "Bit"}},
-    };
-    for (const Case &c : cases) {
-        Compiled_Project project;
-        Compile_Project(project, {{c.File, c.Content}});
-        for (const char *expected : c.Expected) {
-            const QString part = QString::fromUtf8(expected);
-            EXPECT_TRUE(project.Error.contains(part))
-                << c.File << " " << c.Content.constData() << ": " << project.Error.toStdString() << " lacks "
-                << part.toStdString();
-        }
-        EXPECT_TRUE(project.Image.isEmpty()) << project.Error.toStdString();
-    }
-
-    // Missing attributes of Modbus rows that are not taken, or that have defaults, do not stop.
     QByteArray skipped = no_ip;
     skipped.replace("Enable=\"Y\"", "Enable=\"N\"");
     QByteArray defaults = Read_Row();
@@ -487,6 +524,54 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
     Compile_Project(project, {{"ModbusTCPM_SetAccess.xml", Modbus_File(skipped + defaults, {})}});
     EXPECT_TRUE(project.Error.isEmpty()) << project.Error.toStdString();
     EXPECT_EQ(U16_At(project.Image, Modbus_At(0) + 14), 502u);
+}
+
+// ---- reading: each folder below tests/data/image/reading shows one way of reading a text ----
+
+TEST(Image_Compiler, Reads_Texts_As_The_Pages_Do)
+{
+    struct Case
+    {
+        const char *Fixture;
+        const char *What;
+        std::size_t At;
+        int Width;
+        QByteArray Hex;
+    };
+    const Case cases[] = {
+        // Hexadecimal after "$" or "0x" only: "0X1F" and "X1F" are not integers and take the defaults.
+        {"Hex_Prefix", "gateway address 0X1F, 0x1F, $1f, X1F", Par_At(40), 4, "C0 1F 1F 05"},
+        // Rounded once, from the text to single precision.
+        {"Largest_Float", "a value that rounds to the largest", Function_At(1) + 4, 4, "FF FF 7F 7F"},
+        {"Largest_Float", "the same, negative, with a comma", Function_At(2) + 4, 4, "FF FF 7F FF"},
+        {"Largest_Float", "a value beyond the largest is 1.0", Function_At(3) + 4, 4, "00 00 80 3F"},
+        // The root is the document's first node, here an instruction: no element is read.
+        {"PI_Before_Root", "gateway address takes the defaults", Par_At(40), 4, "C0 A8 00 05"},
+        {"PI_Before_Root", "console port takes the default", Par_At(56), 2, "11 27"},
+        {"PI_Before_Root", "the file was read", Par_At(1644), 5, "31 2E 32 30 31"},
+        // An element's text is all of its text, whatever comes between its pieces.
+        {"Split_Text", "1<!--one-->0 and 1<![CDATA[7]]>2", Par_At(40), 2, "0A AC"},
+        {"Split_Text", "<?note?>1 enables the gateway", Par_At(48), 4, "C0 A8 00 01"},
+        {"Split_Text", "device flags after a comment and across one", Device_Word_At(3), 2, "10 80"},
+    };
+    for (const Case &c : cases) {
+        Image_Compiler compiler;
+        ASSERT_EQ(Compile_Fixture(compiler, QStringLiteral("reading/") + QString::fromLatin1(c.Fixture)), QString())
+            << c.Fixture;
+        EXPECT_EQ(Hex_At(compiler.Image(), c.At, std::size_t(c.Width)), c.Hex) << c.Fixture << ": " << c.What;
+    }
+}
+
+TEST(Image_Compiler, Indentation_Line_Ends_And_A_Declaration_Change_No_Byte)
+{
+    // The office example as an editor lays it out: a declaration, tabs, CRLF line ends.
+    Image_Compiler example;
+    ASSERT_EQ(example.Compile_Image(Image_Sources::In_Folder(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1"))),
+              QString());
+    Image_Compiler indented;
+    ASSERT_EQ(Compile_Fixture(indented, QStringLiteral("reading/Office_Indented")), QString());
+    ASSERT_TRUE(Read_File(Image_Fixture(QStringLiteral("reading/Office_Indented/ParGen.xml"))).contains("\r\n\t<"));
+    EXPECT_EQ(indented.Image(), example.Image());
 }
 
 TEST(Image_Compiler, More_Rows_Than_A_Table_Holds_Stops)
@@ -563,8 +648,9 @@ TEST(Image_Compiler, A_Failed_Write_Is_Reported_With_File_And_Reason)
     Temp_Folder folder;
     folder.Write(QStringLiteral("bin"), "a file where the folder should be");
     const QString message = Compile_And_Write_Image(folder.Path());
-    EXPECT_TRUE(message.contains(QStringLiteral("bank.bin"))) << message.toStdString();
-    EXPECT_GT(message.size(), QStringLiteral("bank.bin").size() + 20) << message.toStdString();
+    // The system's reason: a file stands where the folder should be.
+    EXPECT_EQ(message, QStringLiteral("%1 cannot be written: Not a directory")
+                           .arg(QDir::toNativeSeparators(folder.File(QStringLiteral("bin/bank.bin")))));
 
     Image_Compiler not_compiled;
     EXPECT_FALSE(not_compiled.Write_Image(folder.File(QStringLiteral("out.bin"))).isEmpty());
@@ -623,28 +709,6 @@ TEST(Image_Compiler, Office_Example_Holds_What_Its_Files_Say)
     EXPECT_EQ(t.Functions[5].Value, 12.5f);
     EXPECT_EQ(t.Modbus[3].Function_Code, 16);
     EXPECT_EQ(t.Flags.Words[0] & Device_Enabled, Device_Enabled);
-}
-
-// ---- the byte reading of integer texts ----
-
-TEST(Image_Compiler, Byte_Integer_Reading_Matches_The_Integer_Text)
-{
-    const char *texts[] = {"0", "12", "  12", "12 ", "", " ", "+5", "-5", "--5", "$ff", "$", "0x1F", "0X1f", "0x",
-                           "x10", "0x-1", "-$10", "- 5", "1e3", "9223372036854775807", "9223372036854775808",
-                           "-9223372036854775808", "-9223372036854775809", "0xFFFFFFFFFFFFFFFF", "\t5", "5\t",
-                           "\xC3\xA9", "1\xC2\xA0", "00012", "$7FFFFFFFFFFFFFFF", "-0x8000000000000000"};
-    for (const char *text : texts) {
-        const std::optional<qint64> expected = Read_Integer_Text(QString::fromUtf8(text));
-        for (const bool terminated : {true, false}) {
-            std::int64_t value = 0;
-            const bool ok = terminated ? Read_Integer_Bytes(text, value)
-                                       : Read_Integer_Bytes(std::string_view(text), value);
-            EXPECT_EQ(ok, expected.has_value()) << '"' << text << '"';
-            if (ok && expected) {
-                EXPECT_EQ(value, *expected) << '"' << text << '"';
-            }
-        }
-    }
 }
 
 } // namespace

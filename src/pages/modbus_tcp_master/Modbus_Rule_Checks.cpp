@@ -45,7 +45,7 @@ std::optional<Check_Failure> Check_Table(const Rule_Table &table, Table_Kind kin
         };
         const auto in = [](qint64 value, qint64 low, qint64 high) { return value >= low && value <= high; };
 
-        if (!Check_IP_Address(cell(l.IP_Address)))
+        if (Check_IP_Address(cell(l.IP_Address)))
             return fail(l.IP_Address, T_IP_Address);
         if (!in(number(l.Port), 0, 65535))
             return fail(l.Port, T_Port);

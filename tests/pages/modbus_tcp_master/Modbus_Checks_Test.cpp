@@ -169,12 +169,12 @@ TEST(Modbus_Check_Failure, Names_Table_Row_And_Column)
     EXPECT_EQ(failure->Text_Index, 1160);
 }
 
-TEST(Check_IP_Address, Four_Parts_Of_0_To_255)
+TEST(Check_IP_Address, True_Unless_Four_Parts_Of_0_To_255)
 {
     for (const char *valid : {"0.0.0.0", "255.255.255.255", "192.168.1.125", " 10.0.0.1 "})
-        EXPECT_TRUE(Check_IP_Address(QString::fromLatin1(valid))) << valid;
+        EXPECT_FALSE(Check_IP_Address(QString::fromLatin1(valid))) << valid;
     for (const char *invalid : {"", "192.168.1", "192.168.1.256", "192.168.1.1.1", "a.b.c.d", "1..2.3", "-1.0.0.0"})
-        EXPECT_FALSE(Check_IP_Address(QString::fromLatin1(invalid))) << invalid;
+        EXPECT_TRUE(Check_IP_Address(QString::fromLatin1(invalid))) << invalid;
 }
 
 } // namespace

@@ -5,12 +5,29 @@
 #include "Temp_Folder.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+
+// What the image tests share: the readers of image fields, the fixture files, and rows as the
+// pages write them.
+
+// A fixture below tests/data/image.
+inline QString Image_Fixture(const QString &name)
+{
+    return QStringLiteral(TESSERA_TEST_DATA "/image/") + name;
+}
+
+inline QByteArray Read_File(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Reads fields out of an image the way the gateway does: little-endian at absolute offsets.
 inline std::uint32_t U8_At(const QByteArray &image, std::size_t at)
@@ -83,34 +100,71 @@ inline QByteArray DALI2_File(const QByteArray &function_rows, const QByteArray &
                      "</DALI2_SetAccess_Rules></DALI2_Access>");
 }
 
-// A complete read row; extra replaces or adds attributes by being placed first (pugixml takes the
-// first attribute of a name).
+// A row as the pages write it: the attributes in their order, each given in extra (written
+// Name="value" ...) replacing the one of that name in place, the others of extra put first.
+inline QByteArray Row_With(const QByteArray &base, const QByteArray &extra)
+{
+    QList<std::pair<QByteArray, QByteArray>> attributes;
+    const auto parse = [](const QByteArray &text) {
+        QList<std::pair<QByteArray, QByteArray>> list;
+        qsizetype i = 0;
+        while (true) {
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            const qsizetype equals = text.indexOf("=\"", i);
+            if (i >= text.size() || equals < 0)
+                break;
+            const qsizetype close = text.indexOf('"', equals + 2);
+            list.append({text.mid(i, equals - i), text.mid(equals + 2, close - equals - 2)});
+            i = close + 1;
+        }
+        return list;
+    };
+    attributes = parse(base);
+    QList<std::pair<QByteArray, QByteArray>> added;
+    for (const auto &attribute : parse(extra)) {
+        bool replaced = false;
+        for (auto &existing : attributes)
+            if (existing.first == attribute.first) {
+                existing.second = attribute.second;
+                replaced = true;
+            }
+        if (!replaced)
+            added.append(attribute);
+    }
+    QByteArray row = "<row";
+    for (const auto &attribute : added + attributes)
+        row += " " + attribute.first + "=\"" + attribute.second + "\"";
+    return row + "/>";
+}
+
 inline QByteArray Read_Row(const QByteArray &extra = {})
 {
-    return "<row " + extra +
-           " Enable=\"Y\" IP_Address=\"192.168.1.10\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
-           "Address=\"0\" NPoint=\"10\" PollTime=\"1000\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" "
-           "Mnemonic=\"\"/>";
+    return Row_With("Enable=\"Y\" IP_Address=\"192.168.1.10\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
+                    "Address=\"0\" NPoint=\"10\" PollTime=\"1000\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" "
+                    "Mnemonic=\"\"",
+                    extra);
 }
 
 inline QByteArray Write_Row(const QByteArray &extra = {})
 {
-    return "<row " + extra +
-           " Enable=\"Y\" IP_Address=\"192.168.1.20\" Port=\"502\" Slave_ID=\"2\" Type=\"Holding Register\" "
-           "Address=\"0\" NPoint=\"1\" PollTime=\"1000\" OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"0\" "
-           "Bit=\"0\" Swap=\"N\" Mnemonic=\"\"/>";
+    return Row_With("Enable=\"Y\" IP_Address=\"192.168.1.20\" Port=\"502\" Slave_ID=\"2\" Type=\"Holding Register\" "
+                    "Address=\"0\" NPoint=\"1\" PollTime=\"1000\" OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" "
+                    "Position=\"0\" Bit=\"0\" Swap=\"N\" Mnemonic=\"\"",
+                    extra);
 }
 
 inline QByteArray Rule_Row(const QByteArray &extra = {})
 {
-    return "<row " + extra +
-           " Enable=\"Y\" DeviceSensor=\"Device\" Type=\"Led Lamp\" ChannelNumber=\"1\" Instance=\"0\" Command=\"0\" "
-           "TimeSend=\"1000\" TimeOut=\"5000\" Function=\"0 - None\" Position=\"0\" NumBytes=\"1\" Mnemonic=\"\"/>";
+    return Row_With("Enable=\"Y\" DeviceSensor=\"Device\" Type=\"Led Lamp\" ChannelNumber=\"1\" Instance=\"0\" "
+                    "Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"0 - None\" Position=\"0\" "
+                    "NumBytes=\"1\" Mnemonic=\"\"",
+                    extra);
 }
 
 inline QByteArray Function_Row(const QByteArray &extra = {})
 {
-    return "<row " + extra +
-           " Function=\"Set Out\" Condition=\"When Equal to Value\" Value=\"Short Press\" Channel=\"DALI Group 1\" "
-           "Val=\"254\" Next_Function=\"0\" Mnemonic=\"\"/>";
+    return Row_With("Function=\"Set Out\" Condition=\"When Equal to Value\" Value=\"Short Press\" "
+                    "Channel=\"DALI Group 1\" Val=\"254\" Next_Function=\"0\" Mnemonic=\"\"",
+                    extra);
 }
