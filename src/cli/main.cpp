@@ -116,8 +116,6 @@ int Write_Language_Template(const QStringList &args)
     return 0;
 }
 
-} // namespace
-
 // An argument whose bytes do not come back from its text (not valid in the system's encoding) would
 // name another file than the one given: two such names could write one third file.
 bool Is_Exact_Name(const char *argument, QString &text)
@@ -139,6 +137,8 @@ QString Escaped(const char *argument)
     }
     return text;
 }
+
+} // namespace
 
 int main(int argc, char **argv)
 {
