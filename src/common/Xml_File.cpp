@@ -143,58 +143,65 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
     std::size_t depth = 0;
     while (true) {
         const pugi::xml_attribute first = node.first_attribute();
-        std::uint64_t seen[4] = {};
+        // The names first, each fetched ahead: the name bytes lie in the parsed buffer, apart from
+        // the nodes, and reading them one after the other waits on memory once per attribute.
         constexpr int Kept = 64;
-        std::uint64_t keys[Kept];
         const char *names[Kept];
         int count = 0;
+        bool many = false;
         for (pugi::xml_attribute a = first;; a = a.next_attribute()) {
             const char *n = a.name();
             if (*n == 0)
                 break;
-            // The hash of the name's first eight bytes, read as one word where the parse in place
-            // left the name in the buffer.
-            std::uint64_t key = 0;
-            const auto at = reinterpret_cast<std::uintptr_t>(n);
-            if (std::endian::native == std::endian::little && at >= begin && at <= end && end - at >= 8) {
-                std::memcpy(&key, n, 8);
-                // Keep the bytes before the terminating zero: the lowest zero byte is flagged exactly.
-                const std::uint64_t zero = (key - 0x0101010101010101u) & ~key & 0x8080808080808080u;
-                if (zero != 0)
-                    key &= (zero & (0 - zero)) - 1;
-            } else {
-                for (std::size_t i = 0; i < 8 && n[i] != 0; ++i)
-                    key |= std::uint64_t(static_cast<unsigned char>(n[i])) << (8 * i);
+            if (count == Kept) {
+                many = true;
+                break;
             }
-            const auto hash = static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> 56);
-            const std::uint64_t bit = std::uint64_t(1) << (hash & 63);
-            if ((seen[hash >> 6] & bit) != 0) {
-                if (count <= Kept) {
-                    for (int j = 0; j < count; ++j) {
+            __builtin_prefetch(n);
+            names[count++] = n;
+        }
+        if (many) {
+            // Elements with more names than are kept are compared the long way.
+            for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+                for (pugi::xml_attribute b = first; b != a; b = b.next_attribute()) {
+                    if (std::strcmp(b.name(), a.name()) == 0) {
+                        name = a.name();
+                        return node;
+                    }
+                }
+            }
+        } else if (count > 1) {
+            std::uint64_t seen[4] = {};
+            std::uint64_t keys[Kept];
+            for (int i = 0; i < count; ++i) {
+                const char *n = names[i];
+                // The hash of the name's first eight bytes, read as one word where the parse in
+                // place left the name in the buffer.
+                std::uint64_t key = 0;
+                const auto at = reinterpret_cast<std::uintptr_t>(n);
+                if (std::endian::native == std::endian::little && at >= begin && at <= end && end - at >= 8) {
+                    std::memcpy(&key, n, 8);
+                    // Keep the bytes before the terminating zero: the lowest zero byte is flagged exactly.
+                    const std::uint64_t zero = (key - 0x0101010101010101u) & ~key & 0x8080808080808080u;
+                    if (zero != 0)
+                        key &= (zero & (0 - zero)) - 1;
+                } else {
+                    for (std::size_t b = 0; b < 8 && n[b] != 0; ++b)
+                        key |= std::uint64_t(static_cast<unsigned char>(n[b])) << (8 * b);
+                }
+                keys[i] = key;
+                const auto hash = static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> 56);
+                const std::uint64_t bit = std::uint64_t(1) << (hash & 63);
+                if ((seen[hash >> 6] & bit) != 0) {
+                    for (int j = 0; j < i; ++j) {
                         if (keys[j] == key && std::strcmp(names[j], n) == 0) {
                             name = n;
                             return node;
                         }
                     }
-                } else {
-                    // Elements with more names than are kept are compared the long way.
-                    for (pugi::xml_attribute b = first;; b = b.next_attribute()) {
-                        const char *earlier = b.name();
-                        if (earlier == n)
-                            break;
-                        if (std::strcmp(earlier, n) == 0) {
-                            name = n;
-                            return node;
-                        }
-                    }
                 }
+                seen[hash >> 6] |= bit;
             }
-            seen[hash >> 6] |= bit;
-            if (count < Kept) {
-                keys[count] = key;
-                names[count] = n;
-            }
-            ++count;
         }
 
         // Depth first, in document order; the depth tells when the walk is back at the top.
