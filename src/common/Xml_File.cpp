@@ -98,36 +98,29 @@ std::size_t Bad_Reference(std::string_view text)
     return std::string_view::npos;
 }
 
-// The offset of an entity declaration in a document type before the root element, else npos.
+// Where a document type declares an entity, else npos. Only a text that holds "<!ENTITY" at all
+// is parsed, as a copy: what counts as the document type is what the parser reads as one, however
+// the text around it looks (a comment or a "]" elsewhere).
 std::size_t Entity_Declaration(std::string_view text)
 {
-    // Only a document type in the prolog counts: before it stand nothing but the declaration,
-    // instructions, comments and blanks, so the search ends at the first other "<".
-    std::size_t doctype = 0;
-    while (true) {
-        doctype = text.find('<', doctype);
-        if (doctype == std::string_view::npos)
-            return std::string_view::npos;
-        const std::string_view rest = text.substr(doctype);
-        std::string_view end;
-        if (rest.starts_with("<?"))
-            end = "?>";
-        else if (rest.starts_with("<!--"))
-            end = "-->";
-        else if (rest.starts_with("<!DOCTYPE"))
-            break;
-        else
-            return std::string_view::npos;
-        doctype = text.find(end, doctype + 2);
-        if (doctype == std::string_view::npos)
-            return std::string_view::npos;
-        doctype += end.size();
-    }
-    const std::size_t entity = text.find("<!ENTITY", doctype);
-    const std::size_t root = text.find(']', doctype);
-    if (entity == std::string_view::npos || (root != std::string_view::npos && entity > root))
+    if (text.find("<!ENTITY") == std::string_view::npos)
         return std::string_view::npos;
-    return entity;
+    std::string copy(text);
+    pugi::xml_document raw;
+    if (!raw.load_buffer_inplace(copy.data(), copy.size(), Parse_Flags & ~pugi::parse_escapes))
+        return std::string_view::npos; // the real parse reports the fault
+    for (pugi::xml_node node = raw.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_doctype)
+            continue;
+        const char *value = node.value();
+        const char *entity = std::strstr(value, "<!ENTITY");
+        if (!entity)
+            continue;
+        if (value >= copy.data() && value < copy.data() + copy.size())
+            return static_cast<std::size_t>(entity - copy.data());
+        return static_cast<std::size_t>(node.offset_debug() < 0 ? 0 : node.offset_debug());
+    }
+    return std::string_view::npos;
 }
 
 // The first element (in document order) that repeats an attribute, with the repeated name. Every
