@@ -20,7 +20,7 @@ namespace {
 class Answering_Echo final : public Icmp_Echo
 {
 public:
-    Echo_Outcome Send_Echo(const QString &, const QByteArray &, int, const std::function<void()> &) override
+    Echo_Outcome Send_Echo(const Echo_Address &, const QByteArray &, int, const std::function<void()> &) override
     {
         return {Echo_Outcome::Kind::Reply, 1016, {}};
     }

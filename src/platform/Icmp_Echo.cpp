@@ -1,34 +1,11 @@
 #include "platform/Icmp_Echo.h"
 
 #include <QRandomGenerator>
-#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
-
-bool Parse_IPv4(const QString &host, quint8 (&bytes)[4])
-{
-    const QStringList parts = host.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (int k = 0; k < 4; ++k) {
-        const QString &part = parts[k];
-        if (part.isEmpty() || part.size() > 3)
-            return false;
-        int value = 0;
-        for (const QChar c : part) {
-            if (c < u'0' || c > u'9')
-                return false;
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        if (value > 255)
-            return false;
-        bytes[k] = static_cast<quint8>(value);
-    }
-    return true;
-}
 
 System_Icmp_Echo::System_Icmp_Echo(int packet_size)
     : packet_size_(packet_size),
@@ -76,14 +53,11 @@ QString Windows_Reason(DWORD code)
 
 } // namespace
 
-Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &data, int timeout_ms,
+Echo_Outcome System_Icmp_Echo::Send_Echo(const Echo_Address &target, const QByteArray &data, int timeout_ms,
                                          const std::function<void()> &while_waiting)
 {
-    quint8 bytes[4];
-    if (!Parse_IPv4(host, bytes))
-        return {Echo_Outcome::Kind::Bad_Address, 0, host};
     IPAddr address = 0;
-    std::memcpy(&address, bytes, 4); // network order, as the bytes stand
+    std::memcpy(&address, target.data(), 4); // network order, as the bytes stand
 
     HANDLE icmp = IcmpCreateFile();
     if (icmp == INVALID_HANDLE_VALUE)
@@ -179,13 +153,9 @@ struct Socket
 
 } // namespace
 
-Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &data, int timeout_ms,
+Echo_Outcome System_Icmp_Echo::Send_Echo(const Echo_Address &bytes, const QByteArray &data, int timeout_ms,
                                          const std::function<void()> &while_waiting)
 {
-    quint8 bytes[4];
-    if (!Parse_IPv4(host, bytes))
-        return {Echo_Outcome::Kind::Bad_Address, 0, host};
-
     // The datagram socket needs no privilege where ping_group_range allows it; the kernel then
     // owns the identifier and the checksum.
     Socket socket;
@@ -217,7 +187,7 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &
 
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    std::memcpy(&target.sin_addr, bytes, 4);
+    std::memcpy(&target.sin_addr, bytes.data(), 4);
     const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeout_ms);
     if (::sendto(socket.fd, packet.constData(), static_cast<size_t>(packet.size()), 0,
                  reinterpret_cast<const sockaddr *>(&target), sizeof(target)) < 0)
@@ -265,7 +235,7 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const QString &host, const QByteArray &
             offset = static_cast<std::size_t>(buffer[0] & 0x0F) * 4;
         }
         const std::size_t size = static_cast<std::size_t>(got);
-        if (size < offset + Header_Size || std::memcmp(&from.sin_addr, bytes, 4) != 0)
+        if (size < offset + Header_Size || std::memcmp(&from.sin_addr, bytes.data(), 4) != 0)
             continue;
         const unsigned char *icmp = buffer.data() + offset;
         const quint16 identifier = static_cast<quint16>(icmp[4] << 8 | icmp[5]);

@@ -1,5 +1,6 @@
 #include "update/Reachability_Check.h"
 
+#include "common/IP_Address.h"
 #include "platform/Clock.h"
 
 Reachability_Check::Reachability_Check(Icmp_Echo &echo, Clock &clock)
@@ -17,13 +18,18 @@ bool Reachability_Check::Send_Ping(const QString &host, const std::function<void
     ping_res = No_Outcome;
     error_ = Echo_Outcome{};
     requests_ = 0;
+    const std::optional<IP_Parts> address = Read_IP_Address(QStringView(host));
+    if (!address) {
+        error_ = Echo_Outcome{Echo_Outcome::Kind::Bad_Address, 0, host};
+        return false;
+    }
     const qint64 start = clock_.Now_Ms();
     const QByteArray data = host.toUtf8();
     int answered = 0;
     for (;;) {
         const qint64 sent = clock_.Now_Ms();
         ++requests_;
-        const Echo_Outcome outcome = echo_.Send_Echo(host, data, Receive_Timeout_Ms, process_events);
+        const Echo_Outcome outcome = echo_.Send_Echo(*address, data, Receive_Timeout_Ms, process_events);
         if (outcome.Failed()) {
             error_ = outcome;
             return false;

@@ -25,7 +25,8 @@ public:
 
     // Sends to host, whose text is also each request's data. process_events runs in every pause
     // and while a request waits, so the window keeps painting. True when the last request was
-    // answered. An error ends the check at once, as not reachable, with ping_res as it stood.
+    // answered. An error ends the check at once, as not reachable, with ping_res as it stood; a
+    // host that is not a dotted address is such an error before any request.
     bool Send_Ping(const QString &host, const std::function<void()> &process_events = {});
 
     // After every request: 1 when its reply carried data, else 2.

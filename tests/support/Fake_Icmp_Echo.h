@@ -15,15 +15,16 @@
 class Fake_Icmp_Echo final : public Icmp_Echo
 {
 public:
-    enum class Step { Reply, Empty_Reply, Timeout, No_Socket, Bad_Address };
+    enum class Step { Reply, Empty_Reply, Timeout, No_Socket };
 
     explicit Fake_Icmp_Echo(Fake_Clock &clock) : clock_(clock) {}
 
-    Echo_Outcome Send_Echo(const QString &host, const QByteArray &data, int timeout_ms,
+    Echo_Outcome Send_Echo(const Echo_Address &address, const QByteArray &data, int timeout_ms,
                            const std::function<void()> &while_waiting) override
     {
         const int number = static_cast<int>(hosts.size());
-        hosts.push_back(host);
+        hosts.push_back(QString::fromUtf8(data)); // the address text, as the check sends it
+        addresses.push_back(address);
         datas.push_back(data);
         timeouts.push_back(timeout_ms);
         if (during_request)
@@ -40,8 +41,6 @@ public:
             return {Echo_Outcome::Kind::Timed_Out, 0, {}};
         case Step::No_Socket:
             return {Echo_Outcome::Kind::No_Socket, 0, QStringLiteral("Operation not permitted")};
-        case Step::Bad_Address:
-            return {Echo_Outcome::Kind::Bad_Address, 0, host};
         }
         return {};
     }
@@ -50,7 +49,8 @@ public:
 
     std::function<Step(int)> script;         // outcome of request number n
     std::function<void(int)> during_request; // runs inside request number n
-    std::vector<QString> hosts;
+    std::vector<QString> hosts; // the address text of each request
+    std::vector<Echo_Address> addresses;
     std::vector<QByteArray> datas;
     std::vector<int> timeouts;
 

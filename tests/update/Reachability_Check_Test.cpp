@@ -94,8 +94,6 @@ TEST(Reachability_Check, An_Error_Ends_It_With_Ping_Res_As_It_Stood)
         Echo_Outcome::Kind error;
     } cases[] = {
         {"no socket before any request", [](int) { return Step::No_Socket; }, 0, 1, Echo_Outcome::Kind::No_Socket},
-        {"an address the platform cannot take", [](int) { return Step::Bad_Address; }, 0, 1,
-         Echo_Outcome::Kind::Bad_Address},
         {"no socket after one time-out", [](int n) { return n == 0 ? Step::Timeout : Step::No_Socket; }, 2, 2,
          Echo_Outcome::Kind::No_Socket},
         {"no socket after one answer", [](int n) { return n == 0 ? Step::Reply : Step::No_Socket; }, 1, 2,
@@ -109,6 +107,18 @@ TEST(Reachability_Check, An_Error_Ends_It_With_Ping_Res_As_It_Stood)
         EXPECT_EQ(run.echo.Requests(), c.requests);
         EXPECT_TRUE(run.check.Ended_By_Error());
         EXPECT_EQ(run.check.Error().Result, c.error);
+    }
+
+    // A text that is not a dotted address, a name above all, is refused before any request:
+    // nothing is ever looked up.
+    for (const char *host : {"localhost", "192.168.1.300", "127.0.0", ""}) {
+        SCOPED_TRACE(host);
+        Check_Run run;
+        run.echo.script = [](int) { return Step::Reply; };
+        EXPECT_FALSE(run.check.Send_Ping(QString::fromLatin1(host)));
+        EXPECT_EQ(run.echo.Requests(), 0);
+        EXPECT_EQ(run.check.ping_res, 0);
+        EXPECT_EQ(run.check.Error().Result, Echo_Outcome::Kind::Bad_Address);
     }
 
     // The next check starts afresh.

@@ -234,6 +234,7 @@ TEST(Update_Dialog, A_Gateway_That_Does_Not_Answer_Stops_Before_Anything_Is_Writ
         std::function<Step(int)> script;
         Scripted_Message_Boxes::Shown::Kind box;
         QString text;
+        QString last_field = u"01"_s;
     } cases[] = {
         {"never answers: warning 836", [](int) { return Step::Timeout; }, Scripted_Message_Boxes::Shown::Warning_Box,
          u"T836"_s},
@@ -241,8 +242,8 @@ TEST(Update_Dialog, A_Gateway_That_Does_Not_Answer_Stops_Before_Anything_Is_Writ
          Scripted_Message_Boxes::Shown::Warning_Box, u"T836"_s},
         {"no ICMP socket: error 837 with the reason", [](int) { return Step::No_Socket; },
          Scripted_Message_Boxes::Shown::Error_Box, u"T837\nT843Operation not permitted"_s},
-        {"an address the platform cannot take: error 837", [](int) { return Step::Bad_Address; },
-         Scripted_Message_Boxes::Shown::Error_Box, u"T837\nT844"_s},
+        {"not an address: error 837, and no request", [](int) { return Step::Reply; },
+         Scripted_Message_Boxes::Shown::Error_Box, u"T837\nT844"_s, u"300"_s},
         {"no socket after a time-out: warning 836, as ping_res stood",
          [](int n) { return n == 0 ? Step::Timeout : Step::No_Socket; }, Scripted_Message_Boxes::Shown::Warning_Box,
          u"T836"_s},
@@ -254,13 +255,16 @@ TEST(Update_Dialog, A_Gateway_That_Does_Not_Answer_Stops_Before_Anything_Is_Writ
         p.echo.script = c.script;
         p.page->show();
         p.page->CB_Update_Options->setCurrentIndex(1);
-        p.Set_Fields(u"127"_s, u"0"_s, u"0"_s, u"01"_s);
+        p.Set_Fields(u"127"_s, u"0"_s, u"0"_s, c.last_field);
         QTest::mouseClick(p.page->Btn_Update, Qt::LeftButton);
 
         ASSERT_EQ(p.boxes.shown.size(), 1u);
         EXPECT_EQ(p.boxes.shown[0].kind, c.box);
         EXPECT_EQ(p.boxes.shown[0].text, c.text);
-        EXPECT_EQ(p.echo.hosts.front(), u"127.0.0.01"_s);
+        if (c.last_field == u"01"_s)
+            EXPECT_EQ(p.echo.hosts.front(), u"127.0.0.01"_s);
+        else
+            EXPECT_EQ(p.echo.Requests(), 0);
         EXPECT_FALSE(QFile::exists(Control_File_Path(p.folder.Path())));
         EXPECT_TRUE(p.Tool_Record().isEmpty());
         // Nothing is remembered from a failed attempt, and the dialog stays open.
