@@ -1,6 +1,7 @@
 #include "image/Update_Device.h"
 
 #include "common/Active_Configuration.h"
+#include "common/Page_Messages.h"
 #include "image/Image_Compiler.h"
 #include "platform/File_Save.h"
 
@@ -19,6 +20,6 @@ QString Compile_And_Write_Image(const QString &project_folder, const QString &im
     if (reason.isEmpty())
         reason = compiler.Write_Image(file);
     if (!reason.isEmpty())
-        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(file), reason);
+        return Cannot_Write_Text(file, reason);
     return {};
 }

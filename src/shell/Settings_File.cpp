@@ -1,5 +1,6 @@
 #include "shell/Settings_File.h"
 
+#include "common/Page_Messages.h"
 #include "common/Xml_File.h"
 #include "platform/File_Save.h"
 #include "platform/Plain_Name.h"
@@ -81,5 +82,5 @@ QString Save_Setting(const Runtime_State &state, const QString &path)
     const QString reason = Save_Xml_Atomic(path, doc);
     if (reason.isEmpty())
         return {};
-    return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason);
+    return Cannot_Write_Text(path, reason);
 }

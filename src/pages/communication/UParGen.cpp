@@ -1,5 +1,6 @@
 #include "pages/communication/UParGen.h"
 
+#include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
 #include "pages/communication/Par_Gen_Checks.h"
 #include "platform/Message_Boxes.h"
@@ -61,17 +62,6 @@ QToolButton *New_Group_Button(QGroupBox *group, Qt::ArrowType arrow)
     button->setArrowType(arrow);
     button->setAutoRaise(true);
     return button;
-}
-
-// The first "%s" of a text replaced by the name; appended when the text has none.
-QString With_Name(const QString &text, const QString &name)
-{
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at < 0)
-        return text + name;
-    QString filled = text;
-    filled.replace(at, 2, name);
-    return filled;
 }
 
 int Bottom_Of(const QWidget *widget)
@@ -378,11 +368,11 @@ void TFParGen::Btn_OKClick()
         return;
     const QString path = Context().Configuration.Files.ParGen;
     // A file that could not be read is replaced only when the user agrees.
-    if (!file_whole_ && !Boxes().Question(With_Name(Texts()[904], QFileInfo(path).fileName())))
+    if (!file_whole_ && !Boxes().Question(Not_Read_Whole_Question(Texts(), QFileInfo(path).fileName())))
         return;
     const QString reason = Save_Par_Gen(path, Values());
     if (!reason.isEmpty()) {
-        Boxes().Error(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), reason));
+        Boxes().Error(Cannot_Write_Text(path, reason));
         return;
     }
     file_whole_ = true;

@@ -20,5 +20,3 @@ struct DALI_File_Report
 QString Rows_Left_Out_Text(const DALI_File_Report &report, const UI_Texts &texts);
 // Question 904 with the file's name.
 QString Not_Read_Whole_Question(const DALI_File_Report &report, const UI_Texts &texts);
-// The error box of a failed write.
-QString Save_Failed_Text(const QString &path, const QString &reason);

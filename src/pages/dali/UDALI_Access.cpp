@@ -1,5 +1,6 @@
 #include "pages/dali/UDALI_Access.h"
 
+#include "common/Page_Messages.h"
 #include "common/Decimal_Number.h"
 #include "common/Row_Buttons.h"
 #include "common/Rule_Table_Model.h"
@@ -325,13 +326,13 @@ void TFDALI_Access::Btn_OKClick()
     const Project_Files &files = Context().Configuration.Files;
     QString error = Save_DALI_Access(files.DALI_Access, devices_);
     if (!error.isEmpty()) {
-        Boxes().Error(Save_Failed_Text(files.DALI_Access, error));
+        Boxes().Error(Cannot_Write_Text(files.DALI_Access, error));
         return;
     }
     dali_report_ = DALI_File_Report{dali_report_.File_Name, {}, 0};
     error = Save_DALI2_Access(files.DALI2_Access, rules_, functions_);
     if (!error.isEmpty()) {
-        Boxes().Error(Save_Failed_Text(files.DALI2_Access, error));
+        Boxes().Error(Cannot_Write_Text(files.DALI2_Access, error));
         return;
     }
     dali2_report_ = DALI_File_Report{dali2_report_.File_Name, {}, 0};

@@ -1,5 +1,6 @@
 #include "pages/modbus_tcp_master/Modbus_Rule_File.h"
 
+#include "common/Page_Messages.h"
 #include "common/Xml_File.h"
 #include "language/UI_Texts.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
@@ -57,17 +58,6 @@ struct Section
 const Section Read_Section{Read_Name, 1106, Read_Attributes};
 const Section Write_Section{Write_Name, 1107, Write_Attributes};
 
-QString Fill_Texts(QString text, const QString &name, int count)
-{
-    const qsizetype s = text.indexOf(QLatin1String("%s"));
-    if (s >= 0)
-        text.replace(s, 2, name);
-    const qsizetype d = text.indexOf(QLatin1String("%d"));
-    if (d >= 0)
-        text.replace(d, 2, QString::number(count));
-    return text;
-}
-
 // Loads one section into its table; false when the loading must stop.
 bool Load_Section(const pugi::xml_node &section, const Section &what, Rule_Table &table, const QString &file,
                   const UI_Texts &texts, Load_Result &result)
@@ -109,7 +99,7 @@ bool Load_Section(const pugi::xml_node &section, const Section &what, Rule_Table
     if (left_out > 0) {
         result.Read_Whole = false;
         result.Errors.append(
-            Fill_Texts(texts.Text(905), QStringLiteral("%1 of %2").arg(QLatin1String(what.Name), file), left_out));
+            Rows_Left_Out_Text(texts, QStringLiteral("%1 of %2").arg(QLatin1String(what.Name), file), left_out));
     }
     return true;
 }

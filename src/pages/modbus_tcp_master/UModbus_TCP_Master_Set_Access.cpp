@@ -1,5 +1,6 @@
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 
+#include "common/Page_Messages.h"
 #include "common/Row_Buttons.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
@@ -40,14 +41,6 @@ QPushButton *Bar_Button(QWidget *parent, int x, int width)
     button->setGeometry(x, Client_Height - 38, width, 28);
     button->setAutoDefault(false);
     return button;
-}
-
-QString With_Name(QString text, const QString &name)
-{
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, name);
-    return text;
 }
 
 } // namespace
@@ -200,7 +193,7 @@ bool TFModbus_TCP_Master_Set_Access::Confirm_Save()
     }
     // Whatever the loading left out would be gone for good once the file is replaced.
     if (!read_whole_)
-        return Boxes().Question(With_Name(Texts().Text(904), QFileInfo(File_Path()).fileName()));
+        return Boxes().Question(Not_Read_Whole_Question(Texts(), QFileInfo(File_Path()).fileName()));
     return true;
 }
 
@@ -210,7 +203,7 @@ void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
         return;
     const QString error = Modbus::Save_Rule_File(File_Path(), read_table_, write_table_, xml_.Document());
     if (!error.isEmpty()) {
-        Boxes().Error(QStringLiteral("%1 could not be saved: %2").arg(QFileInfo(File_Path()).fileName(), error));
+        Boxes().Error(Cannot_Write_Text(File_Path(), error));
         return;
     }
     read_whole_ = true;

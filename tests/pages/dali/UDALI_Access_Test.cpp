@@ -399,7 +399,7 @@ TEST_F(UDALI_Access_Test, A_Failed_Write_Names_The_File_And_Keeps_The_Dialog_Ope
     OK();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].kind, Scripted_Message_Boxes::Shown::Error_Box);
-    EXPECT_TRUE(boxes.Last().contains(u"DALI2_Access.xml cannot be saved: "_s)) << boxes.Last().toStdString();
+    EXPECT_TRUE(boxes.Last().contains(u"DALI2_Access.xml cannot be written: "_s)) << boxes.Last().toStdString();
     EXPECT_TRUE(dialog->isVisible());
 }
 

@@ -236,7 +236,7 @@ TEST(Modbus_Page, A_Failed_Save_Is_Reported_And_The_Page_Stays_Open)
     p.OK();
     ASSERT_EQ(p.boxes.shown.size(), 1u);
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
-    EXPECT_TRUE(p.boxes.Last().startsWith(u"ModbusTCPM_SetAccess.xml could not be saved: "_s));
+    EXPECT_TRUE(p.boxes.Last().contains(u"ModbusTCPM_SetAccess.xml cannot be written: "_s)) << p.boxes.Last().toStdString();
     EXPECT_TRUE(p.page->isVisible());
     EXPECT_EQ(p.Read().Cell(R::IP_Address, 1), u"10.0.0.1"_s);
 }
