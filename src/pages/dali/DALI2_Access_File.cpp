@@ -89,16 +89,8 @@ void Write_Rows(pugi::xml_node section, const Rule_Table &table, int key_column,
 DALI_File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, Rule_Table &rules, Rule_Table &functions)
 {
     DALI_File_Report report;
-    report.File_Name = QFileInfo(path).fileName();
-    switch (xml.Load(path)) {
-    case Xml_Outcome::Missing:
+    if (!Load_For_Report(xml, path, report))
         return report;
-    case Xml_Outcome::Failed:
-        report.Errors << xml.Error();
-        return report;
-    case Xml_Outcome::Loaded:
-        break;
-    }
     const pugi::xml_node root = xml.Document().child(Root_Name);
     if (!root) {
         report.Errors << QStringLiteral("%1: element %2 is missing").arg(report.File_Name, QLatin1String(Root_Name));

@@ -49,16 +49,8 @@ void Append_Text(pugi::xml_node parent, const std::string &name, const char *tex
 DALI_File_Report Read_DALI_Access(Xml_File &xml, const QString &path, Rule_Table &devices)
 {
     DALI_File_Report report;
-    report.File_Name = QFileInfo(path).fileName();
-    switch (xml.Load(path)) {
-    case Xml_Outcome::Missing:
+    if (!Load_For_Report(xml, path, report))
         return report;
-    case Xml_Outcome::Failed:
-        report.Errors << xml.Error();
-        return report;
-    case Xml_Outcome::Loaded:
-        break;
-    }
     const pugi::xml_node root = xml.First_Node();
     if (root.type() != pugi::node_element) {
         report.Errors << QStringLiteral("%1: the document has no root element").arg(report.File_Name);
