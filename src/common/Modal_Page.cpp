@@ -3,8 +3,12 @@
 #include "common/Title_Panel.h"
 #include "common/Window_Frame.h"
 
+#include "platform/Message_Boxes.h"
+
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
+#include <QTimer>
 
 Modal_Page::Modal_Page(const Page_Context &context, int client_width, int client_height, QWidget *parent)
     : QDialog(parent), context_(context)
@@ -35,4 +39,25 @@ void Modal_Page::showEvent(QShowEvent *event)
     // starts the page afresh.
     if (!event->spontaneous())
         FormShow();
+}
+
+void Modal_Page::Show_File_Reports(const QList<File_Report> &reports)
+{
+    QStringList errors;
+    QStringList meanings;
+    for (const File_Report &report : reports) {
+        QStringList lost;
+        for (const File_Finding &finding : report.Findings)
+            (finding.What == File_Finding::Kind::Reads_Otherwise ? meanings : lost) << finding.Text;
+        if (!lost.isEmpty())
+            errors << lost.join(u'\n');
+    }
+    if (errors.isEmpty() && meanings.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, errors, meanings] {
+        for (const QString &error : errors)
+            Boxes().Error(error);
+        if (!meanings.isEmpty())
+            Boxes().Warning(meanings.join(u'\n'));
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/File_Report.h"
 #include "common/Page_Context.h"
 
 #include <QDialog>
@@ -35,6 +36,11 @@ protected:
     virtual bool Confirm_Cancel() { return true; }
 
     void showEvent(QShowEvent *event) override;
+
+    // Shows what reading the page's files found, once the page stands on the screen (never from
+    // inside its showing): the findings that lose or change data as error boxes, one per file,
+    // and the texts that mean other than they look in one box listing the rows.
+    void Show_File_Reports(const QList<File_Report> &reports);
 
     const Page_Context &Context() const { return context_; }
     const UI_Texts &Texts() const { return context_.Texts; }

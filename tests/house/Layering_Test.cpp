@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 // - the platform knows nothing of the product;
 // - the text table knows only the platform;
 // - shared pieces know no page, no shell and no image;
+// - the configuration's files (vocabulary, readers, writers, checks) know only the shared pieces;
 // - a page knows no other page and no shell window;
 // - the image compiler and the command line know no window and no shell;
 // - the update pieces know no page.
@@ -25,15 +26,16 @@ const std::map<std::string, std::set<std::string>> Allowed = {
     {"platform", {}},
     {"language", {"platform"}},
     {"common", {"platform", "language"}},
-    {"pages/communication", {"platform", "language", "common"}},
-    {"pages/dali", {"platform", "language", "common"}},
-    {"pages/modbus_tcp_master", {"platform", "language", "common"}},
-    {"image", {"platform", "language", "common"}},
-    {"update", {"platform", "language", "common", "image"}},
-    {"shell", {"platform", "language", "common", "pages/communication", "pages/dali", "pages/modbus_tcp_master",
-               "image", "update"}},
-    {"app", {"platform", "language", "common", "shell"}},
-    {"cli", {"platform", "language", "common", "image"}},
+    {"config", {"platform", "language", "common"}},
+    {"pages/communication", {"platform", "language", "common", "config"}},
+    {"pages/dali", {"platform", "language", "common", "config"}},
+    {"pages/modbus_tcp_master", {"platform", "language", "common", "config"}},
+    {"image", {"platform", "language", "common", "config"}},
+    {"update", {"platform", "language", "common", "config", "image"}},
+    {"shell", {"platform", "language", "common", "config", "pages/communication", "pages/dali",
+               "pages/modbus_tcp_master", "image", "update"}},
+    {"app", {"platform", "language", "common", "config", "shell"}},
+    {"cli", {"platform", "language", "common", "config", "image"}},
 };
 
 struct Violation
