@@ -41,10 +41,10 @@ bool Is_Text(const pugi::xml_node &node)
 template <std::size_t N>
 int Match(const char *const (&names)[N], const char *name, std::size_t next)
 {
-    if (next < N && std::strcmp(name, names[next]) == 0)
+    if (next < N && Same_Name(name, names[next]))
         return int(next);
     for (std::size_t i = 0; i < N; ++i)
-        if (i != next && std::strcmp(name, names[i]) == 0)
+        if (i != next && names[i][0] == name[0] && Same_Name(name, names[i]))
             return int(i);
     return -1;
 }
