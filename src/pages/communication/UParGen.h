@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+class Dotted_Address_Edit;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -82,7 +83,6 @@ protected:
     void FormShow() override;
     void Btn_OKClick() override;
     bool Confirm_Cancel() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Group
@@ -103,7 +103,7 @@ private:
     std::array<Group, 2> groups_{};
     std::array<QWidget *, Par_Gen::Field_Count> controls_{};
     std::array<QLineEdit *, 12> byte_fields_{}; // IP1 .. GAT4, the order the dot key moves in
-    std::vector<QLabel *> dots_;
+    std::vector<Dotted_Address_Edit *> addresses_; // address, mask, gateway
     Xml_File xml_;
     bool file_whole_ = true; // false after a file that could not be read
 };

@@ -94,9 +94,11 @@ TEST(Communication_Page, Layout_With_Both_Groups_Open_And_Both_Closed)
     EXPECT_EQ(Client_Rect(*w.GB_DALI), QRect(8, 367, 296, 192));
     EXPECT_EQ(Client_Rect(*w.Btn_OK), QRect(71, 572, 112, 28));
     EXPECT_EQ(Client_Rect(*w.Btn_Cancel), QRect(192, 572, 112, 28));
-    EXPECT_EQ(w.E_IP4_Modbus_TCP_Master->pos(), QPoint(214, 43));
-    EXPECT_EQ(w.E_SM1_Modbus_TCP_Master->pos(), QPoint(16, 98));
-    EXPECT_EQ(w.E_GAT2_Modbus_TCP_Master->pos(), QPoint(82, 154));
+    QGroupBox *group = w.GB_Modbus_TCP_Master;
+    EXPECT_EQ(w.E_IP4_Modbus_TCP_Master->mapTo(group, QPoint(0, 0)), QPoint(214, 43));
+    EXPECT_EQ(w.E_SM1_Modbus_TCP_Master->mapTo(group, QPoint(0, 0)), QPoint(16, 98));
+    EXPECT_EQ(w.E_GAT2_Modbus_TCP_Master->mapTo(group, QPoint(0, 0)), QPoint(82, 154));
+    EXPECT_EQ(w.E_GAT2_Modbus_TCP_Master->width(), 60);
     EXPECT_EQ(w.E_CD_Modbus_TCP_Master->geometry().topLeft(), QPoint(148, 222));
     EXPECT_EQ(w.E_DALI_TimeOut->pos(), QPoint(148, 89));
     EXPECT_EQ(w.Btn_GB_DALI_Collapse->geometry(), QRect(280, 10, 11, 11));
@@ -248,34 +250,19 @@ TEST(Communication_Page, A_Failed_Check_Shows_Its_Message_And_Keeps_The_Page)
     EXPECT_TRUE(p.File_Bytes().contains("<Modbus_TCP_Master_EN_GAT>0</Modbus_TCP_Master_EN_GAT>"));
 }
 
-TEST(Communication_Page, The_Dot_Moves_Through_The_Byte_Fields)
+// The address fields' keys are their own; here the page's chain: address, mask, gateway.
+TEST(Communication_Page, The_Dot_Moves_Through_The_Twelve_Byte_Fields)
 {
     Page p;
     p.Open();
     TFParGen &w = *p.page;
-    p.Edit(IP4)->setFocus();
-    QTest::keyClick(p.Edit(IP4), '.');
-    EXPECT_EQ(p.Edit(IP4)->text(), QStringLiteral("5"));
-    EXPECT_EQ(w.focusWidget(), p.Edit(SM1));
-
-    // Typing an address with dots fills the four fields.
-    p.Edit(IP1)->setFocus();
-    p.Edit(IP1)->selectAll();
-    for (const char c : std::string("10.1.2")) {
-        QLineEdit *at = static_cast<QLineEdit *>(w.focusWidget());
-        if (c != '.' && at->hasSelectedText())
-            at->del();
-        QTest::keyClick(at, c);
+    for (const auto &[from, to] : {std::pair{IP4, SM1}, std::pair{SM4, GAT1}, std::pair{GAT4, GAT4}}) {
+        p.Edit(from)->setFocus();
+        QTest::keyClick(p.Edit(from), '.');
+        EXPECT_EQ(w.focusWidget(), p.Edit(to)) << from;
     }
-    EXPECT_EQ(p.Edit(IP1)->text(), QStringLiteral("10"));
-    EXPECT_EQ(p.Edit(IP2)->text(), QStringLiteral("1"));
-    EXPECT_EQ(p.Edit(IP3)->text(), QStringLiteral("2"));
-
-    // In the last byte the dot is only swallowed.
-    p.Edit(GAT4)->setFocus();
-    QTest::keyClick(p.Edit(GAT4), '.');
+    EXPECT_EQ(p.Edit(IP4)->text(), QStringLiteral("5"));
     EXPECT_EQ(p.Edit(GAT4)->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.focusWidget(), p.Edit(GAT4));
 
     // Other fields take the dot as text; the check on save catches it.
     QTest::keyClick(p.Edit(TimeOut), '.');
