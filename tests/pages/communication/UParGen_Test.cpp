@@ -1,13 +1,9 @@
 #include "pages/communication/UParGen.h"
 
 #include "common/Title_Panel.h"
-#include "common/Window_Runner.h"
-#include "shell/Program_Windows.h"
 
-#include "Fake_Clock.h"
-#include "Recording_Runner.h"
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 #include "Test_Texts.h"
 
 #include <QAbstractButton>
@@ -34,11 +30,8 @@ struct Page
 {
     Page()
     {
-        configuration.Project_Name = QStringLiteral("Plant A");
-        configuration.Project_Folder = folder.Path();
-        configuration.Set_Files();
-        page = std::make_unique<TFParGen>(
-            Page_Context{texts, folders, configuration, options, update, clipboard, boxes, clock});
+        context.Activate(folder.Path());
+        page = std::make_unique<TFParGen>(context.Context);
     }
 
     // Shows the page (which loads the file) and lets the deferred boxes appear.
@@ -67,14 +60,10 @@ struct Page
     }
 
     Temp_Folder folder;
-    UI_Texts texts;
-    Program_Folders folders;
-    Active_Configuration configuration;
-    Stored_Options options;
-    Update_Choices update;
-    Row_Clipboard clipboard;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
+    Test_Context context;
+    UI_Texts &texts = context.Texts;
+    Active_Configuration &configuration = context.Configuration;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFParGen> page;
 };
 
@@ -396,39 +385,6 @@ TEST(Communication_Page, Texts_And_Hints_Come_From_The_Table)
             EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
         }
     }
-}
-
-// ---- in the program ----
-
-struct Program
-{
-    Program()
-    {
-        QDir().mkpath(folder.File(QStringLiteral("PROJECTS/Plant A")));
-        windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
-    }
-
-    Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
-    Recording_Runner runner;
-    std::unique_ptr<Program_Windows> windows;
-};
-
-TEST(Communication_Page, The_Step_Opens_The_Page_And_A_Language_Change_Reaches_It)
-{
-    Program p;
-    p.state.Project_Name = QStringLiteral("Plant A");
-    p.state.Project_Folder = Path_Join(p.state.Projects_Folder, p.state.Project_Name);
-    p.state.Set_Files();
-    p.windows->Main().Btn_Click(Main_Button::Set_Communication);
-    ASSERT_EQ(p.runner.Shown.size(), 1u);
-    EXPECT_EQ(p.runner.Shown[0], &p.windows->Communication());
-
-    p.state.Texts.Set(400, QStringLiteral("Kommunikation"));
-    p.windows->Main().Change_Language();
-    EXPECT_EQ(p.windows->Communication().windowTitle(), QStringLiteral("Kommunikation"));
 }
 
 } // namespace

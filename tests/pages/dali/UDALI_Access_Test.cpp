@@ -1,4 +1,3 @@
-#include "common/Page_Context.h"
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
@@ -6,11 +5,9 @@
 #include "pages/dali/DALI_Access_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
-#include "platform/Clock.h"
-#include "shell/Runtime_State.h"
 
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +31,8 @@ class UDALI_Access_Test : public ::testing::Test
 protected:
     UDALI_Access_Test()
     {
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
-        dialog = std::make_unique<TFDALI_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        context.Activate(folder.Path());
+        dialog = std::make_unique<TFDALI_Access>(context.Context);
     }
 
     ~UDALI_Access_Test() override { dialog->hide(); }
@@ -76,8 +71,8 @@ protected:
     }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFDALI_Access> dialog;
 };
 
@@ -143,7 +138,7 @@ TEST_F(UDALI_Access_Test, Ok_At_Once_Without_Files_Writes_Both_Files)
 
     Rule_Table devices;
     Init_Device_Table(devices);
-    Prepare_Device_Table(devices, state.Texts);
+    Prepare_Device_Table(devices, context.Texts);
     EXPECT_EQ(DALI(), DALI_Access_Bytes(devices));
     EXPECT_EQ(DALI().count("<DALI_ID_DEVICE_"), 192);
     EXPECT_EQ(DALI2(), "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
