@@ -1,4 +1,3 @@
-#include "common/Page_Context.h"
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
@@ -6,11 +5,9 @@
 #include "config/DALI_Access_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
-#include "platform/Clock.h"
-#include "shell/Runtime_State.h"
 
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +31,8 @@ class UDALI_Access_Test : public ::testing::Test
 protected:
     UDALI_Access_Test()
     {
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
-        dialog = std::make_unique<TFDALI_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        context.Activate(folder.Path());
+        dialog = std::make_unique<TFDALI_Access>(context.Context);
     }
 
     ~UDALI_Access_Test() override { dialog->hide(); }
@@ -76,8 +71,8 @@ protected:
     }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFDALI_Access> dialog;
 };
 
