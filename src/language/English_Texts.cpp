@@ -284,6 +284,9 @@ constexpr English_Entry English_Entries[] = {
     {911, u"Functions - Error Row %d!! Brightness must be between 0 and 255"},
     {912, u"These texts mean something other than they look. They are kept as they stand; correct them here where the gateway should read them otherwise:"},
 
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
