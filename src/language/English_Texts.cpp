@@ -276,6 +276,9 @@ constexpr English_Entry English_Entries[] = {
     {903, u"The table ends at row %d, whose key field is empty: the rows below it will not be saved. Save anyway?"},
     {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
     {905, u"%s holds more rows than the table: %d were not loaded."},
+    {913, u"What will change or be lost:"},
+    {914, u"... and %d more."},
+    {915, u"Row %d, the last row, holds data: Insert Row pushes it off the end of the table. Insert anyway?"},
 
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
