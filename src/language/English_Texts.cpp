@@ -280,6 +280,9 @@ constexpr English_Entry English_Entries[] = {
     {914, u"... and %d more."},
     {915, u"Row %d, the last row, holds data: Insert Row pushes it off the end of the table. Insert anyway?"},
 
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
