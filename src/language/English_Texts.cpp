@@ -277,6 +277,9 @@ constexpr English_Entry English_Entries[] = {
     {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
     {905, u"%s holds more rows than the table: %d were not loaded."},
 
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
