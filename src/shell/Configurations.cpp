@@ -32,7 +32,7 @@ Shell_Result Create_Configuration(Runtime_State &state, const QString &name)
         return Refused(state, 106);
     if (!QDir().mkdir(folder))
         return Refused(state, 105);
-    QDir().mkpath(Path_Join(folder, QStringLiteral("bin")));
+    QDir().mkpath(Active_Configuration::Bin_Folder_In(folder));
     state.Project_Name = name;
     state.Project_Folder = folder;
     state.Set_Files();
