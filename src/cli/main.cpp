@@ -1,7 +1,7 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "image/Image_Dump.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
 #include "platform/File_Save.h"
 
