@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 // - the configuration's files (vocabulary, readers, writers, checks) know only the shared pieces;
 // - a page knows no other page and no shell window;
 // - the image compiler and the command line know no window and no shell;
-// - the update pieces know no page.
+// - the update pieces know no page;
+// - the Modbus talk (the read test and the slave stand-in) knows no window: the Modbus page shows
+//   its read test and the command line runs both.
 const std::map<std::string, std::set<std::string>> Allowed = {
     {"platform", {}},
     {"language", {"platform"}},
@@ -29,13 +31,14 @@ const std::map<std::string, std::set<std::string>> Allowed = {
     {"config", {"platform", "language", "common"}},
     {"pages/communication", {"platform", "language", "common", "config"}},
     {"pages/dali", {"platform", "language", "common", "config"}},
-    {"pages/modbus_tcp_master", {"platform", "language", "common", "config"}},
+    {"pages/modbus_tcp_master", {"platform", "language", "common", "config", "modbus"}},
     {"image", {"platform", "language", "common", "config"}},
     {"update", {"platform", "language", "common", "config", "image"}},
+    {"modbus", {"platform", "language", "common", "config"}},
     {"shell", {"platform", "language", "common", "config", "pages/communication", "pages/dali",
                "pages/modbus_tcp_master", "image", "update"}},
     {"app", {"platform", "language", "common", "config", "shell"}},
-    {"cli", {"platform", "language", "common", "config", "image"}},
+    {"cli", {"platform", "language", "common", "config", "image", "modbus"}},
 };
 
 struct Violation
