@@ -299,6 +299,9 @@ constexpr English_Entry English_Entries[] = {
     {988, u"%d of %d rules tested, %d answered"},
     {989, u"Stopped"},
 
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
