@@ -1,50 +1,14 @@
 #include "modbus/Modbus_Read_Rule.h"
 
-#include "common/Integer_Text.h"
-#include "platform/Text_Trim.h"
-
-#include <algorithm>
-#include <cctype>
+#include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 
 namespace Modbus_Slaves {
 
 namespace {
 
 namespace A = Config::Modbus_Attribute;
-
-bool Equal_Upper(std::string_view text, std::string_view upper)
-{
-    return text.size() == upper.size() &&
-           std::equal(text.begin(), text.end(), upper.begin(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-}
-
-const char *Name_Of(std::size_t attribute)
-{
-    static const char *const names[] = {"Enable", "IP_Address", "Port",     "Slave_ID", "Type",
-                                        "Address", "NPoint",    "PollTime", "OnChange", "OnCMD",
-                                        "MaxError", "Position", "Bit",      "Swap",     "Mnemonic"};
-    return names[attribute];
-}
-
-// A strict integer as the compiler reads it: a missing or non-integer text makes the rule
-// unsendable (the compiler would stop there).
-bool Strict(const Config::Modbus_Row &row, std::size_t attribute, qint64 &value, QString &why)
-{
-    const Config::Text_Cell &cell = row[attribute];
-    if (!cell.Present) {
-        if (why.isEmpty())
-            why = QStringLiteral("%1 is missing").arg(QLatin1String(Name_Of(attribute)));
-        return false;
-    }
-    if (!Read_Integer_Text(std::string_view(cell.Text), value)) {
-        if (why.isEmpty())
-            why = QStringLiteral("%1 \"%2\" is not an integer")
-                      .arg(QLatin1String(Name_Of(attribute)), QString::fromStdString(cell.Text));
-        return false;
-    }
-    return true;
-}
+namespace V = Config::Modbus_Vocabulary;
 
 } // namespace
 
@@ -74,63 +38,50 @@ Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool writ
     Rule_Request r;
     r.Rule = rule;
     r.Line = row.Line;
-    const Config::Text_Cell &enable = row[A::Enable];
-    r.Enabled = !enable.Present || Equal_Upper(Trimmed_View(std::string_view(enable.Text)), "Y");
+    r.Enabled = Config::Modbus_Rule_Taken(row);
     r.Mnemonic = QString::fromStdString(row[A::Mnemonic].Text);
 
-    QString why;
-    const Config::Text_Cell &ip = row[A::IP_Address];
-    if (!ip.Present) {
-        why = QStringLiteral("IP_Address is missing");
-    } else if (const std::optional<IP_Parts> parts = Read_IP_Address(std::string_view(ip.Text))) {
-        r.Address = *parts;
-    } else {
-        why = QStringLiteral("IP_Address \"%1\" is not an address").arg(QString::fromStdString(ip.Text));
+    // The record the image would hold, also for a rule the gateway skips: a test of a disabled
+    // rule that the user picked asks what the gateway would ask once it is enabled.
+    Config::Modbus_Row taken = row;
+    taken[A::Enable] = Config::Text_Cell(V::Yes);
+    const Config::Modbus_Table table = write ? Config::Modbus_Table::Write : Config::Modbus_Table::Read;
+    const Config::Modbus_Rule_Reading reading = Config::Read_Modbus_Rule(table, taken);
+    const QString name = QLatin1String(V::Attribute_Name[reading.Attribute]);
+    const QString text = QString::fromStdString(row[reading.Attribute].Text);
+    switch (reading.Stop) {
+    case Config::Modbus_Stop::None:
+        break;
+    case Config::Modbus_Stop::Missing:
+        r.Not_Sendable = QStringLiteral("%1 is missing").arg(name);
+        return r;
+    case Config::Modbus_Stop::Not_Integer:
+        r.Not_Sendable = QStringLiteral("%1 \"%2\" is not an integer").arg(name, text);
+        return r;
+    case Config::Modbus_Stop::Not_Address:
+        r.Not_Sendable = QStringLiteral("%1 \"%2\" is not an address").arg(name, text);
+        return r;
     }
+    const Config::Modbus_Rule_Value &v = reading.Value;
+    r.Address = {std::uint8_t(v.IP_Address >> 24), std::uint8_t(v.IP_Address >> 16), std::uint8_t(v.IP_Address >> 8),
+                 std::uint8_t(v.IP_Address)};
+    r.Port = v.Port;
+    r.Slave_ID = v.Slave_ID;
+    r.Function_Code = v.Function_Code;
+    r.Start = v.Address;
+    r.Count = v.NPoint;
+    r.Position = v.Position;
+    r.Bit = v.Bit;
+    r.Swap = v.Swap;
 
-    qint64 port = 502;
-    if (row[A::Port].Present && !Read_Integer_Text(std::string_view(row[A::Port].Text), port))
-        port = 502;
-    r.Port = std::uint16_t(port);
-
-    qint64 slave_id = 0, start = 0, count = 0, position = 0, bit = 0;
-    Strict(row, A::Slave_ID, slave_id, why);
-    const Config::Text_Cell &type = row[A::Type];
-    if (!type.Present && why.isEmpty())
-        why = QStringLiteral("Type is missing");
-    Strict(row, A::NPoint, count, why);
-    Strict(row, A::Address, start, why);
-    Strict(row, A::Position, position, why);
-    Strict(row, A::Bit, bit, why);
-    r.Slave_ID = std::uint8_t(slave_id);
-    r.Start = std::uint16_t(start);
-    r.Count = std::uint16_t(count);
-    r.Position = std::uint16_t(position);
-    r.Bit = std::uint16_t(bit);
-
-    // The type in upper case, not trimmed, as the compiler compares it.
-    const std::string_view type_text(type.Text);
-    if (Equal_Upper(type_text, "COIL STATUS"))
-        r.Function_Code = !write ? 1 : r.Count == 1 ? 5 : 15;
-    else if (Equal_Upper(type_text, "HOLDING REGISTER"))
-        r.Function_Code = !write ? 3 : r.Count == 1 ? 6 : 16;
-    else if (!write && Equal_Upper(type_text, "INPUT STATUS"))
-        r.Function_Code = 2;
-    else if (!write && Equal_Upper(type_text, "INPUT REGISTER"))
-        r.Function_Code = 4;
-    if (r.Function_Code == 0 && why.isEmpty())
-        why = QStringLiteral("Type \"%1\" is no %2 type: the gateway would send function code 0")
-                  .arg(QString::fromStdString(type.Text), write ? QStringLiteral("write") : QStringLiteral("read"));
-
-    const Config::Text_Cell &swap = row[A::Swap];
-    r.Swap = write ? Equal_Upper(std::string_view(swap.Text), "Y") : swap.Text == "Y";
-
-    if (why.isEmpty() && !write) {
-        const int most = r.Is_Bit_Rule() ? Max_Read_Bits : Max_Read_Registers;
-        if (r.Count > most)
-            why = QStringLiteral("NPoint %1 is more than one read may ask for (%2)").arg(r.Count).arg(most);
-    }
-    r.Not_Sendable = why;
+    if (r.Function_Code == 0)
+        r.Not_Sendable = QStringLiteral("Type \"%1\" is no %2 type: the gateway would send function code 0")
+                             .arg(QString::fromStdString(row[A::Type].Text),
+                                  write ? QStringLiteral("write") : QStringLiteral("read"));
+    else if (!write && r.Count > (r.Is_Bit_Rule() ? Max_Read_Bits : Max_Read_Registers))
+        r.Not_Sendable = QStringLiteral("NPoint %1 is more than one read may ask for (%2)")
+                             .arg(r.Count)
+                             .arg(r.Is_Bit_Rule() ? Max_Read_Bits : Max_Read_Registers);
     return r;
 }
 
