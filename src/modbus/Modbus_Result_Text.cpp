@@ -88,6 +88,11 @@ QString Bytes_Text(const Rule_Request &r, const std::vector<std::uint8_t> &bytes
     return QStringLiteral("@%1: ").arg(r.Position) + parts.join(u' ');
 }
 
+QString Count_Text(const UI_Texts &texts, int tested, int rules, int answered)
+{
+    return Fill(texts[988], {QString::number(tested), QString::number(rules), QString::number(answered)});
+}
+
 QString Rule_Text(const Rule_Request &r)
 {
     return r.Mnemonic.isEmpty() ? QString::number(r.Rule) : QStringLiteral("%1 %2").arg(r.Rule).arg(r.Mnemonic);

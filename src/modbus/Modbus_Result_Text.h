@@ -23,6 +23,9 @@ QString Values_Text(const Rule_Request &request, const std::vector<std::uint16_t
 // "@20: 05 00": the gateway's bytes from Position on, in hexadecimal.
 QString Bytes_Text(const Rule_Request &request, const std::vector<std::uint8_t> &bytes);
 
+// "3 of 4 rules tested, 2 answered".
+QString Count_Text(const UI_Texts &texts, int tested, int rules, int answered);
+
 // The rule's number with its mnemonic, when it has one.
 QString Rule_Text(const Rule_Request &request);
 
