@@ -32,6 +32,9 @@ QString Fill(QString text, const QStringList &values)
 
 QString Request_Text(const Rule_Request &r)
 {
+    // A rule that cannot be sent makes no request; its outcome says why.
+    if (!r.Not_Sendable.isEmpty())
+        return QStringLiteral("–");
     return QStringLiteral("%1:%2 · ID %3 · FC %4 · %5 (%6) · ×%7")
         .arg(Address_Text(r.Address))
         .arg(r.Port)

@@ -10,7 +10,7 @@ class UI_Texts;
 namespace Modbus_Slaves {
 
 // "192.168.10.50:502 · ID 1 · FC 03 · 0 (40001) · ×10": slave, unit, function code, first
-// address with its register number, count.
+// address with its register number, count; a dash for a rule that cannot be sent.
 QString Request_Text(const Rule_Request &request);
 
 // The outcome in the active language: "Answered", "Modbus exception 2: Illegal Data Address",

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int Client_Width = 1000;
+constexpr int Client_Width = 1180;
 constexpr int Client_Height = 440;
 
 using namespace Modbus_Slaves;
@@ -35,10 +35,10 @@ TFModbus_Read_Test::TFModbus_Read_Test(const Page_Context &context, QWidget *par
     LV_Results->setUniformRowHeights(true);
     LV_Results->setAlternatingRowColors(true);
     LV_Results->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LV_Results->setColumnWidth(C_Rule, 120);
-    LV_Results->setColumnWidth(C_Request, 290);
-    LV_Results->setColumnWidth(C_Outcome, 230);
-    LV_Results->setColumnWidth(C_Values, 190);
+    LV_Results->setColumnWidth(C_Rule, 130);
+    LV_Results->setColumnWidth(C_Request, 320);
+    LV_Results->setColumnWidth(C_Outcome, 270);
+    LV_Results->setColumnWidth(C_Values, 220);
     LV_Results->header()->setStretchLastSection(true);
 
     L_Count = new QLabel(this);
@@ -82,7 +82,9 @@ void TFModbus_Read_Test::Start(const std::vector<Rule_Request> &rules, const Tes
         auto *item = new QTreeWidgetItem(LV_Results);
         item->setText(C_Rule, Rule_Text(rules[i]));
         item->setText(C_Request, Request_Text(rules[i]));
-        item->setToolTip(C_Request, Function_Name(rules[i].Function_Code));
+        if (rules[i].Not_Sendable.isEmpty())
+            item->setToolTip(C_Request, Function_Name(rules[i].Function_Code));
+        item->setText(C_Outcome, QStringLiteral("…"));
     }
     test_ = std::make_unique<Read_Test>();
     const int run = ++run_;
