@@ -1,5 +1,7 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
+#include "cli/Cli_Probe.h"
+#include "cli/Cli_Serve.h"
 #include "image/Image_Dump.h"
 #include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
@@ -18,7 +20,9 @@ namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
-                     "       tessera-cli language-template FILE\n";
+                     "       tessera-cli language-template FILE\n"
+                     "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 
 int Usage_Error()
 {
@@ -161,5 +165,9 @@ int main(int argc, char **argv)
         return Dump(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
+    if (command == QLatin1String("probe"))
+        return Probe_Command(args);
+    if (command == QLatin1String("serve"))
+        return Serve_Command(args);
     return Usage_Error();
 }

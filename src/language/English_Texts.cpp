@@ -287,6 +287,28 @@ constexpr English_Entry English_Entries[] = {
     {914, u"... and %d more."},
     {915, u"Row %d, the last row, holds data: Insert Row pushes it off the end of the table. Insert anyway?"},
 
+    // Modbus read test
+    {970, u"Test Read"},
+    {971, u"Modbus Read Test"},
+    {972, u"What each slave answers to the gateway's requests, and what the gateway would hold"},
+    {973, u"Only read rules are sent: write rules are never sent."},
+    {974, u"Stop"},
+    {975, u"Close"},
+    {976, u"Rule"},
+    {977, u"Request"},
+    {978, u"Outcome"},
+    {979, u"Values"},
+    {980, u"Bytes from Position"},
+    {981, u"Answered"},
+    {982, u"Modbus exception %d: %s"},
+    {983, u"No answer within %d ms"},
+    {984, u"Connection refused"},
+    {985, u"Wrong answer: %s"},
+    {986, u"Connection failed: %s"},
+    {987, u"Not sent: %s"},
+    {988, u"%d of %d rules tested, %d answered"},
+    {989, u"Stopped"},
+
     // Update dialog, after the tool
     {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
 
