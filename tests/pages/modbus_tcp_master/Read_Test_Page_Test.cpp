@@ -3,12 +3,10 @@
 #include "common/Rule_Table_View.h"
 #include "pages/modbus_tcp_master/UModbus_Read_Test.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
-#include "shell/Runtime_State.h"
 
-#include "Fake_Clock.h"
 #include "Modbus_Test_Support.h"
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,17 +35,14 @@ struct Page
 {
     explicit Page(const QByteArray &read_rows)
     {
-        state.Project_Name = u"Plant"_s;
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
+        context.Activate(folder.Path(), u"Plant"_s);
         folder.Write(u"ModbusTCPM_SetAccess.xml"_s,
                      "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + read_rows +
                          "</Modbus_Read><Modbus_Write><row Enable=\"Y\" IP_Address=\"127.0.0.1\" Port=\"9\" "
                          "Slave_ID=\"1\" Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" PollTime=\"0\" "
                          "OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" "
                          "Mnemonic=\"w\"/></Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
-        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock});
+        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
         page->Test_Read_Timeouts = {300, 300};
         page->show();
         QApplication::processEvents();
@@ -69,9 +64,8 @@ struct Page
     }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFModbus_TCP_Master_Set_Access> page;
 };
 
