@@ -1,5 +1,5 @@
 // CSV: whatever the reader takes, the writer writes back to bytes the reader reads the same, with
-// either separator; the reader refuses exactly the bytes that are not UTF-8.
+// the separator it was read with (and any other when the header has several fields); the reader refuses exactly the bytes that are not UTF-8 or hold a zero byte.
 #include "Fuzz_Check.h"
 #include "Fuzz_Targets.h"
 
@@ -11,7 +11,8 @@ void Fuzz_Csv(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const Csv_Read_Result read = Read_Csv(bytes);
-    const bool utf8 = Fuzz_Bytes(data, size).isValidUtf8();
+    const QByteArray raw = Fuzz_Bytes(data, size);
+    const bool utf8 = raw.isValidUtf8() && !raw.contains('\0');
     FUZZ_CHECK(utf8 == (First_Non_Utf8(bytes) == std::string_view::npos), "the UTF-8 check disagrees with Qt's");
     if (read.Failed) {
         FUZZ_CHECK(read.Error.What != Csv_Read_Error::Kind::Not_Utf8 || !utf8, "valid UTF-8 refused");
@@ -25,7 +26,12 @@ void Fuzz_Csv(const std::uint8_t *data, std::size_t size)
     for (const Csv_Record &record : read.Records)
         FUZZ_CHECK(!record.empty(), "a record without a field");
 
+    // A header of one field names no separator: the file then reads back the same only with the
+    // separator it was read with.
+    const bool named = !read.Records.empty() && read.Records.front().size() > 1;
     for (const char separator : {read.Separator, ',', ';'}) {
+        if (separator != read.Separator && !named)
+            continue;
         const std::string written = Write_Csv(read.Records, separator);
         const Csv_Read_Result again = Read_Csv(written);
         FUZZ_REQUIRE(!again.Failed, "the reader refuses what the writer wrote");

@@ -37,29 +37,104 @@ void Locate(std::string_view text, std::size_t offset, int &line, int &column)
     }
 }
 
+bool Is_Line_Break_At(std::string_view text, std::size_t i)
+{
+    return text[i] == '\n' || text[i] == '\r';
+}
+
+// One record from position i to its line break (taken as well) or the end of the text.
+struct Record_Parse
+{
+    Csv_Record Fields;
+    bool Failed = false;
+    Csv_Read_Error::Kind What = Csv_Read_Error::Kind::Unclosed_Quote;
+    std::size_t At = 0;             // where it failed
+    int Lines = 0;                  // line breaks inside quoted fields
+    bool Quote_In_Plain = false;    // a quote inside an unquoted field (legal, but no written file has one)
+};
+
+Record_Parse Parse_Record(std::string_view text, std::size_t &i, char sep)
+{
+    Record_Parse out;
+    const std::size_t size = text.size();
+    for (;;) {
+        std::string field;
+        if (i < size && text[i] == '"') {
+            const std::size_t opening = i++;
+            bool closed = false;
+            while (i < size) {
+                const char c = text[i];
+                if (c == '"') {
+                    if (i + 1 < size && text[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                if (c == '\n' || (c == '\r' && (i + 1 >= size || text[i + 1] != '\n')))
+                    ++out.Lines;
+                field += c;
+                ++i;
+            }
+            if (!closed) {
+                out.Failed = true;
+                out.What = Csv_Read_Error::Kind::Unclosed_Quote;
+                out.At = opening;
+                return out;
+            }
+            if (i < size && text[i] != sep && !Is_Line_Break_At(text, i)) {
+                out.Failed = true;
+                out.What = Csv_Read_Error::Kind::Text_After_Quote;
+                out.At = i;
+                return out;
+            }
+        } else {
+            const std::size_t start = i;
+            while (i < size && text[i] != sep && !Is_Line_Break_At(text, i)) {
+                if (text[i] == '"')
+                    out.Quote_In_Plain = true;
+                ++i;
+            }
+            field.assign(text.substr(start, i - start));
+        }
+        out.Fields.push_back(Csv_Unguarded(field));
+        if (i >= size)
+            return out;
+        if (text[i] == sep) {
+            ++i;
+            // A separator at the very end still opens one more (empty) field.
+            if (i >= size) {
+                out.Fields.emplace_back();
+                return out;
+            }
+            continue;
+        }
+        i += (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+        return out;
+    }
+}
+
+// The separator under which the first record splits into the most fields, read strictly (every
+// quote opening or closing a field); ties go to the comma, then the semicolon. A written file's
+// header thus always names its own separator.
 char Detect_Separator(std::string_view text)
 {
-    // Counted over the first record, which may run over several lines inside quotes.
-    std::array<int, 3> counts{};
-    const char candidates[] = {',', ';', '\t'};
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (!quoted && (c == '\n' || c == '\r')) {
-            break;
-        } else if (!quoted) {
-            for (std::size_t k = 0; k < counts.size(); ++k)
-                if (c == candidates[k])
-                    ++counts[k];
+    char best = ',';
+    std::size_t best_fields = 0;
+    for (const char candidate : {',', ';', '\t'}) {
+        std::size_t i = 0;
+        const Record_Parse parse = Parse_Record(text, i, candidate);
+        if (parse.Failed || parse.Quote_In_Plain)
+            continue;
+        if (parse.Fields.size() > best_fields) {
+            best = candidate;
+            best_fields = parse.Fields.size();
         }
     }
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < counts.size(); ++k)
-        if (counts[k] > counts[best])
-            best = k;
-    return candidates[best];
+    return best;
 }
 
 } // namespace
@@ -71,6 +146,8 @@ std::size_t First_Non_Utf8(std::string_view text)
     std::size_t i = 0;
     while (i < size) {
         const unsigned char c = bytes[i];
+        if (c == 0)
+            return i;
         if (c < 0x80) {
             ++i;
             continue;
@@ -153,66 +230,15 @@ Csv_Read_Result Read_Csv(std::string_view bytes, char separator)
         return fail(Csv_Read_Error::Kind::Not_Utf8, bad);
 
     result.Separator = separator ? separator : Detect_Separator(text);
-    const char sep = result.Separator;
-    const std::size_t size = text.size();
     std::size_t i = 0;
     int line = 1;
-    while (i < size) {
-        Csv_Record record;
+    while (i < text.size()) {
+        Record_Parse parse = Parse_Record(text, i, result.Separator);
+        if (parse.Failed)
+            return fail(parse.What, parse.At);
         result.Record_Lines.push_back(line);
-        // One field per turn; the record ends at a line break outside quotes or at the end.
-        bool record_ended = false;
-        while (!record_ended) {
-            std::string field;
-            const bool quoted = i < size && text[i] == '"';
-            if (quoted) {
-                const std::size_t opening = i;
-                ++i;
-                bool closed = false;
-                while (i < size) {
-                    const char c = text[i];
-                    if (c == '"') {
-                        if (i + 1 < size && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    if (c == '\n' || (c == '\r' && (i + 1 >= size || text[i + 1] != '\n')))
-                        ++line;
-                    field += c;
-                    ++i;
-                }
-                if (!closed)
-                    return fail(Csv_Read_Error::Kind::Unclosed_Quote, opening);
-                if (i < size && text[i] != sep && text[i] != '\r' && text[i] != '\n')
-                    return fail(Csv_Read_Error::Kind::Text_After_Quote, i);
-            } else {
-                const std::size_t start = i;
-                while (i < size && text[i] != sep && text[i] != '\r' && text[i] != '\n')
-                    ++i;
-                field.assign(text.substr(start, i - start));
-            }
-            record.push_back(Csv_Unguarded(field));
-            if (i >= size) {
-                record_ended = true;
-            } else if (text[i] == sep) {
-                ++i;
-                // A separator at the very end still opens one more (empty) field.
-                if (i >= size) {
-                    record.emplace_back();
-                    record_ended = true;
-                }
-            } else {
-                i += (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
-                ++line;
-                record_ended = true;
-            }
-        }
-        result.Records.push_back(std::move(record));
+        result.Records.push_back(std::move(parse.Fields));
+        line += parse.Lines + 1;
     }
     return result;
 }

@@ -13,7 +13,8 @@
 //
 // Reading: a byte-order mark is taken away; records end at CRLF, LF or a lone CR; a quoted field
 // may hold separators, doubled quotes and line breaks; every other field is taken as it stands,
-// blanks included. Bytes that are not UTF-8 are refused, naming where.
+// blanks included. Bytes that are not UTF-8 text are refused, naming where: a zero byte counts
+// as not text (it is what a file saved as UTF-16 is full of, and no configuration file holds one).
 //
 // The formula guard: spreadsheet programs run a cell that begins with "=", "+", "-", "@", a tab
 // or a carriage return as a formula, so a text from someone else's file could fetch or start
@@ -27,7 +28,7 @@ using Csv_Record = std::vector<std::string>;
 struct Csv_Read_Error
 {
     enum class Kind {
-        Not_Utf8,         // the bytes at Line, Column are not UTF-8
+        Not_Utf8,         // the bytes at Line, Column are not UTF-8 text (or a zero byte)
         Unclosed_Quote,   // a quoted field that begins at Line, Column never ends
         Text_After_Quote, // a quoted field ended, then more text before the separator
     };
@@ -59,5 +60,5 @@ std::string Csv_Guarded(std::string_view text);
 std::string Csv_Unguarded(std::string_view field);
 
 // The first byte of text that is not UTF-8 (overlong forms, surrogates and code points above
-// U+10FFFF included), or npos.
+// U+10FFFF included) or is a zero byte, or npos.
 std::size_t First_Non_Utf8(std::string_view text);

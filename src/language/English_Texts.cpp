@@ -277,6 +277,23 @@ constexpr English_Entry English_Entries[] = {
     {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
     {905, u"%s holds more rows than the table: %d were not loaded."},
 
+    // Tables in and out of spreadsheet files
+    {940, u"Export…"},
+    {941, u"Import…"},
+    {942, u"Import Preview"},
+    {943, u"The rows of %s against the table: added rows and changed cells are marked, removed rows struck out"},
+    {944, u"Replace the table"},
+    {945, u"Append after the last row"},
+    {946, u"%d rows in the file: %d added, %d changed, %d removed; %d errors, %d warnings"},
+    {947, u"Before: %s"},
+    {948, u"%s is not UTF-8 text: line %d, column %d. Save it from the spreadsheet program as \"CSV UTF-8\" and import it again."},
+    {949, u"%s, column %d: the table has no column \"%s\""},
+    {950, u"%s: the column \"%s\" is named twice"},
+    {951, u"%s: %d rows are more than the table holds (%d)"},
+    {952, u"%s, line %d, column %d: a quoted field must end with a quote before a separator or the end of the line"},
+    {953, u"%s, line %d, column %d: a field beyond the named columns holds text"},
+    {954, u"%s holds no header line"},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},

@@ -108,6 +108,7 @@ TEST(Csv, Refuses_Naming_Line_And_Column)
         {"surrogate", "A\r\n\xED\xA0\x80\r\n", Csv_Read_Error::Kind::Not_Utf8, 2, 1},
         {"above U+10FFFF", "\xF4\x90\x80\x80", Csv_Read_Error::Kind::Not_Utf8, 1, 1},
         {"cut off", "A\n\xE2\x82", Csv_Read_Error::Kind::Not_Utf8, 2, 1},
+        {"UTF-16 without its mark", std::string("A\0,\0B\0", 7), Csv_Read_Error::Kind::Not_Utf8, 1, 2},
         {"unclosed quote", "A,B\n1,\"open\n2,3\n", Csv_Read_Error::Kind::Unclosed_Quote, 2, 3},
         {"text after quote", "A,B\n\"x\"y,2\n", Csv_Read_Error::Kind::Text_After_Quote, 2, 4},
     };
