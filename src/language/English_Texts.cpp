@@ -294,6 +294,9 @@ constexpr English_Entry English_Entries[] = {
     {953, u"%s, line %d, column %d: a field beyond the named columns holds text"},
     {954, u"%s holds no header line"},
 
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
