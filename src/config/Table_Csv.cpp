@@ -136,6 +136,27 @@ std::vector<Table_Row<N>> From_Cells(const std::vector<Csv_Cells> &rows)
     return out;
 }
 
+// What an attribute left out of the file means, as a text: an export writes it so that the import
+// gives the rule the same meaning (a Modbus rule without Enable is taken, as with "Y").
+std::string Absent_Text(Csv_Table table, std::size_t cell)
+{
+    switch (table) {
+    case Csv_Table::Devices:
+        return cell == D::Dimming_Mode ? std::string() : Csv_New_Row(table)[cell].Text;
+    case Csv_Table::Modbus_Read:
+    case Csv_Table::Modbus_Write:
+        if (cell == M::Enable)
+            return "Y";
+        if (cell == M::Swap || cell == M::OnChange || cell == M::OnCMD)
+            return "N";
+        return {};
+    case Csv_Table::DALI2_Rules:
+    case Csv_Table::DALI2_Functions:
+        break;
+    }
+    return {};
+}
+
 bool All_Empty(const Csv_Record &record)
 {
     return std::all_of(record.begin(), record.end(), [](const std::string &field) { return field.empty(); });
@@ -248,7 +269,8 @@ std::string Export_Table_Csv(Csv_Table table, const std::vector<Csv_Cells> &rows
         Csv_Record &record = records.emplace_back();
         record.reserve(info.Columns.size());
         for (const Csv_Column &column : info.Columns)
-            record.push_back(column.Cell < row.size() ? row[column.Cell].Text : std::string());
+            record.push_back(column.Cell < row.size() && row[column.Cell].Present ? row[column.Cell].Text
+                                                                                  : Absent_Text(table, column.Cell));
     }
     return Write_Csv(records, separator);
 }
@@ -374,7 +396,8 @@ Csv_Import Import_Table_Csv(Csv_Table table, std::string_view bytes, const UI_Te
 Problem Placed_In_Csv(const Problem &problem, const Csv_Import &import, std::size_t first_imported_row,
                       const QString &file_name)
 {
-    if (problem.Row < 1)
+    const Csv_Table_Info &info = Csv_Info(import.Table);
+    if (problem.Row < 1 || problem.File != From_Utf8(info.File) || problem.Table != From_Utf8(info.Section))
         return problem;
     const std::size_t row = std::size_t(problem.Row) - 1;
     if (row < first_imported_row || row - first_imported_row >= import.Rows.size())
@@ -385,7 +408,7 @@ Problem Placed_In_Csv(const Problem &problem, const Csv_Import &import, std::siz
     placed.Table.clear();
     placed.Row = import.Row_Lines[k];
     placed.Line = import.Row_Lines[k];
-    for (const Csv_Column &column : Csv_Info(import.Table).Columns) {
+    for (const Csv_Column &column : info.Columns) {
         if (problem.Column != From_Utf8(column.Attribute))
             continue;
         const int file_column = import.File_Column[column.Cell];

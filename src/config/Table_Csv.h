@@ -64,7 +64,9 @@ void Put_Csv_Rows(DALI_Access_Data &data, const std::vector<Csv_Cells> &rows);
 void Put_Csv_Rows(DALI2_Access_Data &data, Csv_Table table, const std::vector<Csv_Cells> &rows);
 void Put_Csv_Rows(Modbus_Rules_Data &data, Csv_Table table, const std::vector<Csv_Cells> &rows);
 
-// The file: header, then every row; an absent attribute is an empty cell.
+// The file: header, then every row. An attribute left out of the configuration file is written as
+// what it means (a Modbus rule's Enable as "Y", its Swap as "N", a device's values as the page
+// writes them), else as an empty cell.
 std::string Export_Table_Csv(Csv_Table table, const std::vector<Csv_Cells> &rows, char separator = ',');
 
 struct Csv_Import
