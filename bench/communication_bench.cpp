@@ -1,5 +1,5 @@
 #include "common/Page_Context.h"
-#include "pages/communication/Par_Gen_File.h"
+#include "config/Par_Gen_File.h"
 #include "pages/communication/UParGen.h"
 #include "platform/Clock.h"
 #include "platform/Message_Boxes.h"
@@ -21,10 +21,10 @@ struct Communication_Bench
         configuration.Project_Name = QStringLiteral("Plant A");
         configuration.Project_Folder = project.path();
         configuration.Set_Files();
-        Par_Gen_Values values = Par_Gen_Values::Defaults();
-        values.Set_Checked(Par_Gen::EN_GAT, true);
-        values.Set_Checked(Par_Gen::Switch_Off, true);
-        Save_Par_Gen(configuration.Files.ParGen, values);
+        Config::Par_Gen_Data values = Config::Par_Gen_Shown({});
+        values[Par_Gen::EN_GAT] = Config::Text_Cell("1");
+        values[Par_Gen::Switch_Off] = Config::Text_Cell("1");
+        Config::Save_Par_Gen(configuration.Files.ParGen, values);
     }
 
     QTemporaryDir project;

@@ -1,7 +1,8 @@
 #include "common/Page_Context.h"
 #include "common/Rule_Table.h"
-#include "pages/dali/DALI2_Access_File.h"
-#include "pages/dali/DALI_Access_File.h"
+#include "config/DALI2_Access_File.h"
+#include "config/DALI_Access_File.h"
+#include "pages/dali/DALI_Page_Data.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
 #include "platform/Clock.h"
@@ -55,8 +56,8 @@ struct Full_DALI_Project
             for (int column = 1; column <= cells.size(); ++column)
                 rules.Set_Cell(column, row, cells[column - 1]);
         }
-        Save_DALI_Access(state.Files.DALI_Access, devices);
-        Save_DALI2_Access(state.Files.DALI2_Access, rules, functions);
+        Config::Save_DALI_Access(state.Files.DALI_Access, DALI_Access_From(devices, {}));
+        Config::Save_DALI2_Access(state.Files.DALI2_Access, DALI2_Access_From(rules, functions, {}));
 
         dialog = std::make_unique<TFDALI_Access>(
             Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});

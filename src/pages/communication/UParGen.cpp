@@ -2,7 +2,9 @@
 
 #include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
-#include "pages/communication/Par_Gen_Checks.h"
+#include "config/Par_Gen_File.h"
+#include "config/Par_Gen_Vocabulary.h"
+#include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 
 #include <QCheckBox>
@@ -299,43 +301,46 @@ void TFParGen::Set_Lang()
         label->adjustSize();
 }
 
-Par_Gen_Values TFParGen::Values() const
+Config::Par_Gen_Data TFParGen::Values() const
 {
-    Par_Gen_Values values;
+    Config::Par_Gen_Data values;
     for (int i = 0; i < Field_Count; ++i) {
-        if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)]))
-            values.Set_Checked(Field(i), check->isChecked());
-        else
-            values.Value[std::size_t(i)] = static_cast<const QLineEdit *>(controls_[std::size_t(i)])->text();
+        const Config::Text_Cell &shown = shown_.Value[std::size_t(i)];
+        Config::Text_Cell &value = values.Value[std::size_t(i)];
+        if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)])) {
+            const bool was_checked = shown.Text == Config::Par_Gen_Words::On_Text;
+            value = check->isChecked() == was_checked
+                        ? shown
+                        : Config::Text_Cell(std::string(check->isChecked() ? Config::Par_Gen_Words::On_Text
+                                                                           : Config::Par_Gen_Words::Off_Text));
+        } else {
+            const std::string text = static_cast<const QLineEdit *>(controls_[std::size_t(i)])->text().toStdString();
+            value = text == shown.Text ? shown : Config::Text_Cell(text);
+        }
     }
     return values;
 }
 
-void TFParGen::Show_Values(const Par_Gen_Values &values)
+void TFParGen::Show_Values(const Config::Par_Gen_Data &values)
 {
+    shown_ = Config::Par_Gen_Shown(values);
     for (int i = 0; i < Field_Count; ++i) {
+        const std::string &text = shown_.Value[std::size_t(i)].Text;
         if (auto *check = qobject_cast<QCheckBox *>(controls_[std::size_t(i)]))
-            check->setChecked(values.Checked(Field(i)));
+            check->setChecked(text == Config::Par_Gen_Words::On_Text);
         else
-            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(values.Value[std::size_t(i)]);
+            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(QString::fromStdString(text));
     }
 }
 
 void TFParGen::FormShow()
 {
-    const Par_Gen_Read read = Read_Par_Gen(xml_, Context().Configuration.Files.ParGen);
-    file_whole_ = read.Whole();
-    Show_Values(read.Values);
+    report_ = Config::Read_Par_Gen(xml_, Context().Configuration.Files.ParGen, read_);
+    Show_Values(read_);
     Is_Change = false;
     Move_GroupBoxs();
     Keep_Top_On_Screen();
-    if (!read.Whole()) {
-        // Shown once the page is up, so the user sees the defaults it fell back to behind the box.
-        QTimer::singleShot(0, this, [this, error = read.Error] {
-            if (isVisible())
-                Boxes().Error(error);
-        });
-    }
+    Show_File_Reports({report_});
 }
 
 void TFParGen::Keep_Top_On_Screen()
@@ -350,14 +355,19 @@ void TFParGen::Keep_Top_On_Screen()
 
 bool TFParGen::Controllo_Dati()
 {
-    const Par_Gen_Check check = ::Controllo_Dati(Values(), Texts());
-    if (check.Passed())
+    const Config::Problems problems = Config::Check_Par_Gen(Values(), Texts());
+    if (problems.isEmpty())
         return true;
-    Boxes().Error(check.Text);
-    if (QWidget *control = controls_[std::size_t(check.Field)]; control->isVisible()) {
-        control->setFocus();
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
-            edit->selectAll();
+    const Config::Problem &first = problems.front();
+    Boxes().Error(first.Message);
+    for (int i = 0; i < Field_Count; ++i) {
+        if (first.Column != QLatin1String(Element_Names[i]))
+            continue;
+        if (QWidget *control = controls_[std::size_t(i)]; control->isVisible()) {
+            control->setFocus();
+            if (auto *edit = qobject_cast<QLineEdit *>(control))
+                edit->selectAll();
+        }
     }
     return false;
 }
@@ -367,15 +377,15 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     const QString path = Context().Configuration.Files.ParGen;
-    // A file that could not be read is replaced only when the user agrees.
-    if (!file_whole_ && !Boxes().Question(Not_Read_Whole_Question(Texts(), QFileInfo(path).fileName())))
+    // A file that was not read whole is replaced only when the user agrees.
+    if (!Confirm_File_Reports({report_}))
         return;
-    const QString reason = Save_Par_Gen(path, Values());
+    const QString reason = Save_Files_Atomic({{path, Config::Par_Gen_Bytes(Values())}});
     if (!reason.isEmpty()) {
         Boxes().Error(Cannot_Write_Text(path, reason));
         return;
     }
-    file_whole_ = true;
+    report_ = File_Report{report_.File_Name, Xml_Outcome::Loaded, {}};
     accept();
 }
 

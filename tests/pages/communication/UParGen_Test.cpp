@@ -1,5 +1,7 @@
 #include "pages/communication/UParGen.h"
 
+#include "config/Par_Gen_File.h"
+
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
@@ -28,6 +30,11 @@
 using namespace Par_Gen;
 
 namespace {
+
+Config::Par_Gen_Data Defaults()
+{
+    return Config::Par_Gen_Shown({});
+}
 
 // One page over a temporary configuration folder, as the program creates it.
 struct Page
@@ -138,7 +145,7 @@ TEST(Communication_Page, Without_A_File_Shows_The_Defaults_And_Cancel_Closes_Wit
 {
     Page p;
     p.Open();
-    const Par_Gen_Values defaults = Par_Gen_Values::Defaults();
+    const Config::Par_Gen_Data defaults = Defaults();
     EXPECT_EQ(p.page->Values(), defaults);
     EXPECT_EQ(p.Edit(IP1)->text(), QStringLiteral("192"));
     EXPECT_EQ(p.Edit(Console_Port)->text(), QStringLiteral("10001"));
@@ -219,11 +226,11 @@ TEST(Communication_Page, OK_Saves_The_Texts_As_Typed)
     EXPECT_FALSE(p.page->isVisible());
     EXPECT_EQ(p.page->result(), int(QDialog::Accepted));
 
-    Par_Gen_Values expected = Par_Gen_Values::Defaults();
-    expected[IP3] = QStringLiteral("0x10");
-    expected[Console_Port] = QStringLiteral("9999");
-    expected[DALI_MAP] = QStringLiteral("1");
-    EXPECT_EQ(p.File_Bytes(), Par_Gen_Bytes(expected));
+    Config::Par_Gen_Data expected = Defaults();
+    expected[IP3] = Config::Text_Cell("0x10");
+    expected[Console_Port] = Config::Text_Cell("9999");
+    expected[DALI_MAP] = Config::Text_Cell("1");
+    EXPECT_EQ(p.File_Bytes(), Config::Par_Gen_Bytes(expected));
 }
 
 TEST(Communication_Page, A_Failed_Check_Shows_Its_Message_And_Keeps_The_Page)
@@ -319,24 +326,26 @@ TEST(Communication_Page, A_File_That_Is_Not_XML_Is_Reported_And_Replaced_Only_Wh
     xml.Load(p.File());
     EXPECT_EQ(p.boxes.shown[0].text, xml.Error());
     EXPECT_TRUE(p.boxes.shown[0].text.contains(QStringLiteral("line 2"))) << p.boxes.shown[0].text.toStdString();
-    EXPECT_EQ(p.page->Values(), Par_Gen_Values::Defaults());
+    EXPECT_EQ(p.page->Values(), Defaults());
     EXPECT_FALSE(p.page->Is_Change);
 
     p.boxes.Clear();
     p.Type(TimeOut, QStringLiteral("2000"));
     p.Click_OK(); // No
-    EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral(
-                                   "ParGen.xml was not read whole: saving replaces it with what this page shows. "
-                                   "Save anyway?")});
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_TRUE(p.boxes.Last().startsWith(QStringLiteral(
+        "ParGen.xml was not read whole: saving replaces it with what this page shows. Save anyway?\n\n")))
+        << p.boxes.Last().toStdString();
+    EXPECT_TRUE(p.boxes.Last().contains(xml.Error()));
     EXPECT_TRUE(p.page->isVisible());
     EXPECT_EQ(p.File_Bytes(), broken);
 
     p.boxes.Answer({true});
     p.Click_OK();
     EXPECT_FALSE(p.page->isVisible());
-    Par_Gen_Values expected = Par_Gen_Values::Defaults();
-    expected[TimeOut] = QStringLiteral("2000");
-    EXPECT_EQ(p.File_Bytes(), Par_Gen_Bytes(expected));
+    Config::Par_Gen_Data expected = Defaults();
+    expected[TimeOut] = Config::Text_Cell("2000");
+    EXPECT_EQ(p.File_Bytes(), Config::Par_Gen_Bytes(expected));
 
     // Read whole now: the next save asks nothing.
     p.Open();
