@@ -66,12 +66,19 @@ QList<Preview_Problem> To_Preview_Problems(Csv_Table table, const Problems &prob
     const QString section = From_Utf8(info.Section);
     QList<Preview_Problem> out;
     for (const Problem &problem : problems) {
-        if (problem.File != file || problem.Table != section)
+        if (problem.File != file)
             continue;
         Preview_Problem shown;
         shown.Level = problem.Level == Severity::Error     ? Preview_Level::Error
                       : problem.Level == Severity::Warning ? Preview_Level::Warning
                                                            : Preview_Level::Note;
+        // A problem of the file's other table (a set access rule naming a function that is no
+        // longer there) has no cell here, but is listed all the same.
+        if (problem.Table != section) {
+            shown.Message = problem.Message;
+            out.append(shown);
+            continue;
+        }
         shown.Row = problem.Row;
         shown.Message = problem.Message;
         for (std::size_t k = 0; k < info.Columns.size(); ++k)

@@ -13,8 +13,8 @@ QList<Preview_Row> To_Preview_Rows(Csv_Table table, const std::vector<Csv_Cells>
 // Back: the cells of the columns, the others as a new row has them.
 std::vector<Csv_Cells> From_Preview_Rows(Csv_Table table, const QList<Preview_Row> &rows);
 
-// The problems of the checks on the table's rows (those of other tables left out), each on the
-// preview column of its attribute.
+// The problems of the checks: those of the table's rows on the preview column of their attribute,
+// those of the file's other table (or of the file as a whole) without a place.
 QList<Preview_Problem> To_Preview_Problems(Csv_Table table, const Problems &problems);
 
 // Everything but the page's checks: titles, the rows as they are and those of the file, the
