@@ -35,7 +35,16 @@ void Render_Communication(const QString &out)
     values[Par_Gen::DALI_TimeOut] = Config::Text_Cell("30000");
     Config::Save_Par_Gen(configuration.Files.ParGen, values);
 
-    TFParGen page(Page_Context{texts, folders, configuration, options, update, clipboard, boxes, Default_Clock()});
+    TFParGen page(Page_Context{
+        .Texts = texts,
+        .Folders = folders,
+        .Configuration = configuration,
+        .Options = options,
+        .Update = update,
+        .Clipboard = clipboard,
+        .Boxes = boxes,
+        .Clock_Source = Default_Clock(),
+    });
     Save_Shot(page, out, QStringLiteral("communication_open"));
     page.Btn_GB_Modbus_TCP_Master_Collapse->click();
     page.Btn_GB_DALI_Collapse->click();

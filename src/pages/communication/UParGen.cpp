@@ -1,5 +1,6 @@
 #include "pages/communication/UParGen.h"
 
+#include "common/Dotted_Address_Edit.h"
 #include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
 #include "config/Par_Gen_File.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,20 +80,16 @@ TFParGen::TFParGen(const Page_Context &context, QWidget *parent)
     GB_Modbus_TCP_Master = New_Group(0, &GB_Modbus_TCP_Master_Visible, Btn_GB_Modbus_TCP_Master_Collapse,
                                      Btn_GB_Modbus_TCP_Master_Expande);
     QGroupBox *m = GB_Modbus_TCP_Master;
-    const int byte_lefts[4] = {16, 82, 148, 214};
+    // Fields 60 wide at lefts 16, 82, 148 and 214; the dot moves on from one address to the next.
     const auto byte_row = [&](int top, int first_field) {
-        std::array<QLineEdit *, 4> row{};
-        for (int i = 0; i < 4; ++i) {
-            row[i] = New_Edit(m, byte_lefts[i], top, 60);
-            byte_fields_[std::size_t(first_field + i)] = row[i];
-            if (i < 3) {
-                QLabel *dot = New_Label(m, byte_lefts[i] + 61, top + 3);
-                dot->setText(QStringLiteral("."));
-                dot->resize(5, 13);
-                dots_.push_back(dot);
-            }
-        }
-        return row;
+        auto *address = new Dotted_Address_Edit(60, 66, Edit_Height, m);
+        address->move(16, top);
+        if (!addresses_.empty())
+            addresses_.back()->Set_Next(address);
+        addresses_.push_back(address);
+        for (int i = 0; i < 4; ++i)
+            byte_fields_[std::size_t(first_field + i)] = address->Field(i);
+        return address->Fields();
     };
     L_IP_Modbus_TCP_Master = New_Label(m, 16, 24);
     auto ip = byte_row(43, 0);
@@ -153,8 +149,6 @@ TFParGen::TFParGen(const Page_Context &context, QWidget *parent)
         else if (auto *check = qobject_cast<QCheckBox *>(control))
             connect(check, &QCheckBox::toggled, this, [this] { Is_Change = true; });
     }
-    for (QLineEdit *field : byte_fields_)
-        field->installEventFilter(this);
 
     for (Group &group : groups_) {
         for (QWidget *child : group.Box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -266,10 +260,10 @@ void TFParGen::Set_Lang()
     L_SM_Modbus_TCP_Master->setText(t[560]);
     CB_En_GAT_Modbus_TCP_Master->setText(t[561]);
     CB_En_GAT_Modbus_TCP_Master->setToolTip(t[435]);
-    for (int i = 0; i < 4; ++i) {
-        byte_fields_[std::size_t(i)]->setToolTip(t[427 + i]);
-        byte_fields_[std::size_t(4 + i)]->setToolTip(t[431 + i]);
-        byte_fields_[std::size_t(8 + i)]->setToolTip(t[436 + i]);
+    const int first_hints[3] = {427, 431, 436};
+    for (std::size_t k = 0; k < addresses_.size(); ++k) {
+        const int h = first_hints[k];
+        addresses_[k]->Set_Hints({t[h], t[h + 1], t[h + 2], t[h + 3]});
     }
     L_IP_Modbus_TCP_Master->setToolTip(t[427]);
     L_SM_Modbus_TCP_Master->setToolTip(t[431]);
@@ -392,23 +386,4 @@ void TFParGen::Btn_OKClick()
 bool TFParGen::Confirm_Cancel()
 {
     return !Is_Change || Boxes().Question(Texts()[424]);
-}
-
-bool TFParGen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QLatin1String(".")) {
-        for (std::size_t i = 0; i < byte_fields_.size(); ++i) {
-            if (watched != byte_fields_[i])
-                continue;
-            // The dot is never typed into a byte: it moves on to the next one, and in the last
-            // byte it is only swallowed.
-            if (i + 1 < byte_fields_.size()) {
-                QLineEdit *next = byte_fields_[i + 1];
-                if (next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus))
-                    next->setFocus(Qt::TabFocusReason);
-            }
-            return true;
-        }
-    }
-    return Modal_Page::eventFilter(watched, event);
 }

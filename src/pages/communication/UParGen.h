@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+class Dotted_Address_Edit;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -86,7 +87,6 @@ protected:
     void FormShow() override;
     void Btn_OKClick() override;
     bool Confirm_Cancel() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Group
@@ -107,7 +107,7 @@ private:
     std::array<Group, 2> groups_{};
     std::array<QWidget *, Par_Gen::Field_Count> controls_{};
     std::array<QLineEdit *, 12> byte_fields_{}; // IP1 .. GAT4, the order the dot key moves in
-    std::vector<QLabel *> dots_;
+    std::vector<Dotted_Address_Edit *> addresses_; // address, mask, gateway
     Xml_File xml_;
     Config::Par_Gen_Data read_;  // the file as read, absent values absent
     Config::Par_Gen_Data shown_; // what the page showed of it
