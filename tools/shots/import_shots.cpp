@@ -1,13 +1,20 @@
 #include "Shots.h"
 
 #include "common/UImport_Preview.h"
+#include "pages/dali/UDALI_Access.h"
+#include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "config/Table_Csv_Preview.h"
 #include "platform/Clock.h"
 #include "platform/Message_Boxes.h"
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -70,6 +77,42 @@ void Render_Import_Preview(const QString &out)
     preview.hide();
 }
 
+// The bottom of a window: its button bar.
+bool Save_Bar(QWidget &window, int height, const QString &folder, const QString &name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool ok = window.grab(QRect(0, window.height() - height, window.width(), height)).save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// "Export…" and "Import…" on the button bars of the DALI and Modbus dialogs.
+void Render_Export_Bars(const QString &out)
+{
+    QTemporaryDir program;
+    Runtime_State state;
+    state.Set_Folders(program.path());
+    state.Project_Name = QStringLiteral("Plant A");
+    state.Project_Folder = Path_Join(state.Projects_Folder, state.Project_Name);
+    QDir().mkpath(state.Project_Folder);
+    state.Set_Files();
+    Silent_Message_Boxes boxes;
+    const Page_Context context = Program_Windows::Context_Of(state, boxes, Default_Clock());
+    {
+        TFDALI_Access dali(context);
+        Save_Bar(dali, 48, out, QStringLiteral("export_bar_dali_devices"));
+        dali.PC_DALI->setCurrentWidget(dali.TS_Set_Access);
+        Save_Bar(dali, 48, out, QStringLiteral("export_bar_dali_rules"));
+        dali.hide();
+    }
+    TFModbus_TCP_Master_Set_Access modbus(context);
+    Save_Bar(modbus, 44, out, QStringLiteral("export_bar_modbus"));
+    modbus.hide();
+}
+
 const Shot_Registrar import_shots(QStringLiteral("import"), Render_Import_Preview);
+const Shot_Registrar export_bar_shots(QStringLiteral("export_bars"), Render_Export_Bars);
 
 } // namespace
