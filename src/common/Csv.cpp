@@ -229,9 +229,18 @@ Csv_Read_Result Read_Csv(std::string_view bytes, char separator)
     if (const std::size_t bad = First_Non_Utf8(text); bad != std::string_view::npos)
         return fail(Csv_Read_Error::Kind::Not_Utf8, bad);
 
-    result.Separator = separator ? separator : Detect_Separator(text);
     std::size_t i = 0;
     int line = 1;
+    // "sep=;" on a line of its own is how a spreadsheet program is told the separator.
+    if (!separator && text.size() >= 5 && text.substr(0, 4) == "sep=" && (text[4] == ',' || text[4] == ';' || text[4] == '\t')
+        && (text.size() == 5 || Is_Line_Break_At(text, 5))) {
+        separator = text[4];
+        i = 5;
+        if (i < text.size())
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        line = 2;
+    }
+    result.Separator = separator ? separator : Detect_Separator(text.substr(i));
     while (i < text.size()) {
         Record_Parse parse = Parse_Record(text, i, result.Separator);
         if (parse.Failed)

@@ -47,8 +47,8 @@ struct Csv_Read_Result
     Csv_Read_Error Error; // when Failed; Records then stay empty
 };
 
-// Separator 0: the one of ",", ";" and tab that the first record holds most often outside quotes
-// (a comma when it holds none).
+// Separator 0: the one named by a first line "sep=;" (which is then no record), else the one of
+// ",", ";" and tab under which the first record splits into the most fields (a comma on a tie).
 Csv_Read_Result Read_Csv(std::string_view bytes, char separator = 0);
 
 // The separator is "," or ";" (or a tab).

@@ -77,6 +77,7 @@ TEST(Csv, Reads_What_Spreadsheet_Programs_Save)
         {"empty fields and a trailing separator", "A,B,C\n,,\n1,\n", {{"A", "B", "C"}, {"", "", ""}, {"1", ""}}, ','},
         {"empty line", "A\n\nB\n", {{"A"}, {""}, {"B"}}, ','},
         {"a quote inside an unquoted field", "A,B\nsa\"y,2\n", {{"A", "B"}, {"sa\"y", "2"}}, ','},
+        {"the separator named on the first line", "sep=;\r\nA,B;C\r\n", {{"A,B", "C"}}, ';'},
         {"guard taken away once", "A,B\n'=1+1,''-2\n'x,'\n", {{"A", "B"}, {"=1+1", "'-2"}, {"'x", "'"}}, ','},
     };
     for (const Case &c : cases) {
@@ -87,6 +88,7 @@ TEST(Csv, Reads_What_Spreadsheet_Programs_Save)
     }
     const Csv_Read_Result lines = Read_Csv("A,B\n\"x\ny\nz\",1\nlast,2\n");
     EXPECT_EQ(lines.Record_Lines, (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(Read_Csv("sep=,\nA;B\n1;2\n").Record_Lines, (std::vector<int>{2, 3}));
     EXPECT_TRUE(Read_Csv(Bom + "A").Had_Byte_Order_Mark);
     EXPECT_TRUE(Read_Csv("").Records.empty());
 }
