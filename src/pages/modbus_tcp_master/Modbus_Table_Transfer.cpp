@@ -26,14 +26,15 @@ Modbus::Table_Kind Kind_Of(Config::Csv_Table table)
 
 void TFModbus_TCP_Master_Set_Access::Create_Transfer_Buttons()
 {
-    // After Paste Row, in the same order for the keyboard.
+    // After "Test Read" and before OK, in the same order for the keyboard; a little narrower than
+    // the row buttons, so that all fit the bar.
     Btn_Export = new QPushButton(this);
-    Btn_Export->setGeometry(480, Bar_Top, 110, 28);
+    Btn_Export->setGeometry(606, Bar_Top, 96, 28);
     Btn_Export->setAutoDefault(false);
     Btn_Import = new QPushButton(this);
-    Btn_Import->setGeometry(598, Bar_Top, 110, 28);
+    Btn_Import->setGeometry(706, Bar_Top, 96, 28);
     Btn_Import->setAutoDefault(false);
-    setTabOrder(Btn_PasteRow, Btn_Export);
+    setTabOrder(Btn_Test_Read, Btn_Export);
     setTabOrder(Btn_Export, Btn_Import);
     setTabOrder(Btn_Import, Btn_OK);
     connect(Btn_Export, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_ExportClick);
