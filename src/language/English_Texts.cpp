@@ -287,6 +287,22 @@ constexpr English_Entry English_Entries[] = {
     {914, u"... and %d more."},
     {915, u"Row %d, the last row, holds data: Insert Row pushes it off the end of the table. Insert anyway?"},
 
+    // Tables in and out of spreadsheet files
+    {940, u"Export…"},
+    {941, u"Import…"},
+    {942, u"Import Preview"},
+    {943, u"The rows of %s against the table: added rows and changed cells are marked, removed rows struck out"},
+    {944, u"Replace the table"},
+    {945, u"Append after the last row"},
+    {946, u"%d rows in the file: %d added, %d changed, %d removed; %d errors, %d warnings"},
+    {947, u"Before: %s"},
+    {948, u"%s is not UTF-8 text: line %d, column %d. Save it from the spreadsheet program as \"CSV UTF-8\" and import it again."},
+    {949, u"%s, column %d: the table has no column \"%s\""},
+    {950, u"%s: the column \"%s\" is named twice"},
+    {951, u"%s: %d rows are more than the table holds (%d)"},
+    {952, u"%s, line %d, column %d: a quoted field must end with a quote before a separator or the end of the line"},
+    {953, u"%s, line %d, column %d: a field beyond the named columns holds text"},
+    {954, u"%s holds no header line"},
     // Modbus read test
     {970, u"Test Read"},
     {971, u"Modbus Read Test"},

@@ -100,6 +100,7 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     setTabOrder(Btn_PasteRow, Btn_Test_Read);
     setTabOrder(Btn_Test_Read, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
+    Create_Transfer_Buttons();
 
     Set_Lang();
 }
@@ -127,6 +128,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Btn_Test_Read->setText(t[970]);
     PC_Modbus->setTabText(Read_Tab, t[1106]);
     PC_Modbus->setTabText(Write_Tab, t[1107]);
+    Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
     read_model_->Titles_Changed();
