@@ -1,5 +1,6 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
+#include "cli/Cli_Diff.h"
 #include "image/Image_Dump.h"
 #include "image/Update_Device.h"
 #include "language/Language_Template.h"
@@ -18,6 +19,7 @@ namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
+                     "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
                      "       tessera-cli language-template FILE\n";
 
 int Usage_Error()
@@ -159,6 +161,8 @@ int main(int argc, char **argv)
         return Compile(args);
     if (command == QLatin1String("dump"))
         return Dump(args);
+    if (command == QLatin1String("diff"))
+        return Run_Diff(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
     return Usage_Error();

@@ -277,6 +277,23 @@ constexpr English_Entry English_Entries[] = {
     {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
     {905, u"%s holds more rows than the table: %d were not loaded."},
 
+    // What changes on the gateway: the lines of the diff and the update dialog's list of them
+    {955, u"DALI-2 set access rule %1"},
+    {956, u"DALI-2 function %1"},
+    {957, u"Modbus read rule %1"},
+    {958, u"Modbus write rule %1"},
+    {959, u"added"},
+    {960, u"removed"},
+    {961, u"moved from %1"},
+    {962, u"(file only)"},
+    {963, u"on"},
+    {964, u"off"},
+    {965, u"Changes\u2026"},
+    {966, u"Show what this update changes against the configuration last sent to this address"},
+    {967, u"Changes against the configuration sent to %1 on %2"},
+    {968, u"No configuration was sent to %1 before."},
+    {969, u"Nothing changes: this is the configuration sent to %1 on %2."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
