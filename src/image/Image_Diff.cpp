@@ -618,15 +618,15 @@ private:
               w_.On_Off(pb.U32(Par::DALI_Flags) & Par::DALI_Flag_Disable_Scan));
         field(T(1292), w_.On_Off(pa.U32(Par::DALI_Flags) & Par::DALI_Flag_Enable_DALI_2),
               w_.On_Off(pb.U32(Par::DALI_Flags) & Par::DALI_Flag_Enable_DALI_2));
-        if (By_Files()) {
+        if (By_Files() && a_.Files.Has_Par_Gen && b_.Files.Has_Par_Gen) {
             const File_Side &fa = a_.Files;
             const File_Side &fb = b_.Files;
             // Values the gateway gets on neither side, or gets on one side only (then the line
             // above already names what it gets).
-            if ((fa.Has_Default_Gateway || fb.Has_Default_Gateway) && fa.Default_Gateway != fb.Default_Gateway)
+            if (fa.Has_Default_Gateway && fb.Has_Default_Gateway && fa.Default_Gateway != fb.Default_Gateway)
                 w_.Changed(Section::Communication, 0, entity, T(561), Shown_Text(fa.Default_Gateway),
                            Shown_Text(fb.Default_Gateway), true);
-            if ((fa.Has_DALI_TimeOut || fb.Has_DALI_TimeOut) && fa.DALI_TimeOut != fb.DALI_TimeOut)
+            if (fa.Has_DALI_TimeOut && fb.Has_DALI_TimeOut && fa.DALI_TimeOut != fb.DALI_TimeOut)
                 w_.Changed(Section::Communication, 0, entity, Trimmed(463) + u' ' + T(554), Shown_Text(fa.DALI_TimeOut),
                            Shown_Text(fb.DALI_TimeOut), true);
         }
@@ -670,10 +670,10 @@ private:
 
     // The file's rows with the records the gateway gets: the k-th row that is sent has record k.
     template <typename Values>
-    void Fill(std::vector<Row> &rows, const Side &side, const std::vector<File_Row> &file, std::size_t first,
+    void Fill(const Table &table, std::vector<Row> &rows, const std::vector<File_Row> &file, std::size_t first,
               std::size_t count, Values values) const
     {
-        if (By_Files()) {
+        if (table.By_Files) {
             std::size_t record = first;
             rows.reserve(file.size());
             for (const File_Row &f : file) {
@@ -685,7 +685,6 @@ private:
             }
             return;
         }
-        (void)side;
         rows.reserve(count);
         for (std::size_t k = first; k < first + count; ++k)
             rows.push_back(Row{values(k), nullptr});
@@ -698,7 +697,7 @@ private:
         table.Entity_Text = Text::SetAccess_Rule;
         table.Fields = {T(2502), T(2503), T(2504), T(2505), QStringLiteral("Event"), T(2510), T(2507), T(2508),
                         T(2513), T(2509), T(2558), QStringLiteral("Rule_Word")};
-        table.By_Files = By_Files();
+        table.By_Files = By_Files() && a_.Files.Has_DALI2 && b_.Files.Has_DALI2;
         if (table.By_Files) {
             table.Columns = {{0, T(2501)},  {1, T(2502)}, {2, T(2503)},  {3, T(2504)},  {4, T(2505)},
                              {5, QStringLiteral("Event")}, {6, T(2510)}, {7, T(2507)}, {8, T(2508)},
@@ -706,9 +705,9 @@ private:
             table.Enable_Attribute = 0;
             table.Mnemonic_Attribute = 12;
         }
-        Fill(table.A, a_, a_.Files.SetAccess, 0, da_.SetAccess_Used,
+        Fill(table, table.A, a_.Files.SetAccess, 0, da_.SetAccess_Used,
              [&](std::size_t k) { return SetAccess_Values(da_.Tables.SetAccess[k]); });
-        Fill(table.B, b_, b_.Files.SetAccess, 0, db_.SetAccess_Used,
+        Fill(table, table.B, b_.Files.SetAccess, 0, db_.SetAccess_Used,
              [&](std::size_t k) { return SetAccess_Values(db_.Tables.SetAccess[k]); });
         Compare_Table(table, w_);
     }
@@ -719,16 +718,16 @@ private:
         table.Where = Section::Functions;
         table.Entity_Text = Text::Function;
         table.Fields = {T(2540), T(2541), T(2542), T(2560), T(2561), T(2543)};
-        table.By_Files = By_Files();
+        table.By_Files = By_Files() && a_.Files.Has_DALI2 && b_.Files.Has_DALI2;
         if (table.By_Files) {
             table.Columns = {{0, T(2540)}, {1, T(2541)}, {2, T(2542)}, {3, T(2560)},
                              {4, T(2561)}, {5, T(2543)}, {6, T(2544)}};
             table.Mnemonic_Attribute = 6;
         }
         // Function k is record k; record 0 holds none.
-        Fill(table.A, a_, a_.Files.Functions, 1, da_.Functions_Last,
+        Fill(table, table.A, a_.Files.Functions, 1, da_.Functions_Last,
              [&](std::size_t k) { return Function_Values(da_.Tables.Functions[k]); });
-        Fill(table.B, b_, b_.Files.Functions, 1, db_.Functions_Last,
+        Fill(table, table.B, b_.Files.Functions, 1, db_.Functions_Last,
              [&](std::size_t k) { return Function_Values(db_.Tables.Functions[k]); });
         Compare_Table(table, w_);
     }
@@ -745,7 +744,7 @@ private:
         table.Fields = {T(ip),        T(ip + 1),     T(ip + 2),     T(ip + 3),           T(ip + 4),
                         T(ip + 5),    T(ip + 6),     T(max_error),  T(position),         T(position + 1),
                         T(position + 2), QStringLiteral("Byte_Count"), QStringLiteral("Flags")};
-        table.By_Files = By_Files();
+        table.By_Files = By_Files() && a_.Files.Has_Modbus && b_.Files.Has_Modbus;
         if (table.By_Files) {
             // The file's attributes: Enable, IP_Address, Port, Slave_ID, Type, Address, NPoint,
             // PollTime, OnChange, OnCMD, MaxError, Position, Bit, Swap, Mnemonic.
@@ -759,11 +758,11 @@ private:
         const auto values_a = [&](std::size_t k) { return Modbus_Values(w_, da_.Tables.Modbus[k], write); };
         const auto values_b = [&](std::size_t k) { return Modbus_Values(w_, db_.Tables.Modbus[k], write); };
         if (write) {
-            Fill(table.A, a_, a_.Files.Modbus_Write, da_.Modbus_Read, da_.Modbus_Used - da_.Modbus_Read, values_a);
-            Fill(table.B, b_, b_.Files.Modbus_Write, db_.Modbus_Read, db_.Modbus_Used - db_.Modbus_Read, values_b);
+            Fill(table, table.A, a_.Files.Modbus_Write, da_.Modbus_Read, da_.Modbus_Used - da_.Modbus_Read, values_a);
+            Fill(table, table.B, b_.Files.Modbus_Write, db_.Modbus_Read, db_.Modbus_Used - db_.Modbus_Read, values_b);
         } else {
-            Fill(table.A, a_, a_.Files.Modbus_Read, 0, da_.Modbus_Read, values_a);
-            Fill(table.B, b_, b_.Files.Modbus_Read, 0, db_.Modbus_Read, values_b);
+            Fill(table, table.A, a_.Files.Modbus_Read, 0, da_.Modbus_Read, values_a);
+            Fill(table, table.B, b_.Files.Modbus_Read, 0, db_.Modbus_Read, values_b);
         }
         Compare_Table(table, w_);
     }

@@ -61,6 +61,11 @@ struct File_Side
     QString DALI_TimeOut;    // the text; empty when the gateway gets it
     bool Has_Default_Gateway = false;
     bool Has_DALI_TimeOut = false;
+    // Which files were read this way; a table whose file was not is compared as the gateway
+    // gets it alone.
+    bool Has_Par_Gen = false;
+    bool Has_DALI2 = false;
+    bool Has_Modbus = false;
 };
 
 // One side of a comparison: an image, and for a folder also what its files say beyond it.
