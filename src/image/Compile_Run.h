@@ -162,13 +162,11 @@ public:
 
     QString Read_Device_Flags(const QString &path);
     QString Read_DALI2(const QString &path);
-    QString Read_Modbus_Rules(const QString &path);
     void Read_Par_Block(const QString &path, QString &error);
 
 private:
     void Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Row> &rules);
     void Compile_Function_Rules(const std::vector<Config::Function_Row> &functions);
-    QString Read_Modbus_Section(pugi::xml_node section, const char *name, bool write, std::size_t &count);
 
     // Loads the file; false when it does not exist (no error) or cannot be read (error set).
     bool Load(const QString &path, QString &error);

@@ -1,5 +1,6 @@
 #include "image/Image_Compiler.h"
 
+#include "image/Compile_Modbus.h"
 #include "image/Compile_Run.h"
 
 #include "common/Active_Configuration.h"
@@ -33,18 +34,6 @@ static_assert(Version_Text.size() <= 8, "the image holds eight bytes of version 
 static_assert(Config::DALI2::SetAccess_Image_Records == SetAccess_Rule_Records);
 static_assert(Config::DALI2::Function_Image_Records == Function_Rule_Records);
 static_assert(Config::DALI_Devices == Device_Count);
-
-// ---- the attributes the Modbus reader takes ----
-
-constexpr const char *Modbus_Names[] = {"Enable", "IP_Address", "Port",     "Slave_ID", "Type", "Address",
-                                        "NPoint", "PollTime",   "MaxError", "Position", "Bit",  "Swap"};
-enum Modbus_Attribute { M_Enable, M_IP_Address, M_Port, M_Slave_ID, M_Type, M_Address, M_NPoint, M_PollTime,
-                        M_MaxError, M_Position, M_Bit, M_Swap };
-constexpr Name_Set Modbus_Set = Make_Name_Set(Modbus_Names);
-using Modbus_Row = Row_Attributes<std::size(Modbus_Names)>;
-
-constexpr Literal Coil_Status = Make_Literal("Coil Status");
-constexpr Literal Holding_Register = Make_Literal("Holding Register");
 
 // ---- DALI_Access.xml: the device flag words ----
 
@@ -140,117 +129,6 @@ void Compile_Run::Compile_Function_Rules(const std::vector<Config::Function_Row>
         target.Val = std::uint8_t(Integer_Value(std::string_view(function[Val].Text), 0));
         target.Next_Function = std::uint8_t(Integer_Value(std::string_view(function[Next_Function].Text), 0));
     }
-}
-
-// ---- ModbusTCPM_SetAccess.xml: the read rules, then the write rules ----
-
-QString Compile_Run::Read_Modbus_Rules(const QString &path)
-{
-    QString error;
-    const pugi::xml_node root = Load_Root(path, error);
-    if (!root)
-        return error;
-    const pugi::xml_node read = root.child("Modbus_Read");
-    if (!read)
-        return Element_Missing("Modbus_Read");
-    const pugi::xml_node write = root.child("Modbus_Write");
-    if (!write)
-        return Element_Missing("Modbus_Write");
-    std::size_t count = 0;
-    error = Read_Modbus_Section(read, "Modbus_Read", false, count);
-    if (error.isEmpty())
-        error = Read_Modbus_Section(write, "Modbus_Write", true, count);
-    if (!error.isEmpty())
-        return error;
-    tables_.Par.Put_U32(Par::Modbus_Rule_Count, count);
-    return {};
-}
-
-QString Compile_Run::Read_Modbus_Section(pugi::xml_node section, const char *name, bool write, std::size_t &count)
-{
-    int row_number = 0;
-    QString error;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
-            continue;
-        ++row_number;
-        const Modbus_Row a(Modbus_Set, row, buffer_);
-        if (a.Has(M_Enable)) {
-            const char *enable = a.Value(M_Enable);
-            if (!(enable[0] == 'Y' && enable[1] == 0) && !Equal_Upper(Trimmed_View(std::string_view(enable)), "Y"))
-                continue;
-        }
-        if (count == Modbus_Rule_Records)
-            return Too_Many("enabled rules in Modbus_Read and Modbus_Write", Modbus_Rule_Records);
-
-        // The address as the page's check reads it: a part outside 0 to 255 stops here rather than
-        // carry into the part before it.
-        if (!a.Has(M_IP_Address))
-            return Missing(name, row_number, "IP_Address");
-        const char *ip = a.Value(M_IP_Address);
-        const std::optional<IP_Parts> address = Read_IP_Address(std::string_view(ip));
-        if (!address)
-            return Not_Address(name, row_number, ip);
-
-        qint64 slave_id, npoint, data_address, poll_time, max_error, position, bit;
-        if (!Read_Strict(a, M_Slave_ID, Modbus_Names, name, row_number, slave_id, error))
-            return error;
-        if (!a.Has(M_Type))
-            return Missing(name, row_number, "Type");
-        if (!Read_Strict(a, M_NPoint, Modbus_Names, name, row_number, npoint, error) ||
-            !Read_Strict(a, M_Address, Modbus_Names, name, row_number, data_address, error) ||
-            !Read_Strict(a, M_PollTime, Modbus_Names, name, row_number, poll_time, error) ||
-            !Read_Strict(a, M_MaxError, Modbus_Names, name, row_number, max_error, error) ||
-            !Read_Strict(a, M_Position, Modbus_Names, name, row_number, position, error) ||
-            !Read_Strict(a, M_Bit, Modbus_Names, name, row_number, bit, error))
-            return error;
-
-        // The type's first letter leaves one or two names to compare; the pages' own spelling is
-        // tried first.
-        const char *type_text = a.Value(M_Type);
-        std::uint8_t function_code = 0;
-        switch (type_text[0]) {
-        case 'C':
-        case 'c':
-            if (buffer_.Same(type_text, Coil_Status) || Equal_Upper(type_text, "COIL STATUS"))
-                function_code = !write ? 1 : npoint == 1 ? 5 : 15;
-            break;
-        case 'H':
-        case 'h':
-            if (buffer_.Same(type_text, Holding_Register) || Equal_Upper(type_text, "HOLDING REGISTER"))
-                function_code = !write ? 3 : npoint == 1 ? 6 : 16;
-            break;
-        case 'I':
-        case 'i':
-            if (write)
-                break;
-            if (Equal_Upper(type_text, "INPUT STATUS"))
-                function_code = 2;
-            else if (Equal_Upper(type_text, "INPUT REGISTER"))
-                function_code = 4;
-            break;
-        default:
-            break;
-        }
-        const char *swap = a.Value(M_Swap);
-        const bool swapped = write ? Equal_Upper(swap, "Y") : Same_Text(swap, "Y");
-
-        Modbus_Rule &r = tables_.Modbus[count++];
-        r.Position = std::uint16_t(position);
-        r.Bit = std::uint16_t(bit);
-        r.PollTime = std::uint32_t(poll_time);
-        r.Slave_ID = std::uint8_t(slave_id);
-        r.Function_Code = function_code;
-        r.Address = std::uint16_t(data_address);
-        r.NPoint = std::uint16_t(npoint);
-        r.Port = std::uint16_t(Integer_Value(a.Value(M_Port), 502));
-        r.IP_Address = std::uint32_t((*address)[0]) << 24 | std::uint32_t((*address)[1]) << 16 |
-                       std::uint32_t((*address)[2]) << 8 | std::uint32_t((*address)[3]);
-        r.MaxError = std::uint32_t(max_error);
-        r.Byte_Count = Modbus_Byte_Count(function_code, r.NPoint);
-        r.Flags = swapped ? Modbus_Flag_Swap : 0;
-    }
-    return {};
 }
 
 // ---- ParGen.xml: the parameter block ----
@@ -398,7 +276,7 @@ QString Image_Compiler::Compile_Image(const Image_Sources &sources)
     if (error.isEmpty())
         error = run.Read_DALI2(sources.DALI2_Access);
     if (error.isEmpty())
-        error = run.Read_Modbus_Rules(sources.ModbusTCPM_SetAccess);
+        error = Compiling::Compile_Modbus_Rules(*tables_, sources.ModbusTCPM_SetAccess, *xml_);
     if (error.isEmpty())
         run.Read_Par_Block(sources.ParGen, error);
     if (!error.isEmpty())

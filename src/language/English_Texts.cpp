@@ -294,6 +294,9 @@ constexpr English_Entry English_Entries[] = {
     {968, u"No configuration was sent to %1 before."},
     {969, u"Nothing changes: this is the configuration sent to %1 on %2."},
 
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
