@@ -6,6 +6,7 @@
 #include "common/Xml_File.h"
 #include "config/DALI2_Access_File.h"
 #include "config/DALI2_Access_Vocabulary.h"
+#include "config/Modbus_Rules_File.h"
 #include "config/Par_Gen_File.h"
 #include "config/Par_Gen_Vocabulary.h"
 
@@ -63,6 +64,12 @@ void Read_Files(const QString &folder, Image_Diff::File_Side &files)
     });
     files.Functions = File_Rows<Function_Row>(dali2.Functions, [](const Function_Row &) { return true; });
     files.Has_DALI2 = true;
+
+    Modbus_Rules_Data modbus;
+    Read_Modbus_Rules(sources.ModbusTCPM_SetAccess, modbus, xml);
+    files.Modbus_Read = File_Rows<Modbus_Row>(modbus.Read, [](const Modbus_Row &row) { return Modbus_Rule_Taken(row); });
+    files.Modbus_Write = File_Rows<Modbus_Row>(modbus.Write, [](const Modbus_Row &row) { return Modbus_Rule_Taken(row); });
+    files.Has_Modbus = true;
 }
 
 } // namespace

@@ -757,12 +757,24 @@ private:
         }
         const auto values_a = [&](std::size_t k) { return Modbus_Values(w_, da_.Tables.Modbus[k], write); };
         const auto values_b = [&](std::size_t k) { return Modbus_Values(w_, db_.Tables.Modbus[k], write); };
+        // From a folder the read rules are counted in its file; an image tells them only by their
+        // function codes.
+        const auto read_count = [&](const Side &side, const Decoded &d) {
+            if (!table.By_Files)
+                return d.Modbus_Read;
+            std::size_t taken = 0;
+            for (const File_Row &row : side.Files.Modbus_Read)
+                taken += row.Sent;
+            return std::min(taken, d.Modbus_Used);
+        };
+        const std::size_t read_a = read_count(a_, da_);
+        const std::size_t read_b = read_count(b_, db_);
         if (write) {
-            Fill(table, table.A, a_.Files.Modbus_Write, da_.Modbus_Read, da_.Modbus_Used - da_.Modbus_Read, values_a);
-            Fill(table, table.B, b_.Files.Modbus_Write, db_.Modbus_Read, db_.Modbus_Used - db_.Modbus_Read, values_b);
+            Fill(table, table.A, a_.Files.Modbus_Write, read_a, da_.Modbus_Used - read_a, values_a);
+            Fill(table, table.B, b_.Files.Modbus_Write, read_b, db_.Modbus_Used - read_b, values_b);
         } else {
-            Fill(table, table.A, a_.Files.Modbus_Read, 0, da_.Modbus_Read, values_a);
-            Fill(table, table.B, b_.Files.Modbus_Read, 0, db_.Modbus_Read, values_b);
+            Fill(table, table.A, a_.Files.Modbus_Read, 0, read_a, values_a);
+            Fill(table, table.B, b_.Files.Modbus_Read, 0, read_b, values_b);
         }
         Compare_Table(table, w_);
     }
