@@ -4,6 +4,7 @@
 #include "update/Update_Sequence.h"
 
 #include <array>
+#include <memory>
 
 class Icmp_Echo;
 class Program_Starter;
@@ -11,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TFChanges;
+class Window_Runner;
 
 // The update dialog: the gateway's address and what to update; "Execute Update Firmware" checks
 // that the gateway answers, writes the control file and runs the update tool. It stays open after
@@ -50,6 +53,14 @@ public:
     QComboBox *CB_Update_Options;
     QCheckBox *CB_Update_Option_Read_Back;
     QPushButton *Btn_Update; // the page's OK button
+    QPushButton *Btn_Changes;
+    TFChanges *F_Changes;
+
+    // "Changes…": the list of what this update changes against the image last sent to the
+    // address in the fields.
+    void Btn_ChangesClick();
+    // How the list is shown modally; the program's own runner unless one is given.
+    void Set_Window_Runner(Window_Runner &runner) { runner_ = &runner; }
 
     void reject() override;
 
@@ -66,4 +77,6 @@ private:
 
     Update_Sequence sequence_;
     bool busy_ = false;
+    std::unique_ptr<Window_Runner> own_runner_;
+    Window_Runner *runner_ = nullptr;
 };
