@@ -11,6 +11,7 @@ set(TESSERA_FUZZ_SOURCES
   ${TESSERA_FUZZ_DIR}/Fuzz_IP_Address.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Xml_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Pages.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Page_OK.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Par_Gen_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_DALI_Access_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_DALI2_Access_File.cpp

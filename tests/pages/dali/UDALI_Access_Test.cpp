@@ -1,16 +1,13 @@
-#include "common/Page_Context.h"
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
-#include "pages/dali/DALI2_Access_File.h"
-#include "pages/dali/DALI_Access_File.h"
+#include "config/DALI2_Access_File.h"
+#include "config/DALI_Access_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
-#include "platform/Clock.h"
-#include "shell/Runtime_State.h"
 
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +31,8 @@ class UDALI_Access_Test : public ::testing::Test
 protected:
     UDALI_Access_Test()
     {
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
-        dialog = std::make_unique<TFDALI_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        context.Activate(folder.Path());
+        dialog = std::make_unique<TFDALI_Access>(context.Context);
     }
 
     ~UDALI_Access_Test() override { dialog->hide(); }
@@ -76,8 +71,8 @@ protected:
     }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFDALI_Access> dialog;
 };
 
@@ -122,7 +117,10 @@ TEST_F(UDALI_Access_Test, Lays_Out_The_Title_Tabs_And_The_Button_Bar_Of_Each_Tab
     EXPECT_TRUE(dialog->Btn_Paste_Row->isVisible());
 
     const Rule_Table &rules = dialog->Rule_Table_Data();
-    EXPECT_EQ(rules.Column_Count(), 13);
+    // Twelve shown columns after the numbers; the rule's own Event and its row in the file hidden.
+    EXPECT_EQ(rules.Column_Count(), 15);
+    EXPECT_TRUE(rules.Column_Hidden(Rule_Col::Event));
+    EXPECT_TRUE(rules.Column_Hidden(Rule_Col::Origin));
     EXPECT_EQ(rules.Rule_Rows(), 256);
     EXPECT_EQ(rules.Column(Rule_Col::Num_Bytes).Title, u"Num Bytes"_s);
     EXPECT_EQ(rules.Column(Rule_Col::Command).Hint, u"Insert the DALI Commond, from 0 to 255"_s);
@@ -141,10 +139,7 @@ TEST_F(UDALI_Access_Test, Ok_At_Once_Without_Files_Writes_Both_Files)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
 
-    Rule_Table devices;
-    Init_Device_Table(devices);
-    Prepare_Device_Table(devices, state.Texts);
-    EXPECT_EQ(DALI(), DALI_Access_Bytes(devices));
+    EXPECT_EQ(DALI(), Config::DALI_Access_Bytes({}));
     EXPECT_EQ(DALI().count("<DALI_ID_DEVICE_"), 192);
     EXPECT_EQ(DALI2(), "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
 }
@@ -358,8 +353,10 @@ TEST_F(UDALI_Access_Test, A_Bad_File_Is_Reported_And_Replaced_Only_After_A_Yes)
     boxes.Clear();
     boxes.Answer({false});
     OK();
-    EXPECT_EQ(boxes.Texts(),
-              QStringList{u"DALI2_Access.xml was not read whole: saving replaces it with what this page shows. Save anyway?"_s});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.Last().startsWith(
+        u"DALI2_Access.xml was not read whole: saving replaces it with what this page shows. Save anyway?\n\n"_s));
+    EXPECT_TRUE(boxes.Last().contains(u"line "_s)) << boxes.Last().toStdString();
     EXPECT_EQ(DALI(), devices);
     EXPECT_EQ(DALI2(), broken);
     EXPECT_TRUE(dialog->isVisible());
@@ -380,8 +377,9 @@ TEST_F(UDALI_Access_Test, Rows_Left_Out_Of_A_File_Are_Told_And_Count_As_Not_Read
     folder.Write(u"DALI2_Access.xml"_s, bytes);
     Open();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
-    EXPECT_EQ(boxes.Last(), u"DALI2_Access.xml holds more rows than the table: 2 were not loaded."_s);
+    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_EQ(boxes.Last(),
+              u"DALI2_Access.xml, DALI2_SetAccess_Rules: 2 rows after row 256 do not fit the table and are dropped on saving"_s);
     boxes.Clear();
     OK();
     EXPECT_TRUE(boxes.Last().startsWith(u"DALI2_Access.xml was not read whole"_s));
