@@ -1,6 +1,7 @@
 #include "shell/Program_Windows.h"
 
 #include "common/Window_Runner.h"
+#include "shell/Sent_Changes.h"
 #include "shell/Configurations.h"
 
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
@@ -33,6 +34,12 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
 void Program_Windows::Wire()
 {
     TFTesseraeFirmWare &main = main_window_;
+
+    // The update dialog's changes list: its images are compared here, where the image is known.
+    boot_.Set_Window_Runner(runner_);
+    boot_.Set_Changes_Finder([this](const QString &project_folder, const QString &ip_address) {
+        return Changes_Since_Sent(project_folder, ip_address, state_.Texts);
+    });
 
     main.Set_Action(Main_Button::New, [this, &main] {
         if (runner_.Run_Modal(new_project_) == QDialog::Accepted)

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "image/Image_Diff.h"
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
-
-class UI_Texts;
 
 // The configuration image last handed to the update tool, kept in the configuration's bin/ as
 // bank.sent.bin, with a small record beside it (bank.sent.xml: the gateway's address, the time and
@@ -31,19 +29,27 @@ QString Keep_Sent_Image(const QString &project_folder, const QByteArray &image, 
 // The image kept, when the image and its record are there and belong together.
 std::optional<Sent_Image> Read_Sent_Image(const QString &project_folder);
 
-// What the update dialog's "Changes…" shows: the image about to be sent (bin/bank.bin) against the
-// one last sent to the address in the fields.
+// The bytes of a regular file of at most max_size bytes; nothing for any other file.
+std::optional<QByteArray> Read_Small_File(const QString &path, qint64 max_size);
+
+// True when both texts name one address, however its bytes are written ("010" and "10").
+bool Same_IP_Address(const QString &a, const QString &b);
+
+// What the update dialog's "Changes…" lists: the image about to be sent against the one last sent
+// to the address in the fields, one line per difference.
 struct Sent_Changes
 {
     enum class Kind {
         None_Sent, // nothing kept, or kept for another address
         Same,
         Changed,
-        Not_Readable, // bin/bank.bin cannot be read
+        Not_Readable, // the image about to be sent cannot be read
     };
     Kind Result = Kind::None_Sent;
     QString Description; // the line above the list
-    Image_Diff::Differences Differences;
+    QStringList Lines;
 };
 
-Sent_Changes Changes_Since_Sent(const QString &project_folder, const QString &ip_address, const UI_Texts &texts);
+// Finds the changes for a configuration folder and an address; the program's comes from where the
+// image and its diff are known.
+using Changes_Finder = std::function<Sent_Changes(const QString &project_folder, const QString &ip_address)>;

@@ -174,7 +174,13 @@ void TFBoot::Btn_ChangesClick()
 {
     if (busy_)
         return;
-    F_Changes->Load(Context().Configuration.Project_Folder, IP_Address_Text());
+    const QString address = IP_Address_Text();
+    Sent_Changes changes;
+    if (finder_)
+        changes = finder_(Context().Configuration.Project_Folder, address);
+    else
+        changes.Description = Texts()[968].arg(address);
+    F_Changes->Show_Changes(changes);
     if (runner_ == nullptr) {
         own_runner_ = std::make_unique<Window_Runner>();
         runner_ = own_runner_.get();

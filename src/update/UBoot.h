@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Modal_Page.h"
+#include "update/Sent_Image.h"
 #include "update/Update_Sequence.h"
 
 #include <array>
@@ -62,8 +63,10 @@ public:
     // "Changes…": the list of what this update changes against the image last sent to the
     // address in the fields.
     void Btn_ChangesClick();
-    // How the list is shown modally; the program's own runner unless one is given.
+    // How the list is shown modally (the program's own runner unless one is given), and where its
+    // changes come from (without a finder nothing counts as sent).
     void Set_Window_Runner(Window_Runner &runner) { runner_ = &runner; }
+    void Set_Changes_Finder(Changes_Finder finder) { finder_ = std::move(finder); }
 
     void reject() override;
 
@@ -81,4 +84,5 @@ private:
     bool busy_ = false;
     std::unique_ptr<Window_Runner> own_runner_;
     Window_Runner *runner_ = nullptr;
+    Changes_Finder finder_;
 };

@@ -38,17 +38,14 @@ void TFChanges::Set_Lang()
     Btn_OK->setText(t[402]);
 }
 
-void TFChanges::Load(const QString &project_folder, const QString &ip_address)
+void TFChanges::Show_Changes(const Sent_Changes &changes)
 {
     Set_Lang();
-    changes_ = Changes_Since_Sent(project_folder, ip_address, Texts());
+    changes_ = changes;
     P_Title->Set_Description(changes_.Description);
     P_Title->Description_Label()->setToolTip(changes_.Description);
     LB_Changes->clear();
-    QStringList lines;
-    for (const Image_Diff::Difference &d : changes_.Differences)
-        lines << d.Line;
-    LB_Changes->addItems(lines);
-    LB_Changes->setEnabled(!lines.isEmpty());
+    LB_Changes->addItems(changes_.Lines);
+    LB_Changes->setEnabled(!changes_.Lines.isEmpty());
     LB_Changes->setFocus();
 }

@@ -15,8 +15,8 @@ public:
     explicit TFChanges(const Page_Context &context, QWidget *parent = nullptr);
 
     void Set_Lang();
-    // Fills the list from what the configuration's bin/ holds for ip_address.
-    void Load(const QString &project_folder, const QString &ip_address);
+    // Shows changes: their description above the list, their lines in it.
+    void Show_Changes(const Sent_Changes &changes);
     const Sent_Changes &Changes() const { return changes_; }
 
     QListWidget *LB_Changes;

@@ -1,6 +1,5 @@
 #include "update/Update_Sequence.h"
 
-#include "image/Image_Dump.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "update/Sent_Image.h"
@@ -181,7 +180,7 @@ QByteArray Update_Sequence::Image_Handed(const Update_Request &request) const
 {
     if (request.Update_Option != 0 && request.Update_Option != 2)
         return {};
-    QByteArray image;
-    Read_Image_File(Active_Configuration::Image_File_In(context_.Configuration.Project_Folder), image);
-    return image;
+    // The tool reads the file the control file names; what it holds now is what goes.
+    return Read_Small_File(Active_Configuration::Image_File_In(context_.Configuration.Project_Folder), 1 << 20)
+        .value_or(QByteArray());
 }

@@ -1,93 +1,50 @@
 #include "update/Sent_Image.h"
 
-#include "common/Active_Configuration.h"
-#include "image/Update_Device.h"
-#include "language/UI_Texts.h"
-#include "platform/File_Save.h"
-
-#include "Diff_Fixtures.h"
 #include "Temp_Folder.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-using Kind = Sent_Changes::Kind;
 
 namespace {
 
-// A configuration whose bin/bank.bin is side b of a diff fixture, and its side a as an image.
-struct Sent_Project
+TEST(Sent_Image, A_Kept_Image_Reads_Back_With_Its_Address_And_Time)
 {
-    explicit Sent_Project(const QString &name = u"par_gen_value"_s)
-    {
-        const Diff_Case c = Make_Diff_Case(work, name);
-        project = c.B;
-        EXPECT_EQ(Compile_And_Write_Image(project), QString());
-        EXPECT_EQ(Compile_And_Write_Image(c.A, work.File(u"a.bin"_s)), QString());
-        before = work.Read(u"a.bin"_s);
-    }
-    QByteArray Current() const
-    {
-        QFile file(Active_Configuration::Image_File_In(project));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    Temp_Folder work;
-    QString project;
-    QByteArray before;
-    const QDateTime time = QDateTime(QDate(2026, 12, 21), QTime(4, 30), Qt::UTC);
-    UI_Texts texts;
-};
-
-TEST(Sent_Image, Changes_Are_Listed_Against_The_Image_Last_Sent_To_That_Address)
-{
-    Sent_Project p;
-    // Nothing sent yet.
-    Sent_Changes changes = Changes_Since_Sent(p.project, u"10.0.0.7"_s, p.texts);
-    EXPECT_EQ(changes.Result, Kind::None_Sent);
-    EXPECT_EQ(changes.Description, u"No configuration was sent to 10.0.0.7 before."_s);
-
-    ASSERT_EQ(Keep_Sent_Image(p.project, p.before, u"10.0.0.7"_s, p.time), QString());
-    changes = Changes_Since_Sent(p.project, u"10.0.0.7"_s, p.texts);
-    ASSERT_EQ(changes.Result, Kind::Changed);
-    EXPECT_TRUE(changes.Description.startsWith(u"Changes against the configuration sent to 10.0.0.7 on "_s));
-    ASSERT_EQ(changes.Differences.size(), 1);
-    EXPECT_EQ(changes.Differences[0].Line + u'\n', QString::fromUtf8(Diff_Data_File(u"par_gen_value/expected.txt"_s)));
-    // The same address however its bytes are written; another address has had nothing sent.
-    EXPECT_EQ(Changes_Since_Sent(p.project, u"10.0.0.007"_s, p.texts).Result, Kind::Changed);
-    EXPECT_EQ(Changes_Since_Sent(p.project, u"10.0.0.8"_s, p.texts).Result, Kind::None_Sent);
-
-    ASSERT_EQ(Keep_Sent_Image(p.project, p.Current(), u"10.0.0.7"_s, p.time), QString());
-    changes = Changes_Since_Sent(p.project, u"10.0.0.7"_s, p.texts);
-    EXPECT_EQ(changes.Result, Kind::Same);
-    EXPECT_TRUE(changes.Differences.isEmpty());
-    EXPECT_TRUE(changes.Description.startsWith(u"Nothing changes"_s));
+    Temp_Folder project;
+    const QDateTime time(QDate(2026, 12, 21), QTime(4, 30), Qt::UTC);
+    EXPECT_FALSE(Read_Sent_Image(project.Path()).has_value());
+    ASSERT_EQ(Keep_Sent_Image(project.Path(), "image one", u"10.0.0.7"_s, time), QString());
+    const std::optional<Sent_Image> sent = Read_Sent_Image(project.Path());
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->Image, QByteArray("image one"));
+    EXPECT_EQ(sent->IP_Address, u"10.0.0.7"_s);
+    EXPECT_EQ(sent->Time, time);
+    EXPECT_TRUE(QFile::exists(project.File(u"bin/bank.sent.bin"_s)));
+    EXPECT_TRUE(QFile::exists(project.File(u"bin/bank.sent.xml"_s)));
 }
 
 TEST(Sent_Image, A_Record_Vouches_Only_For_Its_Own_Image)
 {
-    Sent_Project p;
-    ASSERT_EQ(Keep_Sent_Image(p.project, p.before, u"10.0.0.7"_s, p.time), QString());
-    const std::optional<Sent_Image> sent = Read_Sent_Image(p.project);
-    ASSERT_TRUE(sent.has_value());
-    EXPECT_EQ(sent->Time, p.time);
+    Temp_Folder project;
+    const QDateTime time = QDateTime::currentDateTimeUtc();
+    ASSERT_EQ(Keep_Sent_Image(project.Path(), "image one", u"10.0.0.7"_s, time), QString());
     // The image replaced behind the record's back, or the record gone: nothing counts as sent.
-    ASSERT_EQ(Save_File_Atomic(Sent_Image_Path(p.project), p.Current()), QString());
-    EXPECT_FALSE(Read_Sent_Image(p.project).has_value());
-    EXPECT_EQ(Changes_Since_Sent(p.project, u"10.0.0.7"_s, p.texts).Result, Kind::None_Sent);
-    ASSERT_EQ(Keep_Sent_Image(p.project, p.before, u"10.0.0.7"_s, p.time), QString());
-    QFile::remove(Sent_Record_Path(p.project));
-    EXPECT_FALSE(Read_Sent_Image(p.project).has_value());
-    // An image about to be sent that cannot be read is said so.
-    ASSERT_EQ(Keep_Sent_Image(p.project, p.before, u"10.0.0.7"_s, p.time), QString());
-    QFile::remove(Active_Configuration::Image_File_In(p.project));
-    const Sent_Changes changes = Changes_Since_Sent(p.project, u"10.0.0.7"_s, p.texts);
-    EXPECT_EQ(changes.Result, Kind::Not_Readable);
-    EXPECT_TRUE(changes.Description.contains(u"bank.bin"_s));
+    project.Write(u"bin/bank.sent.bin"_s, "image two");
+    EXPECT_FALSE(Read_Sent_Image(project.Path()).has_value());
+    ASSERT_EQ(Keep_Sent_Image(project.Path(), "image one", u"10.0.0.7"_s, time), QString());
+    QFile::remove(project.File(u"bin/bank.sent.xml"_s));
+    EXPECT_FALSE(Read_Sent_Image(project.Path()).has_value());
+}
+
+TEST(Sent_Image, Addresses_Compare_By_Their_Numbers)
+{
+    EXPECT_TRUE(Same_IP_Address(u"10.0.0.7"_s, u"10.0.0.007"_s));
+    EXPECT_TRUE(Same_IP_Address(u" 10.0.0.7 "_s, u"10 . 0 . 0 . 7"_s));
+    EXPECT_FALSE(Same_IP_Address(u"10.0.0.7"_s, u"10.0.0.8"_s));
+    EXPECT_FALSE(Same_IP_Address(u"10.0.0.7"_s, u"gateway"_s));
 }
 
 } // namespace

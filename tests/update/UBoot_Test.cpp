@@ -5,11 +5,8 @@
 #include "update/Update_Tool.h"
 #include "update/Sent_Image.h"
 #include "update/UChanges.h"
-#include "image/Update_Device.h"
-#include "common/Active_Configuration.h"
 
 #include "Fake_Clock.h"
-#include "Diff_Fixtures.h"
 #include "Fake_Icmp_Echo.h"
 #include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
@@ -444,36 +441,33 @@ TEST(Update_Dialog, The_Wait_For_The_Tool_Paints_And_Says_So_But_Takes_No_Input)
     EXPECT_TRUE(p.boxes.Nothing_Shown());
 }
 
-TEST(Update_Dialog, Changes_Lists_What_Differs_From_The_Image_Last_Sent_To_The_Address)
+TEST(Update_Dialog, Changes_Lists_What_The_Finder_Gives_For_The_Address_In_The_Fields)
 {
     Boot_Page p;
     Recording_Runner runner;
     p.page->Set_Window_Runner(runner);
-    p.texts.Set(967, u"since %1 %2"_s);
     p.texts.Set(968, u"none to %1"_s);
-    // bin/bank.bin is side b of a fixture pair; the image of side a was sent to 127.0.0.1.
-    Temp_Folder work;
-    const Diff_Case c = Make_Diff_Case(work, u"modbus_value"_s);
-    const QString project = p.configuration.Project_Folder;
-    ASSERT_EQ(Compile_And_Write_Image(c.B, Active_Configuration::Image_File_In(project)), QString());
-    ASSERT_EQ(Compile_And_Write_Image(c.A, work.File(u"a.bin"_s)), QString());
-    ASSERT_EQ(Keep_Sent_Image(project, work.Read(u"a.bin"_s), u"127.0.0.1"_s, QDateTime::currentDateTimeUtc()), QString());
-
+    // Without a finder nothing counts as sent.
     p.page->show();
-    p.Set_Fields(u"127"_s, u"0"_s, u"0"_s, u"1"_s);
+    p.Set_Fields(u"127"_s, u"0"_s, u"0"_s, u"2"_s);
     QTest::mouseClick(p.page->Btn_Changes, Qt::LeftButton);
     ASSERT_EQ(runner.Shown.size(), 1u);
     EXPECT_EQ(runner.Shown[0], p.page->F_Changes);
     const QListWidget &list = *p.page->F_Changes->LB_Changes;
-    ASSERT_EQ(list.count(), 1);
-    // The fixture's change, in the dialog's texts.
-    EXPECT_EQ(list.item(0)->text(), u"T957: T1116 1000 \u2192 500"_s);
-    EXPECT_TRUE(p.page->F_Changes->P_Title->Description().startsWith(u"since 127.0.0.1 "_s));
-    EXPECT_TRUE(p.boxes.Nothing_Shown());
-
-    // Another address has had nothing sent; nothing is listed.
-    p.Set_Fields(u"127"_s, u"0"_s, u"0"_s, u"2"_s);
-    QTest::mouseClick(p.page->Btn_Changes, Qt::LeftButton);
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(p.page->F_Changes->P_Title->Description(), u"none to 127.0.0.2"_s);
+
+    QStringList asked;
+    p.page->Set_Changes_Finder([&](const QString &project, const QString &address) {
+        asked << project << address;
+        return Sent_Changes{Sent_Changes::Kind::Changed, u"since"_s, {u"line one"_s, u"line two"_s}};
+    });
+    QTest::mouseClick(p.page->Btn_Changes, Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{p.configuration.Project_Folder, u"127.0.0.2"_s}));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(1)->text(), u"line two"_s);
+    EXPECT_EQ(p.page->F_Changes->P_Title->Description(), u"since"_s);
+    // OK closes the list.
+    EXPECT_FALSE(p.page->F_Changes->Btn_Cancel->isVisibleTo(p.page->F_Changes));
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
 }

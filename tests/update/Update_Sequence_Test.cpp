@@ -1,7 +1,6 @@
 #include "update/Update_Sequence.h"
 
 #include "common/Active_Configuration.h"
-#include "image/Image_Layout.h"
 #include "platform/File_Save.h"
 #include "update/Sent_Image.h"
 
@@ -162,11 +161,11 @@ TEST(Update_Sequence, The_Image_Handed_To_The_Tool_Is_Kept_As_Sent_Only_When_The
         SCOPED_TRACE(c.name);
         Sequence s;
         const QString project = s.c.Configuration.Project_Folder;
-        const QByteArray handed(qsizetype(Image::Image_Size), '\x5A');
+        const QByteArray handed(qsizetype(43264), '\x5A');
         ASSERT_EQ(Save_File_Atomic(Active_Configuration::Image_File_In(project), handed), QString());
         // What the tool was handed counts, not what the file holds after it.
         s.starter.during_run = [&] {
-            Save_File_Atomic(Active_Configuration::Image_File_In(project), QByteArray(qsizetype(Image::Image_Size), 'x'));
+            Save_File_Atomic(Active_Configuration::Image_File_In(project), QByteArray(qsizetype(43264), 'x'));
         };
         if (c.prepare)
             c.prepare(s);

@@ -7,6 +7,7 @@
 #include "platform/Message_Boxes.h"
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
+#include "shell/Sent_Changes.h"
 #include "update/Sent_Image.h"
 #include "update/UChanges.h"
 
@@ -67,10 +68,10 @@ void Render_Changes(const QString &out)
     Window_Runner runner;
     Program_Windows windows(state, boxes, runner, Default_Clock(), program.path());
     TFChanges &changes = *windows.Boot().F_Changes;
-    changes.Load(project, QStringLiteral("192.168.2.205"));
+    changes.Show_Changes(Changes_Since_Sent(project, QStringLiteral("192.168.2.205"), state.Texts));
     Save_Shot(changes, out, QStringLiteral("update_changes"));
     changes.hide();
-    changes.Load(project, QStringLiteral("192.168.2.17"));
+    changes.Show_Changes(Changes_Since_Sent(project, QStringLiteral("192.168.2.17"), state.Texts));
     Save_Shot(changes, out, QStringLiteral("update_changes_none_sent"));
     changes.hide();
     windows.Main().hide();
