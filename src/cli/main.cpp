@@ -1,6 +1,7 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "cli/Cli_Diff.h"
+#include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
 #include "image/Update_Device.h"
 #include "language/Language_Template.h"
@@ -20,6 +21,7 @@ namespace {
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
                      "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
+                     "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n";
 
 int Usage_Error()
@@ -163,6 +165,8 @@ int main(int argc, char **argv)
         return Dump(args);
     if (command == QLatin1String("diff"))
         return Run_Diff(args);
+    if (command == QLatin1String("show"))
+        return Run_Show(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
     return Usage_Error();
