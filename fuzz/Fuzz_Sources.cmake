@@ -16,6 +16,7 @@ set(TESSERA_FUZZ_SOURCES
   ${TESSERA_FUZZ_DIR}/Fuzz_DALI_Access_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_DALI2_Access_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Modbus_Rule_File.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Modbus_Page_OK.cpp
 )
 # name:function of every target.
 set(TESSERA_FUZZ_TARGETS
@@ -31,4 +32,5 @@ set(TESSERA_FUZZ_TARGETS
   dali_access_file:Fuzz_DALI_Access_File
   dali2_access_file:Fuzz_DALI2_Access_File
   modbus_rule_file:Fuzz_Modbus_Rule_File
+  modbus_page_ok:Fuzz_Modbus_Page_OK
 )

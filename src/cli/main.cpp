@@ -3,7 +3,7 @@
 #include "cli/Cli_Diff.h"
 #include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
 #include "platform/File_Save.h"
 

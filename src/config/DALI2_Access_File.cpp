@@ -72,8 +72,12 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
         }
         row.Line = full ? lines.Line_Of(element) : 0;
         std::size_t next = 0;
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-            const int i = Match(names, a.name(), next);
+        // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
+        for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute()) {
+            const char *name = a.name();
+            if (*name == 0)
+                break;
+            const int i = Match(names, name, next);
             if (i < 0) {
                 if (full)
                     Add_Finding(report, File_Finding::Kind::Unknown_Attribute, row.Line, table, int(count),

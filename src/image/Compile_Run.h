@@ -117,8 +117,11 @@ public:
     Row_Attributes(const Name_Set<N> &set, pugi::xml_node row, const Text_Buffer &)
     {
         std::size_t next = 0;
-        for (pugi::xml_attribute attribute = row.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
+        for (pugi::xml_attribute attribute = row.first_attribute();; attribute = attribute.next_attribute()) {
             const char *name = attribute.name();
+            if (*name == 0)
+                break;
             int found = -1;
             if (next < N && Config::Same_Name(name, set.Names[next].Text)) {
                 found = int(next);

@@ -38,7 +38,7 @@ Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &
         return Refused(texts, 106);
     if (!QDir().mkdir(folder))
         return Refused(texts, 105);
-    QDir().mkpath(Path_Join(folder, QStringLiteral("bin")));
+    QDir().mkpath(Active_Configuration::Bin_Folder_In(folder));
     configuration.Project_Name = name;
     configuration.Project_Folder = folder;
     configuration.Set_Files();

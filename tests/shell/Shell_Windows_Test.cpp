@@ -5,7 +5,7 @@
 #include "shell/Program_Windows.h"
 #include "common/Window_Runner.h"
 
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "shell/Shell_Start.h"
 
 #include "Fake_Clock.h"

@@ -1,6 +1,7 @@
 #include "pages/communication/UParGen.h"
 
 #include "config/Par_Gen_File.h"
+#include "image/Image_Compiler.h"
 
 #include "common/Title_Panel.h"
 
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace Par_Gen;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -394,6 +396,67 @@ TEST(Communication_Page, Texts_And_Hints_Come_From_The_Table)
             EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Files of each kind the page used to lose or change, confirmed with OK at once: OK keeps the
+// image, or asks question 904 first, and No leaves the file byte for byte.
+TEST(Communication_Page, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray File;
+        bool Asks;
+    };
+    const Case cases[] = {
+        {"a comment before the root", "<!--note--><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
+        {"a processing instruction before the root", "<?x y?><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
+        {"an unknown element", "<Par_Gen><DALI_PORT>9999</DALI_PORT></Par_Gen>", true},
+        {"bytes that are not UTF-8", "<Par_Gen><DALI_TIMEOUT>\xE9</DALI_TIMEOUT></Par_Gen>", true},
+        {"a box that is not 1", "<Par_Gen><DALI_SWITCH_OFF>Y</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT></Par_Gen>", false},
+        {"some values only", "<Par_Gen><Modbus_TCP_Master_IP4>7</Modbus_TCP_Master_IP4></Par_Gen>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page p;
+        p.Write_File(c.File);
+        Image_Compiler compiler;
+        const QString before_error = compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path()));
+        const QByteArray before = compiler.Image();
+        p.Open();
+        const std::size_t at_open = p.boxes.shown.size();
+        p.boxes.Answer({false});
+        p.Click_OK();
+        if (c.Asks) {
+            ASSERT_EQ(p.boxes.shown.size(), at_open + 1);
+            EXPECT_TRUE(p.boxes.Last().startsWith(u"ParGen.xml was not read whole"_s)) << p.boxes.Last().toStdString();
+            EXPECT_TRUE(p.page->isVisible());
+            EXPECT_EQ(p.File_Bytes(), c.File);
+        } else {
+            EXPECT_EQ(p.boxes.shown.size(), at_open);
+            EXPECT_FALSE(p.page->isVisible());
+            EXPECT_EQ(before_error, QString());
+            EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path())), QString());
+            EXPECT_EQ(compiler.Image(), before);
+        }
+    }
+}
+
+TEST(Communication_Page, A_Box_That_Reads_Otherwise_Is_Named_On_Opening_And_Kept)
+{
+    Page p;
+    p.Write_File("<Par_Gen><DALI_DISABLE_SCAN>true</DALI_DISABLE_SCAN></Par_Gen>");
+    p.Open();
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
+    EXPECT_TRUE(p.boxes.Last().endsWith(u"ParGen.xml, DALI_DISABLE_SCAN: \"true\" is not \"1\": the box reads as unchecked"_s));
+    EXPECT_FALSE(p.Check(Disable_Scan)->isChecked());
+    p.Click_OK();
+    EXPECT_TRUE(p.File_Bytes().contains("<DALI_DISABLE_SCAN>true</DALI_DISABLE_SCAN>"));
 }
 
 } // namespace
