@@ -1,7 +1,7 @@
 #include "shell/Sent_Changes.h"
 
 #include "common/Active_Configuration.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "language/UI_Texts.h"
 
 #include "Diff_Fixtures.h"

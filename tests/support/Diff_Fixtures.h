@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 
 #include "Temp_Folder.h"
 

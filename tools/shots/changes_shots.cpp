@@ -1,7 +1,7 @@
 #include "Shots.h"
 
 #include "common/Window_Runner.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "platform/Clock.h"
 #include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
