@@ -1,6 +1,8 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "cli/Cli_Diff.h"
+#include "cli/Cli_Probe.h"
+#include "cli/Cli_Serve.h"
 #include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
 #include "image/Compile_And_Write_Image.h"
@@ -22,7 +24,9 @@ const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
                      "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
                      "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
-                     "       tessera-cli language-template FILE\n";
+                     "       tessera-cli language-template FILE\n"
+                     "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 
 int Usage_Error()
 {
@@ -169,5 +173,9 @@ int main(int argc, char **argv)
         return Run_Show(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
+    if (command == QLatin1String("probe"))
+        return Probe_Command(args);
+    if (command == QLatin1String("serve"))
+        return Serve_Command(args);
     return Usage_Error();
 }

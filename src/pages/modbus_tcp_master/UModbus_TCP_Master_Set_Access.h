@@ -4,6 +4,7 @@
 #include "common/Rule_Table.h"
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_Data.h"
+#include "modbus/Modbus_Read_Test.h"
 
 #include <QStringList>
 
@@ -13,6 +14,7 @@ class QWidget;
 class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
+class TFModbus_Read_Test;
 
 // "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
 // on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
@@ -33,6 +35,12 @@ public:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // Reads the selected rows of the read table (every enabled read rule when no whole row is
+    // selected) from their slaves and shows the result list; never sends a write rule.
+    void Btn_Test_ReadClick();
+    // The result list, once Test Read has opened it.
+    TFModbus_Read_Test *Read_Test_Page() const { return read_test_; }
+    Modbus_Slaves::Test_Timeouts Test_Read_Timeouts;
 
     Rule_Table &Read_Table() { return read_table_; }
     Rule_Table &Write_Table() { return write_table_; }
@@ -57,6 +65,7 @@ public:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    QPushButton *Btn_Test_Read;
 
 protected:
     void FormShow() override;
@@ -79,4 +88,5 @@ private:
     File_Report report_;        // what the last loading found
     QStringList losses_;        // what saving the tables as loaded would lose or change
     bool edited_ = false;       // a cell or a row changed through the views since the loading
+    TFModbus_Read_Test *read_test_ = nullptr;
 };
