@@ -1,9 +1,11 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
+#include "cli/Cli_Diff.h"
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
 #include "cli/Cli_Probe.h"
 #include "cli/Cli_Serve.h"
+#include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
 #include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
@@ -22,6 +24,8 @@ namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
+                     "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
+                     "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n"
                      "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
                      "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
@@ -167,6 +171,10 @@ int main(int argc, char **argv)
         return Compile(args);
     if (command == QLatin1String("dump"))
         return Dump(args);
+    if (command == QLatin1String("diff"))
+        return Run_Diff(args);
+    if (command == QLatin1String("show"))
+        return Run_Show(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
     if (command == QLatin1String("export"))

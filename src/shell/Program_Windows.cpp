@@ -1,6 +1,7 @@
 #include "shell/Program_Windows.h"
 
 #include "common/Window_Runner.h"
+#include "shell/Sent_Changes.h"
 #include "shell/Configurations.h"
 
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
@@ -30,7 +31,15 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
           options->Set_Change_Language([this] { main_window_.Change_Language(); });
           return options;
       }),
-      boot_([this] { return std::make_unique<TFBoot>(context_, echo_, &main_window_); }),
+      boot_([this] {
+          auto boot = std::make_unique<TFBoot>(context_, echo_, &main_window_);
+          // The update dialog's changes list: its images are compared here, where the image is known.
+          boot->Set_Window_Runner(runner_);
+          boot->Set_Changes_Finder([this](const QString &project_folder, const QString &ip_address) {
+              return Changes_Since_Sent(project_folder, ip_address, state_.Texts);
+          });
+          return boot;
+      }),
       par_gen_([this] { return std::make_unique<TFParGen>(context_, &main_window_); }),
       dali_access_([this] { return std::make_unique<TFDALI_Access>(context_, &main_window_); }),
       modbus_set_access_([this] { return std::make_unique<TFModbus_TCP_Master_Set_Access>(context_, &main_window_); })
