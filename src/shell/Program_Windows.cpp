@@ -15,17 +15,21 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       new_project_([this] { return std::make_unique<TFNew_Project>(state_, context_, &main_window_); }),
       open_conf_([this] { return std::make_unique<TFOpenConf>(state_, context_, &main_window_); }),
       about_([this] { return std::make_unique<TFAbout>(context_, runner_, &main_window_); }),
-      soft_options_([this] {
-          auto options = std::make_unique<TFSoftOptions>(context_, state_, version_checker_, runner_, &main_window_);
-          options->Set_Change_Language([this] { main_window_.Change_Language(); });
-          return options;
-      }),
+      soft_options_([this] { return Build_Soft_Options(); }),
       boot_([this] { return std::make_unique<TFBoot>(context_, echo_, &main_window_); }),
       par_gen_([this] { return std::make_unique<TFParGen>(context_, &main_window_); }),
       dali_access_([this] { return std::make_unique<TFDALI_Access>(context_, &main_window_); }),
       modbus_set_access_([this] { return std::make_unique<TFModbus_TCP_Master_Set_Access>(context_, &main_window_); })
 {
     Wire();
+}
+
+std::unique_ptr<TFSoftOptions> Program_Windows::Build_Soft_Options()
+{
+    auto options = std::make_unique<TFSoftOptions>(context_, state_, version_checker_, runner_, &main_window_);
+    // A language chosen there re-texts every window built so far, the options dialog included.
+    options->Set_Change_Language([this] { main_window_.Change_Language(); });
+    return options;
 }
 
 void Program_Windows::Wire()
