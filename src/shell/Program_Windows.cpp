@@ -5,15 +5,24 @@
 
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
 {
-    return Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock};
+    return Page_Context{
+        .Texts = state.Texts,
+        .Folders = state,
+        .Configuration = state,
+        .Options = state,
+        .Update = state,
+        .Clipboard = state.Clipboard,
+        .Boxes = boxes,
+        .Clock_Source = clock,
+    };
 }
 
 Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
       main_window_(state, boxes, runner, program_folder),
-      new_project_([this] { return std::make_unique<TFNew_Project>(state_, context_, &main_window_); }),
-      open_conf_([this] { return std::make_unique<TFOpenConf>(state_, context_, &main_window_); }),
+      new_project_([this] { return std::make_unique<TFNew_Project>(context_, state_, &main_window_); }),
+      open_conf_([this] { return std::make_unique<TFOpenConf>(context_, &main_window_); }),
       about_([this] { return std::make_unique<TFAbout>(context_, runner_, &main_window_); }),
       soft_options_([this] { return Build_Soft_Options(); }),
       boot_([this] { return std::make_unique<TFBoot>(context_, echo_, &main_window_); }),
@@ -26,7 +35,7 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
 
 std::unique_ptr<TFSoftOptions> Program_Windows::Build_Soft_Options()
 {
-    auto options = std::make_unique<TFSoftOptions>(context_, state_, version_checker_, runner_, &main_window_);
+    auto options = std::make_unique<TFSoftOptions>(context_, state_.Texts, version_checker_, runner_, &main_window_);
     // A language chosen there re-texts every window built so far, the options dialog included.
     options->Set_Change_Language([this] { main_window_.Change_Language(); });
     return options;
