@@ -25,12 +25,7 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       new_project_([this] { return std::make_unique<TFNew_Project>(context_, state_, &main_window_); }),
       open_conf_([this] { return std::make_unique<TFOpenConf>(context_, &main_window_); }),
       about_([this] { return std::make_unique<TFAbout>(context_, runner_, &main_window_); }),
-      soft_options_([this] {
-          auto options =
-              std::make_unique<TFSoftOptions>(context_, state_.Texts, version_checker_, runner_, &main_window_);
-          options->Set_Change_Language([this] { main_window_.Change_Language(); });
-          return options;
-      }),
+      soft_options_([this] { return Build_Soft_Options(); }),
       boot_([this] {
           auto boot = std::make_unique<TFBoot>(context_, echo_, &main_window_);
           // The update dialog's changes list: its images are compared here, where the image is known.
@@ -45,6 +40,14 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       modbus_set_access_([this] { return std::make_unique<TFModbus_TCP_Master_Set_Access>(context_, &main_window_); })
 {
     Wire();
+}
+
+std::unique_ptr<TFSoftOptions> Program_Windows::Build_Soft_Options()
+{
+    auto options = std::make_unique<TFSoftOptions>(context_, state_.Texts, version_checker_, runner_, &main_window_);
+    // A language chosen there re-texts every window built so far, the options dialog included.
+    options->Set_Change_Language([this] { main_window_.Change_Language(); });
+    return options;
 }
 
 void Program_Windows::Wire()

@@ -53,6 +53,7 @@ public:
 
 private:
     void Wire();
+    std::unique_ptr<TFSoftOptions> Build_Soft_Options();
 
     Runtime_State &state_;
     Window_Runner &runner_;
