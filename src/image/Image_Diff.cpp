@@ -724,10 +724,14 @@ private:
                              {4, T(2561)}, {5, T(2543)}, {6, T(2544)}};
             table.Mnemonic_Attribute = 6;
         }
-        // Function k is record k; record 0 holds none.
-        Fill(table, table.A, a_.Files.Functions, 1, da_.Functions_Last,
+        // Function k is record k; record 0 holds none. From a file every row is a function, also
+        // one whose record is all zero.
+        const auto count = [&](const Side &side, const Decoded &d) {
+            return table.By_Files ? std::min(side.Files.Functions.size(), Function_Rule_Records - 1) : d.Functions_Last;
+        };
+        Fill(table, table.A, a_.Files.Functions, 1, count(a_, da_),
              [&](std::size_t k) { return Function_Values(da_.Tables.Functions[k]); });
-        Fill(table, table.B, b_.Files.Functions, 1, db_.Functions_Last,
+        Fill(table, table.B, b_.Files.Functions, 1, count(b_, db_),
              [&](std::size_t k) { return Function_Values(db_.Tables.Functions[k]); });
         Compare_Table(table, w_);
     }
