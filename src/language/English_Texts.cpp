@@ -277,6 +277,28 @@ constexpr English_Entry English_Entries[] = {
     {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
     {905, u"%s holds more rows than the table: %d were not loaded."},
 
+    // Configuration check and the map of the data areas
+    {920, u"Check"},
+    {921, u"Check the whole configuration and list every problem"},
+    {922, u"Check Configuration"},
+    {923, u"Place"},
+    {924, u"Problem"},
+    {925, u"Map of the Data Areas"},
+    {926, u"%d errors, %d warnings, %d notes"},
+    {927, u"The check found %d warnings and no error. Compile and update all the same?"},
+    {928, u"Rows %d and %d both fill bytes %s"},
+    {929, u"Row %d fills bytes %s, past the end of its area of %d bytes"},
+    {930, u"Function %d runs for ever: its chain %s comes back to it"},
+    {931, u"Next Function %d points past the last function (%d): the gateway reads an empty record"},
+    {932, u"Function %d is empty: nothing runs where it is started"},
+    {933, u"Function %d is started by no rule and no chain"},
+    {934, u"Brightness \"%s\" is not a number from 0 to 255: the gateway takes %d"},
+    {935, u"Rows %d and %d both poll %s %s of slave %s, ID %d"},
+    {936, u"%d disabled rows hold data the gateway never takes: rows %s"},
+    {937, u"%s row %d: bytes %s"},
+    {938, u"Each area is checked and drawn on its own: where the gateway keeps the DALI-2 data and the DALI device map beside the Modbus areas is not known here."},
+    {939, u"The configuration has no problems."},
+
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},
     {1101, u"Set Modbus TCP Master Access"},
