@@ -1,5 +1,6 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
+#include "cli/Check_Command.h"
 #include "image/Image_Dump.h"
 #include "image/Update_Device.h"
 #include "language/Language_Template.h"
@@ -18,6 +19,8 @@ namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
+                     "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
+                     "       tessera-cli map PROJECT_FOLDER [--json]\n"
                      "       tessera-cli language-template FILE\n";
 
 int Usage_Error()
@@ -159,6 +162,10 @@ int main(int argc, char **argv)
         return Compile(args);
     if (command == QLatin1String("dump"))
         return Dump(args);
+    if (command == QLatin1String("check"))
+        return Check_Command(args);
+    if (command == QLatin1String("map"))
+        return Map_Command(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
     return Usage_Error();
