@@ -3,6 +3,13 @@
 #include "common/Window_Runner.h"
 #include "shell/Configurations.h"
 
+#include "common/Decimal_Number.h"
+#include "platform/Message_Boxes.h"
+#include "config/Configuration_Check.h"
+#include "config/Cross_Checks.h"
+#include "config/Problem_Output.h"
+#include "shell/Check_Windows.h"
+
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
 {
     return Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock};
@@ -16,7 +23,8 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       soft_options_(context_, state, version_checker_, runner, &main_window_),
       boot_(context_, echo_, &main_window_),
       par_gen_(context_, &main_window_), dali_access_(context_, &main_window_),
-      modbus_set_access_(context_, &main_window_)
+      modbus_set_access_(context_, &main_window_), problems_list_(context_, &main_window_),
+      data_map_(context_, &main_window_)
 {
     Wire();
 }
@@ -63,4 +71,82 @@ void Program_Windows::Wire()
     main.Register_Dialog([this] { par_gen_.Set_Lang(); });
     main.Register_Dialog([this] { dali_access_.Set_Lang(); });
     main.Register_Dialog([this] { modbus_set_access_.Set_Lang(); });
+
+    main.Set_Action(Main_Button::Check, [this] { Show_Check(); });
+    main.Set_Before_Compile([this] { return Check_Before_Compile(); });
+    problems_list_.Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
+    problems_list_.Recheck = [this] { Fill_Problems_List(); };
+    problems_list_.Open_Map = [this] { Show_Map(); };
+    // From the rule dialog the map shows the tables as they stand, saved or not; a read or write
+    // rule clicked there is made current in the dialog.
+    modbus_set_access_.Open_Map = [this](const Config::Modbus_Rules_Data &rules) {
+        const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
+        data_map_.Set_Areas(Map_Areas(Config::Map_Data_Areas(rules, data.DALI2), state_.Texts));
+        data_map_.Open_Target = [this](const Problem_Target &target) {
+            if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
+                modbus_set_access_.Open_At(target.Table, target.Row, target.Column);
+        };
+        runner_.Run_Modal(data_map_);
+    };
+    main.Register_Dialog([this] { problems_list_.Set_Lang(); });
+    main.Register_Dialog([this] { data_map_.Set_Lang(); });
+}
+
+namespace {
+
+Config::Problems Check_Of(const Runtime_State &state)
+{
+    return Config::Check_Folder(state.Project_Folder, state.Texts, Get_Decimal_Separator().toLatin1());
+}
+
+} // namespace
+
+void Program_Windows::Fill_Problems_List()
+{
+    const Config::Problems problems = Check_Of(state_);
+    problems_list_.Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+}
+
+void Program_Windows::Show_Check()
+{
+    Fill_Problems_List();
+    runner_.Run_Modal(problems_list_);
+}
+
+bool Program_Windows::Check_Before_Compile()
+{
+    const Config::Problems problems = Check_Of(state_);
+    const Config::Severity_Counts counts = Config::Count_Problems(problems);
+    if (counts.Errors > 0) {
+        problems_list_.Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+        runner_.Run_Modal(problems_list_);
+        return false;
+    }
+    if (counts.Warnings > 0)
+        return context_.Boxes.Question(Config::Fill_Places(state_.Texts.Text(Config::Check_Text::Warnings_Question),
+                                                           {QString::number(counts.Warnings)}));
+    return true;
+}
+
+void Program_Windows::Show_Map()
+{
+    const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
+    data_map_.Set_Areas(Map_Areas(Config::Map_Data_Areas(data.Modbus, data.DALI2), state_.Texts));
+    data_map_.Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
+    runner_.Run_Modal(data_map_);
+}
+
+void Program_Windows::Open_Target(const Problem_Target &target)
+{
+    Modal_Page *page = nullptr;
+    if (target.File == QLatin1String("ParGen.xml"))
+        page = &par_gen_;
+    else if (target.File == QLatin1String("DALI_Access.xml") || target.File == QLatin1String("DALI2_Access.xml"))
+        page = &dali_access_;
+    else if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
+        page = &modbus_set_access_;
+    if (!page)
+        return;
+    page->Open_At(target.Table, target.Row, target.Column);
+    runner_.Run_Modal(*page);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "common/UData_Map.h"
+#include "common/UProblems_List.h"
 #include "pages/communication/UParGen.h"
 #include "pages/dali/UDALI_Access.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
@@ -43,12 +45,23 @@ public:
     TFParGen &Communication() { return par_gen_; }
     TFDALI_Access &DALI_Access() { return dali_access_; }
     TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
+    TFProblems_List &Problems_List() { return problems_list_; }
+    TFData_Map &Data_Map() { return data_map_; }
+
+    // "Check": the check of the active configuration in the problems list.
+    void Show_Check();
+    // Before Step 5 compiles: errors show the list and stop; warnings ask whether to go on.
+    bool Check_Before_Compile();
+    // Opens the page that shows a problem's file at its table, row and column.
+    void Open_Target(const Problem_Target &target);
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
 
 private:
     void Wire();
+    void Fill_Problems_List();
+    void Show_Map();
 
     Runtime_State &state_;
     Window_Runner &runner_;
@@ -64,4 +77,6 @@ private:
     TFParGen par_gen_;
     TFDALI_Access dali_access_;
     TFModbus_TCP_Master_Set_Access modbus_set_access_;
+    TFProblems_List problems_list_;
+    TFData_Map data_map_;
 };

@@ -67,6 +67,7 @@ public:
 
 protected:
     void FormShow() override;
+    void Show_At(const QString &table, int row, const QString &column) override;
     void Btn_OKClick() override;
     void keyPressEvent(QKeyEvent *event) override;
 

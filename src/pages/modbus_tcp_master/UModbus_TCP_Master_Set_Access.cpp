@@ -64,6 +64,11 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Btn_InsRow = Bar_Button(this, 126, 110);
     Btn_CopyRow = Bar_Button(this, 244, 110);
     Btn_PasteRow = Bar_Button(this, 362, 110);
+    Btn_Map = Bar_Button(this, 484, 190);
+    connect(Btn_Map, &QPushButton::clicked, this, [this] {
+        if (Open_Map)
+            Open_Map(Shown_Rules());
+    });
     Btn_OK->setGeometry(Client_Width - 196, Client_Height - 38, 90, 28);
     Btn_Cancel->setGeometry(Client_Width - 98, Client_Height - 38, 90, 28);
 
@@ -88,7 +93,8 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     setTabOrder(Btn_DelRow, Btn_InsRow);
     setTabOrder(Btn_InsRow, Btn_CopyRow);
     setTabOrder(Btn_CopyRow, Btn_PasteRow);
-    setTabOrder(Btn_PasteRow, Btn_OK);
+    setTabOrder(Btn_PasteRow, Btn_Map);
+    setTabOrder(Btn_Map, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
 
     Set_Lang();
@@ -110,6 +116,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     P_Title->Set_Description(t[1101]);
     Btn_OK->setText(t[1102]);
     Btn_Cancel->setText(t[1103]);
+    Btn_Map->setText(t[925]);
     Btn_DelRow->setText(t[1104]);
     Btn_InsRow->setText(t[1105]);
     Btn_CopyRow->setText(QStringLiteral("Copy Row"));

@@ -3,6 +3,9 @@
 #include "common/Modal_Page.h"
 #include "common/Rule_Table.h"
 #include "common/Xml_File.h"
+#include "config/Modbus_Rules_Data.h"
+
+#include <functional>
 
 class QPushButton;
 class QTabWidget;
@@ -53,8 +56,14 @@ public:
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
 
+    // "Map of the Data Areas": the rules as the tables show them now, saved or not.
+    QPushButton *Btn_Map;
+    std::function<void(const Config::Modbus_Rules_Data &)> Open_Map;
+    Config::Modbus_Rules_Data Shown_Rules() const;
+
 protected:
     void FormShow() override;
+    void Show_At(const QString &table, int row, const QString &column) override;
     void Btn_OKClick() override;
 
 private:
