@@ -10,6 +10,11 @@ target_compile_definitions(tessera_options INTERFACE
   QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY
   QT_USE_QSTRINGBUILDER
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  # Nothing deprecated up to the Qt in use (6.4): a call that a later Qt drops fails the build
+  # now. Qt 6.4 reads the older name, Qt 6.5 and later the newer one.
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400
   TESSERA_VERSION_TEXT="${PROJECT_VERSION}")
 
 # A test executable that links the core library only: a stray widget include fails its build.

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -131,6 +133,37 @@ public:
             model->setData(index, combo->currentText(), Qt::EditRole);
     }
 
+    // The whole text when the cell is too narrow for it, else empty.
+    QString Cut_Text(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (cell.text.isEmpty() || cell.rect.isEmpty())
+            return {};
+        const QWidget *widget = option.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect text_rect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+        // The style draws the text inside this margin on either side.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return cell.fontMetrics.horizontalAdvance(cell.text) > text_rect.width() - 2 * margin ? cell.text : QString();
+    }
+
+    // The columns keep their fixed widths; a cell that cuts its text shows all of it as its hint.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = Cut_Text(option, index);
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        return true;
+    }
+
 private:
     Rule_Table_View *view_;
 };
@@ -139,7 +172,8 @@ private:
 
 Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
 {
-    setItemDelegate(new Rule_Table_Delegate(this));
+    delegate_ = new Rule_Table_Delegate(this);
+    setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -226,6 +260,20 @@ void Rule_Table_View::Apply_Columns()
     }
 }
 
+QString Rule_Table_View::Cut_Cell_Text(int column, int row) const
+{
+    if (!model_)
+        return {};
+    Attach_Model();
+    const QModelIndex index = model_->Cell_Index(column, row);
+    if (!index.isValid() || isColumnHidden(column))
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return static_cast<const Rule_Table_Delegate *>(delegate_)->Cut_Text(option, index);
+}
+
 Editor_Choice Rule_Table_View::Editor_For(int column, int row) const
 {
     if (editor_callback_)
@@ -296,7 +344,8 @@ void Rule_Table_View::Size_Column_To_Content(int column)
             width = std::max(width, metrics.horizontalAdvance(table.Cell_At(column, row).Text) + text_margin);
         }
     }
-    setColumnWidth(column, width);
+    // The grid line is drawn inside the column's width, beside the cell.
+    setColumnWidth(column, width + (showGrid() ? 1 : 0));
 }
 
 int Rule_Table_View::Visible_Position(int column) const

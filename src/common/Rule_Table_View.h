@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QStyledItemDelegate;
 class Rule_Table_Model;
 struct Stored_Options;
 
@@ -56,6 +57,10 @@ public:
     // the style draws texts in.
     void Size_Column_To_Content(int column);
 
+    // The whole text of a cell that its column is too narrow for, empty when it fits (or the cell
+    // is not shown): what the cell shows as its hint.
+    QString Cut_Cell_Text(int column, int row) const;
+
     // Position among the shown columns of a column and back (-1 when hidden or out of range).
     int Visible_Position(int column) const;
     int Column_At_Position(int position) const;
@@ -86,6 +91,7 @@ private:
     void Attach_Now();
 
     Rule_Table_Model *model_ = nullptr;
+    QStyledItemDelegate *delegate_ = nullptr;
     bool attached_ = true; // the view shows model_
     Editor_Callback editor_callback_;
     const Stored_Options *options_ = nullptr;

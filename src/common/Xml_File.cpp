@@ -277,6 +277,7 @@ Xml_Outcome Xml_File::Parse(const QString &path)
 
     const pugi::xml_parse_result result =
         doc_.load_buffer_inplace(bytes_.data(), static_cast<std::size_t>(bytes_.size()), Parse_Flags);
+    encoding_ = result.encoding;
     if (!result) {
         doc_.reset();
         if (original_.isNull() && !path.isEmpty()) {

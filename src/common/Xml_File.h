@@ -56,6 +56,9 @@ public:
     // The buffer parsed in place: the document's names and values lie in it, except when pugixml
     // converted the file's encoding into a buffer of its own.
     const QByteArray &Parsed_Bytes() const { return bytes_; }
+    // The encoding the parser read the file in; Parsed_Bytes() holds the file's own bytes, parsed
+    // in place, only when it is UTF-8.
+    pugi::xml_encoding Encoding() const { return encoding_; }
 
     // Line and column (both from 1) of a byte offset in the last bytes loaded.
     void Line_Column(std::ptrdiff_t offset, int &line, int &column) const;
@@ -69,6 +72,7 @@ private:
     QByteArray bytes_;    // the buffer parsed in place
     QByteArray original_; // a copy for line and column, taken only when the file fails
     Xml_Outcome outcome_ = Xml_Outcome::Missing;
+    pugi::xml_encoding encoding_ = pugi::encoding_utf8;
     QString error_;
     QString name_;
 };

@@ -1,6 +1,10 @@
 #include "config/Configuration_Check.h"
 
 #include "common/Xml_File.h"
+#include "config/DALI2_Access_File.h"
+#include "config/DALI_Access_File.h"
+#include "config/Modbus_Rules_File.h"
+#include "config/Par_Gen_File.h"
 #include "config/Cross_Checks.h"
 #include "config/Problem_Output.h"
 
@@ -13,50 +17,37 @@ namespace Config {
 
 namespace {
 
-constexpr const char *ParGen_Name = "ParGen.xml";
-constexpr const char *DALI_Name = "DALI_Access.xml";
-constexpr const char *DALI2_Name = "DALI2_Access.xml";
-constexpr const char *Modbus_Name = "ModbusTCPM_SetAccess.xml";
-
-template <std::size_t N>
-Table_Row<N> Read_Row(pugi::xml_node node, const char *const (&names)[N])
+QString Path_In(const QString &folder, const char *name)
 {
-    Table_Row<N> row;
-    for (std::size_t i = 0; i < N; ++i)
-        if (const pugi::xml_attribute a = node.attribute(names[i]))
-            row[i] = Text_Cell(a.value());
-    return row;
+    return QDir(folder).filePath(QLatin1String(name));
 }
 
-const char *const Rule_Names[SetAccess_Attribute::Count] = {
-    "Enable",   "DeviceSensor", "Type",     "ChannelNumber", "Instance", "Event",   "Command",
-    "TimeSend", "TimeOut",      "Function", "Position",      "NumBytes", "Mnemonic"};
-const char *const Function_Names[Function_Attribute::Count] = {"Function", "Condition",     "Value",   "Channel",
-                                                               "Val",      "Next_Function", "Mnemonic"};
-const char *const Modbus_Names[Modbus_Attribute::Count] = {
-    "Enable",   "IP_Address", "Port",  "Slave_ID", "Type", "Address", "NPoint",  "PollTime",
-    "OnChange", "OnCMD",      "MaxError", "Position", "Bit", "Swap", "Mnemonic"};
-
-File_Report Load(Xml_File &xml, const QString &folder, const char *name)
+Severity Severity_Of(File_Finding::Kind kind)
 {
-    File_Report report;
-    report.File_Name = QLatin1String(name);
-    report.Outcome = xml.Load(QDir(folder).filePath(QLatin1String(name)));
-    if (report.Outcome == Xml_Outcome::Failed) {
-        File_Finding finding;
-        finding.What = File_Finding::Kind::Not_Read;
-        finding.Text = xml.Error();
-        report.Findings << finding;
+    switch (kind) {
+    // The gateway gets what the page does not show, or the compile stops.
+    case File_Finding::Kind::Not_Read:
+    case File_Finding::Kind::Not_Utf8:
+    case File_Finding::Kind::Root_Not_First:
+    case File_Finding::Kind::Section_Missing:
+    case File_Finding::Kind::Value_Missing:
+    case File_Finding::Kind::Rows_Beyond:
+        return Severity::Error;
+    // The gateway gets what the file says, but saving the page drops it, or it means other than it
+    // looks.
+    case File_Finding::Kind::Unknown_Attribute:
+    case File_Finding::Kind::Unknown_Element:
+    case File_Finding::Kind::Comment:
+    case File_Finding::Kind::Reads_Otherwise:
+        return Severity::Warning;
     }
-    return report;
+    return Severity::Error;
 }
 
 Problem From_Finding(const File_Report &report, const File_Finding &finding)
 {
     Problem problem;
-    // What reading drops or changes is an error; a text that reads otherwise than it looks, a
-    // warning.
-    problem.Level = finding.What == File_Finding::Kind::Reads_Otherwise ? Severity::Warning : Severity::Error;
+    problem.Level = Severity_Of(finding.What);
     problem.File = report.File_Name;
     problem.Table = finding.Table;
     problem.Row = finding.Row;
@@ -72,45 +63,48 @@ Configuration_Data Read_Configuration(const QString &folder)
 {
     Configuration_Data data;
     Xml_File xml;
-
-    data.Reports << Load(xml, folder, ParGen_Name);
-    data.Reports << Load(xml, folder, DALI_Name);
-
-    data.Reports << Load(xml, folder, DALI2_Name);
-    if (xml.Loaded()) {
-        const pugi::xml_node root = xml.Document().child("DALI2_Access");
-        for (const pugi::xml_node row : root.child("DALI2_Functions_Rules").children())
-            if (row.type() == pugi::node_element)
-                data.DALI2.Functions.push_back(Read_Row(row, Function_Names));
-        for (const pugi::xml_node row : root.child("DALI2_SetAccess_Rules").children())
-            if (row.type() == pugi::node_element)
-                data.DALI2.Rules.push_back(Read_Row(row, Rule_Names));
-    }
-
-    data.Reports << Load(xml, folder, Modbus_Name);
-    if (xml.Loaded()) {
-        const pugi::xml_node root = xml.First_Node();
-        for (const pugi::xml_node row : root.child("Modbus_Read").children())
-            if (row.type() == pugi::node_element)
-                data.Modbus.Read.push_back(Read_Row(row, Modbus_Names));
-        for (const pugi::xml_node row : root.child("Modbus_Write").children())
-            if (row.type() == pugi::node_element)
-                data.Modbus.Write.push_back(Read_Row(row, Modbus_Names));
-    }
+    data.Reports << Read_Par_Gen(xml, Path_In(folder, "ParGen.xml"), data.Par_Gen);
+    data.Reports << Read_DALI_Access(xml, Path_In(folder, "DALI_Access.xml"), data.DALI);
+    data.Reports << Read_DALI2_Access(xml, Path_In(folder, "DALI2_Access.xml"), data.DALI2);
+    data.Reports << Read_Modbus_Rules(Path_In(folder, "ModbusTCPM_SetAccess.xml"), data.Modbus, xml);
     return data;
 }
 
 Problems Check_Configuration(const Configuration_Data &data, const UI_Texts &texts, char separator)
 {
-    (void)separator;
     Problems problems;
+    // What stops the compile, in the compiler's order of the files.
+    const File_Report &par_gen = data.Reports.value(0);
+    const File_Report &dali = data.Reports.value(1);
+    const File_Report &dali2 = data.Reports.value(2);
+    const File_Report &modbus = data.Reports.value(3);
+    problems << DALI_Access_Compile_Stops(dali);
+    problems << DALI2_Compile_Stops(data.DALI2, dali2);
+    problems << Modbus_Compile_Stops(data.Modbus, modbus);
+    problems << Par_Gen_Compile_Stops(par_gen);
+
+    // What reading found, unless a stop already names the same place.
+    std::set<std::tuple<QString, QString, int, QString>> stops;
+    for (const Problem &problem : problems)
+        stops.insert({problem.File, problem.Table, problem.Row, problem.Column});
     for (const File_Report &report : data.Reports)
-        for (const File_Finding &finding : report.Findings)
-            problems << From_Finding(report, finding);
+        for (const File_Finding &finding : report.Findings) {
+            Problem problem = From_Finding(report, finding);
+            if (problem.Level == Severity::Error &&
+                stops.count({problem.File, problem.Table, problem.Row, problem.Column}))
+                continue;
+            problems << problem;
+        }
+
+    // Every page check on every row.
+    if (par_gen.Outcome == Xml_Outcome::Loaded || par_gen.Outcome == Xml_Outcome::Missing)
+        problems << Check_Par_Gen(data.Par_Gen, texts);
+    problems << Check_DALI2_Access(data.DALI2, texts, separator);
+    problems << Check_Modbus_Rules(data.Modbus, texts);
 
     // A cross check that says again what a page check says of the same row is left out: bytes
     // past the end (texts 1149, 1160), a Next Function past the table (2552), a rule's function
-    // past the table (2553).
+    // past the table (2553), a brightness outside 0..255 (911).
     std::set<std::tuple<QString, QString, int, int>> page_errors;
     for (const Problem &problem : problems)
         if (problem.Level == Severity::Error)
@@ -124,7 +118,8 @@ Problems Check_Configuration(const Configuration_Data &data, const UI_Texts &tex
     for (const Problem &problem : Check_Across(data.Modbus, data.DALI2, texts)) {
         if ((problem.Text_Number == Check_Text::Past_End && said(problem, {1149, 1160})) ||
             (problem.Text_Number == Check_Text::Chain_Past_Table && said(problem, {2552})) ||
-            (problem.Text_Number == Check_Text::Empty_Function && said(problem, {2553})))
+            (problem.Text_Number == Check_Text::Empty_Function && said(problem, {2553})) ||
+            (problem.Text_Number == Check_Text::Brightness && said(problem, {911})))
             continue;
         problems << problem;
     }

@@ -2,6 +2,8 @@
 
 #include "common/IP_Address.h"
 #include "common/Integer_Text.h"
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/Modbus_Rules_File.h"
 #include "language/UI_Texts.h"
 
 #include <algorithm>
@@ -146,9 +148,10 @@ Problems Check_Functions(const DALI2_Access_Data &dali2, const UI_Texts &texts)
         const SetAccess_Row &rule = dali2.Rules[i];
         if (!SetAccess_Row_Taken(rule))
             continue;
-        const int k = SetAccess_Function_Number(rule[SetAccess_Attribute::Function].Text);
-        if (k <= 0)
+        const std::int64_t number = DALI2::Function_Number(rule[SetAccess_Attribute::Function].Text);
+        if (number <= 0)
             continue;
+        const int k = int(std::min<std::int64_t>(number, 0x7FFFFFFF));
         if (empty_function(k)) {
             problems << Make(Severity::Warning, DALI2_File, Rules_Table, int(i + 1), "Function", rule.Line,
                              Check_Text::Empty_Function, Fill_Places(empty_text, {N(k)}));
@@ -254,7 +257,7 @@ Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &t
         std::vector<Poll> polls;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Modbus_Row &row = rows[i];
-            if (!Modbus_Row_Taken(row))
+            if (!Modbus_Rule_Taken(row))
                 continue;
             const std::optional<IP_Parts> ip = Read_IP_Address(std::string_view(row[Modbus_Attribute::IP_Address].Text));
             qint64 slave = 0, address = 0, npoint = 0, port = 502;
@@ -345,7 +348,7 @@ Problems Check_Disabled_Rows(const Modbus_Rules_Data &modbus, const DALI2_Access
         int line = 0;
         const std::vector<Modbus_Row> &table_rows = modbus.Rows(table);
         for (std::size_t i = 0; i < table_rows.size(); ++i)
-            if (!Modbus_Row_Taken(table_rows[i]) && holds_data(table_rows[i], Modbus_Attribute::Enable)) {
+            if (!Modbus_Rule_Taken(table_rows[i]) && holds_data(table_rows[i], Modbus_Attribute::Enable)) {
                 if (rows.empty())
                     line = table_rows[i].Line;
                 rows.push_back(int(i + 1));

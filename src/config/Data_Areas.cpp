@@ -1,6 +1,8 @@
 #include "config/Data_Areas.h"
 
 #include "common/Integer_Text.h"
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/Modbus_Rules_File.h"
 
 #include <algorithm>
 #include <string_view>
@@ -8,16 +10,6 @@
 namespace Config {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool Equal_Upper(std::string_view text, std::string_view upper)
 {
@@ -80,7 +72,7 @@ void Map_Modbus(const std::vector<Modbus_Row> &rows, Modbus_Table table, Data_Ar
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Modbus_Row &row = rows[i];
-        if (!Modbus_Row_Taken(row))
+        if (!Modbus_Rule_Taken(row))
             continue;
         qint64 position = 0;
         qint64 npoint = 0;
@@ -122,7 +114,7 @@ void Map_DALI2(const std::vector<SetAccess_Row> &rows, Data_Area &area)
         if (position > 0xFFFF)
             continue; // past the page's range; its check reports it
         // Only a sensor rule reads Num Bytes; a two-byte value is the image's rule flag.
-        const bool sensor = row[SetAccess_Attribute::DeviceSensor].Text == "Sensor";
+        const bool sensor = DALI2::Is_Sensor(row[SetAccess_Attribute::DeviceSensor].Text);
         qint64 bytes = 0;
         const bool two = sensor && Integer(row[SetAccess_Attribute::NumBytes], bytes) && bytes == 2;
         Area_Span span;
@@ -137,27 +129,10 @@ void Map_DALI2(const std::vector<SetAccess_Row> &rows, Data_Area &area)
 
 } // namespace
 
-bool Modbus_Row_Taken(const Modbus_Row &row)
-{
-    const Text_Cell &enable = row[Modbus_Attribute::Enable];
-    return !enable.Present || Equal_Upper(Trimmed(enable.Text), "Y");
-}
-
 bool SetAccess_Row_Taken(const SetAccess_Row &row)
 {
     const Text_Cell &enable = row[SetAccess_Attribute::Enable];
     return enable.Present && enable.Text == "Y";
-}
-
-int SetAccess_Function_Number(const std::string &text)
-{
-    const std::size_t blank = text.find(' ');
-    if (blank == std::string::npos)
-        return 0;
-    qint64 value = 0;
-    if (!Read_Integer_Text(Trimmed(std::string_view(text).substr(0, blank)), value))
-        return 0;
-    return value < 0 || value > 0x7FFFFFFF ? -1 : int(value);
 }
 
 QString Byte_Range_Text(int first, int last)

@@ -65,12 +65,8 @@ struct Data_Map
 
 Data_Map Map_Data_Areas(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2);
 
-// The image's readings the map and the checks share.
-bool Modbus_Row_Taken(const Modbus_Row &row);
+// The image takes a set access rule whose Enable is exactly "Y".
 bool SetAccess_Row_Taken(const SetAccess_Row &row);
-// The function a set access rule starts: the text before the first blank, trimmed; a text without
-// a blank starts none.
-int SetAccess_Function_Number(const std::string &text);
 // "3", "3-4" for a byte range.
 QString Byte_Range_Text(int first, int last);
 

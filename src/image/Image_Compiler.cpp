@@ -1,11 +1,18 @@
 #include "image/Image_Compiler.h"
 
+#include "image/Compile_Modbus.h"
 #include "image/Compile_Run.h"
 
 #include "common/Active_Configuration.h"
 #include "common/Decimal_Number.h"
 #include "common/IP_Address.h"
 #include "common/Product_Identity.h"
+#include "config/DALI2_Access_File.h"
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/DALI_Access_File.h"
+#include "config/DALI_Access_Vocabulary.h"
+#include "config/Par_Gen_File.h"
+#include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Text_Trim.h"
 
@@ -15,124 +22,31 @@
 #include <algorithm>
 #include <cstring>
 
-// The four file readers come first, with the texts they turn into codes; the loading, the
-// messages and the compiler's own steps follow them.
+// The file readers come first: three read through the configuration's readers and compile from
+// their data through its vocabulary; the loading, the messages and the compiler's own steps follow.
 
 namespace Image::Compiling {
-
-// ---- the texts of the files and their codes ----
-
-const char *const Device_Types[] = {"Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp",
-                                    "Dimmer", "Converter", "Led Lamp", "Actuator On Off", "Color Control",
-                                    "Sequencer"};
-const char *const Sensor_Types[] = {"Generic Input", "Push Button", "Absolute Input", "Occupancy Sensor",
-                                    "Light Sensor", "Color Sensor", "Relative Input"};
-const Coded Button_Events[] = {{"Button Released", 0}, {"Button Pressed", 1}, {"Short Press", 2},
-                               {"Double Press", 5},    {"Long Press Start", 9}, {"Long Press Repeat", 11},
-                               {"Long Press Stop", 12}, {"Button Free", 14},  {"Button Stuck", 15}};
-const Coded Other_Values[] = {{"No Movement", 1},    {"Movement", 1},         {"Vacant", 2},
-                              {"Occupied", 2},       {"Still Vacant", 4},     {"Still Occupied", 6},
-                              {"Presence Sensor", 8}, {"Movement Sensor", 8}};
-const Coded Function_Codes[] = {{"Function Null", 0}, {"Multiplication", 1}, {"Division", 2}, {"Addition", 3},
-                                {"Subtraction", 4},   {"Set Out", 17},       {"Dim Up", 18},  {"Dim Down", 19},
-                                {"Toggle", 20},       {"Ramp Start", 21},    {"Ramp Stop", 22}};
-const char *const Conditions[] = {"No Condition",          "When Equal to Value",   "When Lower to Value",
-                                  "When Greater to Value", "AND Logic with Value",  "OR Logic with Value",
-                                  "XOR Logic with Value",  "NAND Logic with Value", "NOR Logic with Value"};
 
 // The version the image names, written once, in the project's version.
 constexpr std::string_view Version_Text = TESSERA_VERSION_TEXT;
 static_assert(Version_Text.size() <= 8, "the image holds eight bytes of version text");
 
-// ---- the attributes each rule reader takes ----
-
-constexpr const char *Modbus_Names[] = {"Enable", "IP_Address", "Port",     "Slave_ID", "Type", "Address",
-                                        "NPoint", "PollTime",   "MaxError", "Position", "Bit",  "Swap"};
-enum Modbus_Attribute { M_Enable, M_IP_Address, M_Port, M_Slave_ID, M_Type, M_Address, M_NPoint, M_PollTime,
-                        M_MaxError, M_Position, M_Bit, M_Swap };
-constexpr Name_Set Modbus_Set = Make_Name_Set(Modbus_Names);
-using Modbus_Row = Row_Attributes<std::size(Modbus_Names)>;
-
-constexpr const char *Rule_Names[] = {"Enable",   "DeviceSensor", "Type",     "ChannelNumber", "Instance", "Event",
-                                      "Command",  "TimeSend",     "TimeOut",  "Function",      "Position", "NumBytes"};
-enum Rule_Attribute { R_Enable, R_DeviceSensor, R_Type, R_ChannelNumber, R_Instance, R_Event, R_Command, R_TimeSend,
-                      R_TimeOut, R_Function, R_Position, R_NumBytes };
-constexpr Name_Set Rule_Set = Make_Name_Set(Rule_Names);
-using Rule_Row = Row_Attributes<std::size(Rule_Names)>;
-
-constexpr const char *Function_Names[] = {"Function", "Condition", "Value", "Channel", "Val", "Next_Function"};
-enum Function_Attribute { F_Function, F_Condition, F_Value, F_Channel, F_Val, F_Next_Function };
-constexpr Name_Set Function_Set = Make_Name_Set(Function_Names);
-using Function_Row = Row_Attributes<std::size(Function_Names)>;
-
-constexpr Literal Coil_Status = Make_Literal("Coil Status");
-constexpr Literal Holding_Register = Make_Literal("Holding Register");
+static_assert(Config::DALI2::SetAccess_Image_Records == SetAccess_Rule_Records);
+static_assert(Config::DALI2::Function_Image_Records == Function_Rule_Records);
+static_assert(Config::DALI_Devices == Device_Count);
 
 // ---- DALI_Access.xml: the device flag words ----
 
 QString Compile_Run::Read_Device_Flags(const QString &path)
 {
-    QString error;
-    const pugi::xml_node root = Load_Root(path, error);
-    if (!root)
-        return error;
-
-    // One pass over the children; as with a lookup by name, the first element of a name counts.
-    constexpr std::string_view prefix = "DALI_ID_DEVICE_";
-    enum { Enable, Dimming, Min_Max, Recall, Kinds };
-    bool seen[Device_Count][Kinds] = {};
-    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const std::string_view name = child.name();
-        if (name.substr(0, prefix.size()) != prefix)
-            continue;
-        std::size_t i = prefix.size();
-        std::size_t device = 0;
-        const std::size_t digits_begin = i;
-        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digits_begin < 3)
-            device = device * 10 + std::size_t(name[i++] - '0');
-        const std::size_t digits = i - digits_begin;
-        if (digits == 0 || device >= Device_Count || (digits > 1 && name[digits_begin] == '0'))
-            continue;
-        const std::string_view rest = name.substr(i);
-        int kind;
-        if (rest.empty())
-            kind = Enable;
-        else if (rest == "_DIMMING_MODE")
-            kind = Dimming;
-        else if (rest == "_MIN_MAN_VALUE")
-            kind = Min_Max;
-        else if (rest == "_RECALL_LEVEL")
-            kind = Recall;
-        else
-            continue;
-        if (seen[device][kind])
-            continue;
-        seen[device][kind] = true;
-        const std::string_view text = Text(child);
-        std::uint16_t &word = t_.Flags.Words[device];
-        switch (kind) {
-        case Enable:
-            if (text == "1")
-                word |= Device_Enabled;
-            break;
-        case Dimming:
-            if (text == "Start Break")
-                word |= Device_Start_Break;
-            break;
-        case Min_Max:
-            if (text == "1")
-                word |= Device_Min_Max;
-            break;
-        case Recall:
-            if (text == "Recall Min-Max Level for Switch")
-                word |= Device_Recall_Min_Max;
-            else if (text == "Recall Old Value Level for Switch")
-                word |= Device_Recall_Old_Value;
-            break;
-        }
-    }
+    Config::DALI_Access_Data &devices = files_.DALI_Access;
+    const File_Report report = Config::Read_DALI_Access(xml_, path, devices, Config::Reading::For_Compile);
+    if (report.Outcome == Xml_Outcome::Missing)
+        return {};
+    if (const Config::Problems stops = Config::DALI_Access_Compile_Stops(report); !stops.isEmpty())
+        return stops.front().Message;
+    for (std::size_t device = 0; device < Device_Count; ++device)
+        tables_.Flags.Words[device] = Config::DALI::Flag_Word(devices.Device[device]);
     return {};
 }
 
@@ -140,304 +54,128 @@ QString Compile_Run::Read_Device_Flags(const QString &path)
 
 QString Compile_Run::Read_DALI2(const QString &path)
 {
-    QString error;
-    if (!Load(path, error))
-        return error;
-    const pugi::xml_node root = xml_.Document().child("DALI2_Access");
-    if (!root)
-        return Element_Missing("DALI2_Access");
-    const pugi::xml_node rules = root.child("DALI2_SetAccess_Rules");
-    if (!rules)
-        return Element_Missing("DALI2_SetAccess_Rules");
-    const pugi::xml_node functions = root.child("DALI2_Functions_Rules");
-    if (!functions)
-        return Element_Missing("DALI2_Functions_Rules");
-    error = Read_SetAccess_Rules(rules);
-    if (!error.isEmpty())
-        return error;
-    return Read_Function_Rules(functions);
+    Config::DALI2_Access_Data &dali2 = files_.DALI2_Access;
+    const File_Report report = Config::Read_DALI2_Access(xml_, path, dali2, Config::Reading::For_Compile);
+    if (report.Outcome == Xml_Outcome::Missing)
+        return {};
+    if (const Config::Problems stops = Config::DALI2_Compile_Stops(dali2, report); !stops.isEmpty())
+        return stops.front().Message;
+    Compile_SetAccess_Rules(dali2.Rules);
+    Compile_Function_Rules(dali2.Functions);
+    return {};
 }
 
-QString Compile_Run::Read_SetAccess_Rules(pugi::xml_node section)
+void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Row> &rules)
 {
+    using namespace Config::SetAccess_Attribute;
+    namespace Words = Config::DALI2;
     std::size_t count = 0;
     bool position_counts = false;
     std::uint64_t position_end = 0;
-    int row_number = 0;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
+    for (const Config::SetAccess_Row &rule : rules) {
+        if (rule[Enable].Text != Words::Enabled_Text)
             continue;
-        ++row_number;
-        const Rule_Row a(Rule_Set, row, buffer_);
-        if (!Is(a.Value(R_Enable), "Y"))
-            continue;
-        if (count == SetAccess_Rule_Records)
-            return Too_Many("enabled rules in DALI2_SetAccess_Rules", SetAccess_Rule_Records);
-
-        const bool sensor = Is(a.Value(R_DeviceSensor), "Sensor");
-        const char *type_text = a.Value(R_Type);
-        const int type_code = std::max(sensor ? Find(Sensor_Types, type_text) : Find(Device_Types, type_text), 0);
-        const qint64 channel = Integer_Value(a.Value(R_ChannelNumber), 0);
-        const qint64 instance = Integer_Value(a.Value(R_Instance), 0);
-        const char *event = a.Value(R_Event);
-        // Most rules have no event: "" names none and reads as 0.
-        qint64 event_code = 0;
-        int event_code_table;
-        if (event[0] != 0)
-            event_code = Find_Code(Button_Events, event, event_code_table) ? event_code_table : Integer_Value(event, 0);
-
-        bool two_bytes = false;
-        if (sensor) {
-            if (!a.Has(R_NumBytes))
-                return Where("DALI2_SetAccess_Rules", row_number) +
-                       QStringLiteral("attribute NumBytes is missing (a sensor rule needs it)");
-            two_bytes = Integer_Value(a.Value(R_NumBytes), 0) == 2;
-        }
-
-        if (!a.Has(R_Function))
-            return Missing("DALI2_SetAccess_Rules", row_number, "Function");
-        // "3 - Mnemonic" names function 3; a text without a blank names none.
-        const char *function_text = a.Value(R_Function);
-        const char *blank = std::strchr(function_text, ' ');
-        const qint64 function_number =
-            blank == nullptr
-                ? 0
-                : Integer_Value(Trimmed_View(std::string_view(function_text, std::size_t(blank - function_text))), 0);
+        const bool sensor = Words::Is_Sensor(rule[DeviceSensor].Text);
+        const int type_code = Words::Type_Code(sensor, rule[Type].Text);
+        const qint64 channel = Integer_Value(std::string_view(rule[ChannelNumber].Text), 0);
+        const qint64 instance = Integer_Value(std::string_view(rule[Instance].Text), 0);
+        const qint64 event_code = Words::Event_Code(rule[Event].Text);
+        const bool two_bytes = sensor && Integer_Value(std::string_view(rule[NumBytes].Text), 0) == 2;
+        const qint64 function_number = Words::Function_Number(rule[Function].Text);
 
         qint64 position = 0;
-        if (Read_Integer_Text(a.Value(R_Position), position) && position >= 0) {
+        if (Read_Integer_Text(std::string_view(rule[Position].Text), position) && position >= 0) {
             position_end = std::max(position_end, std::uint64_t(position) + 1);
             position_counts = true;
         } else {
             position = 0;
         }
 
-        SetAccess_Rule &r = t_.SetAccess[count++];
-        r.Rule_Word = Pack_Rule_Word(instance, channel, type_code, sensor ? 1 : 0, event_code, two_bytes);
-        r.TimeSend = std::uint32_t(Integer_Value(a.Value(R_TimeSend), 0));
-        r.TimeOut = std::uint32_t(Integer_Value(a.Value(R_TimeOut), 0));
-        r.Position = std::uint16_t(position);
-        r.Command = std::uint8_t(Integer_Value(a.Value(R_Command), 0));
-        r.Function = std::uint32_t(function_number);
+        SetAccess_Rule &record = tables_.SetAccess[count++];
+        record.Rule_Word = Pack_Rule_Word(instance, channel, type_code, sensor ? 1 : 0, event_code, two_bytes);
+        record.TimeSend = std::uint32_t(Integer_Value(std::string_view(rule[TimeSend].Text), 0));
+        record.TimeOut = std::uint32_t(Integer_Value(std::string_view(rule[TimeOut].Text), 0));
+        record.Position = std::uint16_t(position);
+        record.Command = std::uint8_t(Integer_Value(std::string_view(rule[Command].Text), 0));
+        record.Function = std::uint32_t(function_number);
     }
-    t_.Par.Put_U32(Par::SetAccess_Rule_Count, count);
-    t_.Par.Put_U32(Par::SetAccess_Position_End, position_counts ? position_end : 0);
-    return {};
+    tables_.Par.Put_U32(Par::SetAccess_Rule_Count, count);
+    tables_.Par.Put_U32(Par::SetAccess_Position_End, position_counts ? position_end : 0);
 }
 
-// The target of a function: the first "DALI Channel " anywhere in the text, else the first
-// "DALI Group ", else "DALI Broadcast" anywhere.
-std::uint64_t Target_Code(const char *channel)
+void Compile_Run::Compile_Function_Rules(const std::vector<Config::Function_Row> &functions)
 {
-    const char *group = nullptr;
-    bool broadcast = false;
-    for (const char *p = channel; *p != 0; ++p) {
-        if (*p != 'D' || !Starts_With(p, "DALI "))
-            continue;
-        const char *rest = p + 5;
-        if (Starts_With(rest, "Channel "))
-            return std::uint64_t(Integer_Value(rest + 8, 0));
-        if (group == nullptr && Starts_With(rest, "Group "))
-            group = rest + 6;
-        if (Starts_With(rest, "Broadcast"))
-            broadcast = true;
-    }
-    if (group != nullptr)
-        return 63 + std::uint64_t(Integer_Value(group, 1));
-    return broadcast ? 80 : 0;
-}
-
-QString Compile_Run::Read_Function_Rules(pugi::xml_node section)
-{
+    using namespace Config::Function_Attribute;
+    namespace Words = Config::DALI2;
     const char separator = char(Get_Decimal_Separator().unicode());
     std::size_t record = 0;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
-            continue;
-        if (++record == Function_Rule_Records)
-            return Too_Many("rows in DALI2_Functions_Rules", Function_Rule_Records - 1);
-        Function_Rule &f = t_.Functions[record];
-        const Function_Row a(Function_Set, row, buffer_);
+    for (const Config::Function_Row &function : functions) {
+        Function_Rule &target = tables_.Functions[++record];
+        target.Function_Code = std::uint8_t(std::max(Words::Code_Of(Words::Functions, function[Function].Text), 0));
+        target.Condition_Code = std::uint8_t(std::max(Words::Code_Of(Words::Conditions, function[Condition].Text), 0));
 
-        int code = 0;
-        f.Function_Code = std::uint8_t(Find_Code(Function_Codes, a.Value(F_Function), code) ? code : 0);
-        f.Condition_Code = std::uint8_t(std::max(Find(Conditions, a.Value(F_Condition)), 0));
-
-        const char *value = a.Value(F_Value);
-        if (!a.Has(F_Value)) {
-            f.Value = 1.0f;
-        } else if (Find_Code(Button_Events, value, code) || Find_Code(Other_Values, value, code)) {
-            f.Value = float(code);
+        const Config::Text_Cell &value = function[Value];
+        if (!value.Present) {
+            target.Value = 1.0f;
+        } else if (const Words::Event_Entry *event = Words::Event_Of(value.Text)) {
+            target.Value = float(event->Value);
         } else {
             float number;
-            Str_To_Float_Sep(std::string_view(value), separator, number); // 1.0 when not a number
-            f.Value = number;
+            Str_To_Float_Sep(std::string_view(value.Text), separator, number); // 1.0 when not a number
+            target.Value = number;
         }
 
-        f.Target_Code = std::uint8_t(Target_Code(a.Value(F_Channel)));
-        f.Val = std::uint8_t(Integer_Value(a.Value(F_Val), 0));
-        f.Next_Function = std::uint8_t(Integer_Value(a.Value(F_Next_Function), 0));
+        target.Target_Code = std::uint8_t(Words::Target_Code(function[Channel].Text));
+        target.Val = std::uint8_t(Integer_Value(std::string_view(function[Val].Text), 0));
+        target.Next_Function = std::uint8_t(Integer_Value(std::string_view(function[Next_Function].Text), 0));
     }
-    return {};
-}
-
-// ---- ModbusTCPM_SetAccess.xml: the read rules, then the write rules ----
-
-QString Compile_Run::Read_Modbus_Rules(const QString &path)
-{
-    QString error;
-    const pugi::xml_node root = Load_Root(path, error);
-    if (!root)
-        return error;
-    const pugi::xml_node read = root.child("Modbus_Read");
-    if (!read)
-        return Element_Missing("Modbus_Read");
-    const pugi::xml_node write = root.child("Modbus_Write");
-    if (!write)
-        return Element_Missing("Modbus_Write");
-    std::size_t count = 0;
-    error = Read_Modbus_Section(read, "Modbus_Read", false, count);
-    if (error.isEmpty())
-        error = Read_Modbus_Section(write, "Modbus_Write", true, count);
-    if (!error.isEmpty())
-        return error;
-    t_.Par.Put_U32(Par::Modbus_Rule_Count, count);
-    return {};
-}
-
-QString Compile_Run::Read_Modbus_Section(pugi::xml_node section, const char *name, bool write, std::size_t &count)
-{
-    int row_number = 0;
-    QString error;
-    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
-            continue;
-        ++row_number;
-        const Modbus_Row a(Modbus_Set, row, buffer_);
-        if (a.Has(M_Enable)) {
-            const char *enable = a.Value(M_Enable);
-            if (!(enable[0] == 'Y' && enable[1] == 0) && !Equal_Upper(Trimmed_View(std::string_view(enable)), "Y"))
-                continue;
-        }
-        if (count == Modbus_Rule_Records)
-            return Too_Many("enabled rules in Modbus_Read and Modbus_Write", Modbus_Rule_Records);
-
-        // The address as the page's check reads it: a part outside 0 to 255 stops here rather than
-        // carry into the part before it.
-        if (!a.Has(M_IP_Address))
-            return Missing(name, row_number, "IP_Address");
-        const char *ip = a.Value(M_IP_Address);
-        const std::optional<IP_Parts> address = Read_IP_Address(std::string_view(ip));
-        if (!address)
-            return Not_Address(name, row_number, ip);
-
-        qint64 slave_id, npoint, data_address, poll_time, max_error, position, bit;
-        if (!Read_Strict(a, M_Slave_ID, Modbus_Names, name, row_number, slave_id, error))
-            return error;
-        if (!a.Has(M_Type))
-            return Missing(name, row_number, "Type");
-        if (!Read_Strict(a, M_NPoint, Modbus_Names, name, row_number, npoint, error) ||
-            !Read_Strict(a, M_Address, Modbus_Names, name, row_number, data_address, error) ||
-            !Read_Strict(a, M_PollTime, Modbus_Names, name, row_number, poll_time, error) ||
-            !Read_Strict(a, M_MaxError, Modbus_Names, name, row_number, max_error, error) ||
-            !Read_Strict(a, M_Position, Modbus_Names, name, row_number, position, error) ||
-            !Read_Strict(a, M_Bit, Modbus_Names, name, row_number, bit, error))
-            return error;
-
-        // The type's first letter leaves one or two names to compare; the pages' own spelling is
-        // tried first.
-        const char *type_text = a.Value(M_Type);
-        std::uint8_t function_code = 0;
-        switch (type_text[0]) {
-        case 'C':
-        case 'c':
-            if (buffer_.Same(type_text, Coil_Status) || Equal_Upper(type_text, "COIL STATUS"))
-                function_code = !write ? 1 : npoint == 1 ? 5 : 15;
-            break;
-        case 'H':
-        case 'h':
-            if (buffer_.Same(type_text, Holding_Register) || Equal_Upper(type_text, "HOLDING REGISTER"))
-                function_code = !write ? 3 : npoint == 1 ? 6 : 16;
-            break;
-        case 'I':
-        case 'i':
-            if (write)
-                break;
-            if (Equal_Upper(type_text, "INPUT STATUS"))
-                function_code = 2;
-            else if (Equal_Upper(type_text, "INPUT REGISTER"))
-                function_code = 4;
-            break;
-        default:
-            break;
-        }
-        const char *swap = a.Value(M_Swap);
-        const bool swapped = write ? Equal_Upper(swap, "Y") : Is(swap, "Y");
-
-        Modbus_Rule &r = t_.Modbus[count++];
-        r.Position = std::uint16_t(position);
-        r.Bit = std::uint16_t(bit);
-        r.PollTime = std::uint32_t(poll_time);
-        r.Slave_ID = std::uint8_t(slave_id);
-        r.Function_Code = function_code;
-        r.Address = std::uint16_t(data_address);
-        r.NPoint = std::uint16_t(npoint);
-        r.Port = std::uint16_t(Integer_Value(a.Value(M_Port), 502));
-        r.IP_Address = std::uint32_t((*address)[0]) << 24 | std::uint32_t((*address)[1]) << 16 |
-                       std::uint32_t((*address)[2]) << 8 | std::uint32_t((*address)[3]);
-        r.MaxError = std::uint32_t(max_error);
-        r.Byte_Count = Modbus_Byte_Count(function_code, r.NPoint);
-        r.Flags = swapped ? Modbus_Flag_Swap : 0;
-    }
-    return {};
 }
 
 // ---- ParGen.xml: the parameter block ----
 
 void Compile_Run::Read_Par_Block(const QString &path, QString &error)
 {
-    Par_Block &p = t_.Par;
-    p.Put_U32(Par::Modbus_Table_Address, Load_Address + Modbus_Offset);
-    p.Put_U32(Par::SetAccess_Table_Address, Load_Address + SetAccess_Offset);
-    p.Put_U32(Par::Function_Table_Address, Load_Address + Function_Offset);
-    p.Put_U32(Par::Device_Flags_Address, Load_Address + Device_Flags_Offset);
-    if (!Load(path, error))
+    using namespace Par_Gen;
+    Par_Block &par = tables_.Par;
+    par.Put_U32(Par::Modbus_Table_Address, Load_Address + Modbus_Offset);
+    par.Put_U32(Par::SetAccess_Table_Address, Load_Address + SetAccess_Offset);
+    par.Put_U32(Par::Function_Table_Address, Load_Address + Function_Offset);
+    par.Put_U32(Par::Device_Flags_Address, Load_Address + Device_Flags_Offset);
+    const Config::Par_Gen_Data &values = files_.Par_Gen;
+    const File_Report report = Config::Read_Par_Gen(xml_, path, files_.Par_Gen, Config::Reading::For_Compile);
+    if (report.Outcome == Xml_Outcome::Missing)
         return;
-    const pugi::xml_node root = xml_.First_Node();
-    std::memcpy(p.Bytes.data() + Par::Version_Text, Version_Text.data(), Version_Text.size());
-
-    const auto number = [this, &root](const char *element, qint64 fallback) {
-        const pugi::xml_node node = root.child(element);
-        return node ? Integer_Value(Text(node), fallback) : fallback;
-    };
-    const auto is_on = [this, &root](const char *element) { return Text(root.child(element)) == "1"; };
-
-    const char *const address[4] = {"Modbus_TCP_Master_IP1", "Modbus_TCP_Master_IP2", "Modbus_TCP_Master_IP3",
-                                    "Modbus_TCP_Master_IP4"};
-    const char *const mask[4] = {"Modbus_TCP_Master_SM1", "Modbus_TCP_Master_SM2", "Modbus_TCP_Master_SM3",
-                                 "Modbus_TCP_Master_SM4"};
-    const char *const gateway[4] = {"Modbus_TCP_Master_GAT1", "Modbus_TCP_Master_GAT2", "Modbus_TCP_Master_GAT3",
-                                    "Modbus_TCP_Master_GAT4"};
-    const qint64 address_default[4] = {192, 168, 0, 5};
-    const qint64 mask_default[4] = {255, 255, 255, 0};
-    const qint64 gateway_default[4] = {192, 168, 0, 1};
-    const bool gateway_on = is_on("Modbus_TCP_Master_EN_GAT");
-    for (std::size_t i = 0; i < 4; ++i) {
-        p.Put_U8(Par::Gateway_IP_Address + i, std::uint64_t(number(address[i], address_default[i])));
-        p.Put_U8(Par::Subnet_Mask + i, std::uint64_t(number(mask[i], mask_default[i])));
-        p.Put_U8(Par::Default_Gateway + i, gateway_on ? std::uint64_t(number(gateway[i], gateway_default[i])) : 255);
+    if (const Config::Problems stops = Config::Par_Gen_Compile_Stops(report); !stops.isEmpty()) {
+        error = stops.front().Message;
+        return;
     }
-    p.Put_U32(Par::Modbus_TCP_Master_TimeOut, std::uint64_t(number("Modbus_TCP_Master_TimeOut", 1000)));
-    p.Put_U32(Par::Modbus_TCP_Master_Cyclic, std::uint64_t(number("Modbus_TCP_Master_Cyclic", 100)));
-    p.Put_U8(Par::Modbus_Flags, is_on("Modbus_TCP_Master_DALI_MAP") ? 1 : 0);
-    p.Put_U16(Par::DALI_CONSOLE_PORT, std::uint64_t(number("DALI_CONSOLE_PORT", 10001)));
-    p.Put_U32(Par::DALI_Switch_Off_Time, is_on("DALI_SWITCH_OFF") ? std::uint64_t(number("DALI_TIMEOUT", 0)) : 0);
+    std::memcpy(par.Bytes.data() + Par::Version_Text, Version_Text.data(), Version_Text.size());
+
+    // A missing element, or one whose text is not a number, gives the default.
+    const auto number = [&values](Field field) {
+        const Config::Text_Cell &cell = values[field];
+        const qint64 fallback = Config::Par_Gen_Words::Default_Number(field);
+        return cell.Present ? Integer_Value(std::string_view(cell.Text), fallback) : fallback;
+    };
+    const auto is_on = [&values](Field field) { return values[field].Text == Config::Par_Gen_Words::On_Text; };
+
+    const bool gateway_on = is_on(EN_GAT);
+    for (int i = 0; i < 4; ++i) {
+        par.Put_U8(Par::Gateway_IP_Address + std::size_t(i), std::uint64_t(number(Field(IP1 + i))));
+        par.Put_U8(Par::Subnet_Mask + std::size_t(i), std::uint64_t(number(Field(SM1 + i))));
+        par.Put_U8(Par::Default_Gateway + std::size_t(i), gateway_on ? std::uint64_t(number(Field(GAT1 + i))) : 255);
+    }
+    par.Put_U32(Par::Modbus_TCP_Master_TimeOut, std::uint64_t(number(TimeOut)));
+    par.Put_U32(Par::Modbus_TCP_Master_Cyclic, std::uint64_t(number(Cyclic)));
+    par.Put_U8(Par::Modbus_Flags, is_on(DALI_MAP) ? 1 : 0);
+    par.Put_U16(Par::DALI_CONSOLE_PORT, std::uint64_t(number(Console_Port)));
+    par.Put_U32(Par::DALI_Switch_Off_Time, is_on(Switch_Off) ? std::uint64_t(number(DALI_TimeOut)) : 0);
     std::uint32_t dali_flags = 0;
-    if (is_on("DALI_DISABLE_SCAN"))
+    if (is_on(Disable_Scan))
         dali_flags |= Par::DALI_Flag_Disable_Scan;
-    if (is_on("DALI_ENABLE_DALI_2"))
+    if (is_on(Enable_DALI_2))
         dali_flags |= Par::DALI_Flag_Enable_DALI_2;
-    p.Put_U32(Par::DALI_Flags, dali_flags);
+    par.Put_U32(Par::DALI_Flags, dali_flags);
 }
 
 // ---- loading and messages ----
@@ -454,8 +192,6 @@ bool Compile_Run::Load(const QString &path, QString &error)
     case Xml_Outcome::Loaded:
         break;
     }
-    const QByteArray &bytes = xml_.Parsed_Bytes();
-    buffer_.Set(bytes.constData(), std::size_t(bytes.size()));
     return true;
 }
 
@@ -523,7 +259,11 @@ Image_Sources Image_Sources::In_Folder(const QString &project_folder)
     return From(Project_Files::In(project_folder));
 }
 
-Image_Compiler::Image_Compiler() : tables_(std::make_unique<Image_Tables>()), xml_(std::make_unique<Xml_File>()) {}
+Image_Compiler::Image_Compiler()
+    : tables_(std::make_unique<Image_Tables>()), xml_(std::make_unique<Xml_File>()),
+      files_(std::make_unique<Compiling::Read_Files>())
+{
+}
 
 Image_Compiler::~Image_Compiler() = default;
 
@@ -531,12 +271,12 @@ QString Image_Compiler::Compile_Image(const Image_Sources &sources)
 {
     image_.clear();
     tables_->Reset();
-    Compiling::Compile_Run run(*tables_, *xml_);
+    Compiling::Compile_Run run(*tables_, *xml_, *files_);
     QString error = run.Read_Device_Flags(sources.DALI_Access);
     if (error.isEmpty())
         error = run.Read_DALI2(sources.DALI2_Access);
     if (error.isEmpty())
-        error = run.Read_Modbus_Rules(sources.ModbusTCPM_SetAccess);
+        error = Compiling::Compile_Modbus_Rules(*tables_, sources.ModbusTCPM_SetAccess, *xml_);
     if (error.isEmpty())
         run.Read_Par_Block(sources.ParGen, error);
     if (!error.isEmpty())

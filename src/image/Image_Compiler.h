@@ -9,6 +9,9 @@
 
 struct Project_Files;
 class Xml_File;
+namespace Image::Compiling {
+struct Read_Files;
+}
 
 // The four project files the image is built from.
 struct Image_Sources
@@ -46,5 +49,6 @@ public:
 private:
     std::unique_ptr<Image::Image_Tables> tables_;
     std::unique_ptr<Xml_File> xml_; // each file is loaded into it in turn, its buffer kept
+    std::unique_ptr<Image::Compiling::Read_Files> files_; // the files as data, their storage kept
     QByteArray image_;
 };

@@ -276,6 +276,13 @@ constexpr English_Entry English_Entries[] = {
     {903, u"The table ends at row %d, whose key field is empty: the rows below it will not be saved. Save anyway?"},
     {904, u"%s was not read whole: saving replaces it with what this page shows. Save anyway?"},
     {905, u"%s holds more rows than the table: %d were not loaded."},
+    {906, u"Set Access - Error Row %d!! The file gives this rule no Function: select \"0 - None\" or a function"},
+    {907, u"Set Access - Error Row %d!! Num Bytes must be 1 or 2 for a Sensor"},
+    {908, u"Functions - Error Row %d!! Select the Condition from the list"},
+    {909, u"Functions - Error Row %d!! Select the Function from the list"},
+    {910, u"Functions - Error Row %d!! Select the Channel from the list"},
+    {911, u"Functions - Error Row %d!! Brightness must be between 0 and 255"},
+    {912, u"These texts mean something other than they look. They are kept as they stand; correct them here where the gateway should read them otherwise:"},
 
     // Configuration check and the map of the data areas
     {920, u"Check"},
@@ -298,6 +305,9 @@ constexpr English_Entry English_Entries[] = {
     {937, u"%s row %d: bytes %s"},
     {938, u"Each area is checked and drawn on its own: where the gateway keeps the DALI-2 data and the DALI device map beside the Modbus areas is not known here."},
     {939, u"The configuration has no problems."},
+
+    // Update dialog, after the tool
+    {995, u"The update tool ended with the code %d: the update did not succeed. The tool shows what went wrong."},
 
     // Modbus TCP Master rules
     {1100, u"Set Modbus TCP Master Access"},

@@ -9,8 +9,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo, Clock &clock,
-                            qint64 wait_limit_ms)
+Program_Run Run_Program(const QString &NomeSW, const QString &Parameter, bool tipo, Clock &clock,
+                        qint64 wait_limit_ms)
 {
     const std::wstring file = QDir::toNativeSeparators(NomeSW).toStdWString();
     const std::wstring parameters = Parameter.toStdWString();
@@ -30,18 +30,22 @@ Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, boo
     if (!started) {
         if (event)
             CloseHandle(event);
-        return Start_Outcome::Not_Started;
+        return {};
     }
 
-    Start_Outcome outcome = Start_Outcome::Ended;
+    Program_Run run{Start_Outcome::Ended, {}};
     if (request.hProcess) {
         const qint64 start = clock.Now_Ms();
         for (;;) {
             DWORD code = 0;
-            if (!GetExitCodeProcess(request.hProcess, &code) || code != STILL_ACTIVE)
+            if (!GetExitCodeProcess(request.hProcess, &code))
                 break;
+            if (code != STILL_ACTIVE) {
+                run.Exit_Code = static_cast<int>(code);
+                break;
+            }
             if (clock.Now_Ms() - start >= wait_limit_ms) {
-                outcome = Start_Outcome::Still_Running;
+                run.Outcome = Start_Outcome::Still_Running;
                 break;
             }
             if (event && clock.Runs_On_Its_Own())
@@ -53,7 +57,7 @@ Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, boo
     }
     if (event)
         CloseHandle(event);
-    return outcome;
+    return run;
 }
 
 #else
@@ -78,8 +82,8 @@ namespace {
 enum class Child_State { Running, Gone };
 
 // Gone covers a reaped child and one someone else has already reaped (ECHILD), so the wait never
-// hangs on a child it can no longer see.
-Child_State Poll_Child(pid_t pid)
+// hangs on a child it can no longer see. exit_code, when given, gets the code of a reaped child.
+Child_State Poll_Child(pid_t pid, std::optional<int> *exit_code = nullptr)
 {
     int status = 0;
     for (;;) {
@@ -88,6 +92,12 @@ Child_State Poll_Child(pid_t pid)
             return Child_State::Running;
         if (result < 0 && errno == EINTR)
             continue;
+        if (result == pid && exit_code) {
+            if (WIFEXITED(status))
+                *exit_code = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                *exit_code = 128 + WTERMSIG(status);
+        }
         return Child_State::Gone;
     }
 }
@@ -152,24 +162,25 @@ pid_t Spawn(const QString &program, const QStringList &arguments)
 } // namespace
 
 // tipo is accepted for the signature's sake: a program started here has no window of ours to hide.
-Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, bool /*tipo*/, Clock &clock,
-                            qint64 wait_limit_ms)
+Program_Run Run_Program(const QString &NomeSW, const QString &Parameter, bool /*tipo*/, Clock &clock,
+                        qint64 wait_limit_ms)
 {
     Reap_Left_Running();
 
     if (NomeSW.isEmpty())
-        return Start_Outcome::Not_Started;
+        return {};
     const pid_t pid = Spawn(NomeSW, QProcess::splitCommand(Parameter));
     if (pid <= 0)
-        return Start_Outcome::Not_Started;
+        return {};
 
     const qint64 start = clock.Now_Ms();
     for (;;) {
-        if (Poll_Child(pid) == Child_State::Gone)
-            return Start_Outcome::Ended;
+        Program_Run run{Start_Outcome::Ended, {}};
+        if (Poll_Child(pid, &run.Exit_Code) == Child_State::Gone)
+            return run;
         if (clock.Now_Ms() - start >= wait_limit_ms) {
             Remember_Left_Running(pid);
-            return Start_Outcome::Still_Running;
+            return {Start_Outcome::Still_Running, {}};
         }
         // Stands for the 10 ms wait on the event that nobody signals.
         clock.Sleep_Ms(10);
@@ -177,3 +188,15 @@ Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, boo
 }
 
 #endif
+
+Start_Outcome Start_Program(const QString &NomeSW, const QString &Parameter, bool tipo, Clock &clock,
+                            qint64 wait_limit_ms)
+{
+    return Run_Program(NomeSW, Parameter, tipo, clock, wait_limit_ms).Outcome;
+}
+
+Program_Starter &Default_Program_Starter()
+{
+    static System_Program_Starter starter;
+    return starter;
+}

@@ -41,9 +41,11 @@ bool Is_Newer_Version(const QString &answer, const QString &local_version)
     return local != -1 && remote != -1 && remote > local;
 }
 
+// The maker's version server speaks plain HTTP/1.0 only. The answer decides no more than whether
+// the link to the maker's site (which is https) is shown, so nothing rides on the plain request.
 Version_Server Version_Server::Maker()
 {
-    return Version_Server{QStringLiteral("https"), Maker_Web::Host, -1, 10000};
+    return Version_Server{QStringLiteral("http"), Maker_Web::Host, -1, 10000};
 }
 
 QString Version_Query_Url(const Version_Server &server)

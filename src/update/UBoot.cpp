@@ -2,15 +2,12 @@
 
 #include "common/IP_Address.h"
 #include "common/Title_Panel.h"
-#include "platform/Clock.h"
 #include "platform/Message_Boxes.h"
-#include "update/Control_File.h"
-#include "update/Update_Tool.h"
+#include "platform/Process.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,37 +56,18 @@ bool Is_User_Input(QEvent::Type type)
     }
 }
 
-// The tool's wait polls every 10 ms; between the polls the window repaints.
-class Painting_Clock final : public Clock
-{
-public:
-    Painting_Clock(Clock &inner, std::function<void()> paint) : inner_(inner), paint_(std::move(paint)) {}
-    qint64 Now_Ms() override { return inner_.Now_Ms(); }
-    void Sleep_Ms(int ms) override
-    {
-        inner_.Sleep_Ms(ms);
-        paint_();
-    }
-
-private:
-    Clock &inner_;
-    std::function<void()> paint_;
-};
-
 } // namespace
 
-// While it lives, the dialog waits for something: the update button says what, the cursor is busy
-// and every input event of the program is dropped.
+// While it lives, the dialog waits for something: the cursor is busy and every input event of the
+// program is dropped; the update button says what it waits for.
 class TFBoot::Busy_Scope
 {
 public:
-    Busy_Scope(TFBoot &page, const QString &status) : page_(page), caption_(page.Btn_Update->text())
+    explicit Busy_Scope(TFBoot &page) : page_(page), caption_(page.Btn_Update->text())
     {
         page_.busy_ = true;
         qApp->installEventFilter(&page_);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        page_.Btn_Update->setText(status);
-        page_.Process_Events();
     }
     ~Busy_Scope()
     {
@@ -107,8 +85,19 @@ private:
 };
 
 TFBoot::TFBoot(const Page_Context &context, Icmp_Echo &echo, QWidget *parent)
-    : Modal_Page(context, Client_Width, Client_Height, parent), check_(echo, context.Clock_Source)
+    : TFBoot(context, echo, Default_Program_Starter(), parent)
 {
+}
+
+TFBoot::TFBoot(const Page_Context &context, Icmp_Echo &echo, Program_Starter &starter, QWidget *parent)
+    : Modal_Page(context, Client_Width, Client_Height, parent), sequence_(context, echo, starter)
+{
+    sequence_.While_Waiting = [this] { Process_Events(); };
+    sequence_.Stage_Begins = [this](Update_Sequence::Stage stage) {
+        Btn_Update->setText(Texts()[stage == Update_Sequence::Stage::Checking_Device ? 846 : 847]);
+        Process_Events();
+    };
+
     P_Title->setGeometry(0, 0, Client_Width, Title_Height);
 
     // Created in tab order: the address, the options, the buttons.
@@ -207,90 +196,26 @@ void TFBoot::Process_Events()
 
 bool TFBoot::Send_Ping()
 {
-    return check_.Send_Ping(IP_Address_Text(), [this] { Process_Events(); });
-}
-
-QString TFBoot::Check_Error_Text() const
-{
-    const UI_Texts &t = Texts();
-    if (!check_.Ended_By_Error())
-        return t[837];
-    const Echo_Outcome &error = check_.Error();
-    QString why;
-    switch (error.Result) {
-    case Echo_Outcome::Kind::Bad_Address:
-        why = t[844];
-        break;
-    case Echo_Outcome::Kind::No_Socket:
-        why = t[843] + error.Reason;
-        break;
-    default:
-        why = t[845] + error.Reason;
-        break;
-    }
-    return t[837] + u'\n' + why;
+    return sequence_.Send_Ping(IP_Address_Text());
 }
 
 void TFBoot::Btn_UpdateClick()
 {
     if (busy_ || Form_Type != 1)
         return;
-    const UI_Texts &t = Texts();
-    bool reachable = false;
+    Update_Result result;
     {
-        const Busy_Scope busy(*this, t[846]);
-        reachable = Send_Ping();
-    }
-    if (!reachable) {
-        if (check_.ping_res == Reachability_Check::Not_Answered)
-            Boxes().Warning(t[836]);
-        else
-            Boxes().Error(Check_Error_Text());
-        return;
-    }
-
-    const Page_Context &context = Context();
-    context.Options.Last_IP_Address = IP_Address_Text();
-    context.Update.Update_Option_Index = CB_Update_Options->currentIndex();
-    context.Update.Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
-
-    const Update_Request request{context.Options.Last_IP_Address, context.Update.Update_Option_Index,
-                                 context.Update.Update_Read_Back};
-    const QString reason = Compile_XML_Parameter(request, context.Folders.Program_Folder, context.Folders.Master_Folder,
-                                                 context.Configuration.Project_Folder);
-    if (!reason.isEmpty()) {
-        Boxes().Error(t[838] + QDir::toNativeSeparators(Control_File_Path(context.Folders.Program_Folder)) + u'\n'
-                      + reason);
-        return;
-    }
-    Run_Tool();
-}
-
-void TFBoot::Run_Tool()
-{
-    const UI_Texts &t = Texts();
-    Tool_Run run;
-    {
-        const Busy_Scope busy(*this, t[847]);
-        Painting_Clock clock(Context().Clock_Source, [this] { Process_Events(); });
-        run = Run_Update_Tool(Context().Folders.Program_Folder, clock);
+        const Busy_Scope busy(*this);
+        result = sequence_.Run(
+            Update_Request{IP_Address_Text(), CB_Update_Options->currentIndex(), CB_Update_Option_Read_Back->isChecked()});
     }
     // Told after the wait has ended, so the box itself takes input.
-    if (run.Outcome != Start_Outcome::Not_Started)
+    if (result.Done())
         return;
-    QString why;
-    switch (run.Problem) {
-    case Tool_Problem::Missing:
-        why = t[840];
-        break;
-    case Tool_Problem::Not_Executable:
-        why = t[841];
-        break;
-    default:
-        why = t[842];
-        break;
-    }
-    Boxes().Error(t[839] + Update_Tool_Path(Context().Folders.Program_Folder) + u'\n' + why);
+    if (result.Is_Warning())
+        Boxes().Warning(result.Text);
+    else
+        Boxes().Error(result.Text);
 }
 
 void TFBoot::reject()

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "common/Modal_Page.h"
-#include "update/Reachability_Check.h"
+#include "update/Update_Sequence.h"
 
 #include <array>
 
 class Icmp_Echo;
+class Program_Starter;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,7 +22,9 @@ class TFBoot : public Modal_Page
 {
     Q_OBJECT
 public:
+    // The tool is started through the system's program start unless a starter is given.
     TFBoot(const Page_Context &context, Icmp_Echo &echo, QWidget *parent = nullptr);
+    TFBoot(const Page_Context &context, Icmp_Echo &echo, Program_Starter &starter, QWidget *parent = nullptr);
     ~TFBoot() override;
 
     // 1: update over Ethernet (UDP), the only kind this product uses.
@@ -30,7 +33,7 @@ public:
     void Set_Lang();
     void Btn_UpdateClick();
     bool Send_Ping();
-    int ping_res() const { return check_.ping_res; }
+    int ping_res() const { return sequence_.Check().ping_res; }
     // True while the check or the update tool runs.
     bool Busy() const { return busy_; }
 
@@ -60,9 +63,7 @@ private:
 
     std::array<QLineEdit *, 4> Fields() const { return {E_IP1, E_IP2, E_IP3, E_IP4}; }
     void Process_Events();
-    QString Check_Error_Text() const;
-    void Run_Tool();
 
-    Reachability_Check check_;
+    Update_Sequence sequence_;
     bool busy_ = false;
 };

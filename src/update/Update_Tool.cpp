@@ -17,9 +17,16 @@ QString Update_Tool_Path(const QString &program_folder)
 
 Tool_Run Run_Update_Tool(const QString &program_folder, Clock &clock, qint64 wait_limit_ms)
 {
+    return Run_Update_Tool(program_folder, Default_Program_Starter(), clock, wait_limit_ms);
+}
+
+Tool_Run Run_Update_Tool(const QString &program_folder, Program_Starter &starter, Clock &clock, qint64 wait_limit_ms)
+{
     const QString tool = Update_Tool_Path(program_folder);
     Tool_Run run;
-    run.Outcome = Start_Program(tool, QString(), false, clock, wait_limit_ms);
+    const Program_Run started = starter.Run(tool, QString(), false, clock, wait_limit_ms);
+    run.Outcome = started.Outcome;
+    run.Exit_Code = started.Exit_Code;
     if (run.Outcome != Start_Outcome::Not_Started)
         return run;
     // Only asked after the start failed: the start itself is the one true test.

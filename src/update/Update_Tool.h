@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Clock;
 
 // Why the update tool did not start.
@@ -18,6 +20,7 @@ struct Tool_Run
 {
     Start_Outcome Outcome = Start_Outcome::Not_Started;
     Tool_Problem Problem = Tool_Problem::None;
+    std::optional<int> Exit_Code; // when the tool ended and its code is known
 };
 
 // The maker's update tool beside the program: Field_Loader.exe on Windows, Field_Loader elsewhere.
@@ -26,4 +29,7 @@ QString Update_Tool_Path(const QString &program_folder);
 // Starts the tool without arguments and waits for its end through clock, at most wait_limit_ms.
 // When it cannot start, Problem says why, so the user is told rather than left waiting for a
 // tool that never ran.
+Tool_Run Run_Update_Tool(const QString &program_folder, Program_Starter &starter, Clock &clock,
+                         qint64 wait_limit_ms = 150000);
+// The same through the system's program start.
 Tool_Run Run_Update_Tool(const QString &program_folder, Clock &clock, qint64 wait_limit_ms = 150000);

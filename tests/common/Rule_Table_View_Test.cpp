@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,28 @@ TEST_F(Rule_Table_View_Test, A_Right_Click_On_A_Title_Asks_For_Its_Menu)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0].toInt(), Sample::Event);
     EXPECT_EQ(asked[0][1].toPoint(), header->viewport()->mapToGlobal(title));
+}
+
+TEST_F(Rule_Table_View_Test, A_Cell_That_Cuts_Its_Text_Shows_All_Of_It_As_Its_Hint)
+{
+    const QString whole = QStringLiteral("AND Logic with Value");
+    model.Set_Cell(Sample::Condition, 2, whole);
+    EXPECT_EQ(view.Cut_Cell_Text(Sample::Condition, 2), whole);
+    EXPECT_EQ(view.Cut_Cell_Text(Sample::Key, 2), QString()); // "key 2" fits
+    EXPECT_EQ(view.Cut_Cell_Text(Sample::Hidden, 2), QString());
+    EXPECT_EQ(view.Cut_Cell_Text(Sample::Condition, 3), QString()); // empty
+
+    // The mouse resting on the cell shows the hint; the width stays.
+    const QPoint at = Centre(Sample::Condition, 2);
+    QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &rest);
+    EXPECT_EQ(QToolTip::text(), whole);
+    EXPECT_EQ(view.columnWidth(Sample::Condition), 70);
+    QToolTip::hideText();
+
+    // A column as wide as its longest text cuts nothing.
+    view.Size_Column_To_Content(Sample::Condition);
+    EXPECT_EQ(view.Cut_Cell_Text(Sample::Condition, 2), QString());
 }
 
 TEST_F(Rule_Table_View_Test, A_Click_In_The_Number_Column_Selects_The_Row)
@@ -343,7 +366,9 @@ TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)
     // Just what the cell needs to show its text whole.
     QStyleOptionViewItem option;
     option.initFrom(&view);
-    const int wide = view.itemDelegate()->sizeHint(option, model.Cell_Index(Sample::Mnemonic, 9)).width();
+    // with the grid line beside the cell.
+    const int wide = view.itemDelegate()->sizeHint(option, model.Cell_Index(Sample::Mnemonic, 9)).width() +
+                     (view.showGrid() ? 1 : 0);
     ASSERT_GT(wide, view.fontMetrics().horizontalAdvance(table.Cell(Sample::Mnemonic, 9)));
     QHeaderView *header = view.horizontalHeader();
     const QPoint title(header->sectionViewportPosition(Sample::Mnemonic) + 20, header->height() / 2);

@@ -496,7 +496,7 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
          "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute MaxError \"x\" is not an integer"},
         {"Modbus_Position_Not_A_Number",
          "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Position \"x\" is not an integer"},
-        {"Modbus_Bit_Empty", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Bit \"\" is not an integer"},
+        {"Modbus_Coil_Bit_Empty", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Bit \"\" is not an integer"},
     };
     for (const Case &c : cases) {
         Image_Compiler compiler;
@@ -553,6 +553,10 @@ TEST(Image_Compiler, Reads_Texts_As_The_Pages_Do)
         {"Split_Text", "1<!--one-->0 and 1<![CDATA[7]]>2", Par_At(40), 2, "0A AC"},
         {"Split_Text", "<?note?>1 enables the gateway", Par_At(48), 4, "C0 A8 00 01"},
         {"Split_Text", "device flags after a comment and across one", Device_Word_At(3), 2, "10 80"},
+        // A register rule does not use its start bit: left empty, as the page leaves it, it is 0.
+        {"Modbus_Register_Bit_Empty", "the register rule is taken", Par_At(72), 4, "01 00 00 00"},
+        {"Modbus_Register_Bit_Empty", "its start bit is 0", Modbus_At(0), 4, "00 00 00 00"},
+        {"Modbus_Register_Bit_Empty", "holding registers", Modbus_At(0) + 9, 1, "03"},
     };
     for (const Case &c : cases) {
         Image_Compiler compiler;

@@ -83,6 +83,18 @@ TEST(Start_Program, Waits_For_A_Program_That_Ends_Polling_Every_10_Ms)
     EXPECT_EQ(Start_Program(Helper, QStringLiteral("exit 0"), true, Default_Clock()), Start_Outcome::Ended);
 }
 
+TEST(Run_Program, Tells_The_Exit_Code_Of_A_Program_That_Ended)
+{
+    for (const int code : {0, 3, 255}) {
+        const Program_Run run = Run_Program(Helper, QStringLiteral("exit %1").arg(code), false, Default_Clock());
+        EXPECT_EQ(run.Outcome, Start_Outcome::Ended);
+        EXPECT_EQ(run.Exit_Code, code);
+    }
+    // Neither a program that did not start nor one left running has a code.
+    EXPECT_EQ(Run_Program(QStringLiteral("/nonexistent/tool"), QString(), false, Default_Clock()).Exit_Code,
+              std::nullopt);
+}
+
 TEST(Start_Program, Passes_The_Command_Line_As_Arguments_Without_A_Shell)
 {
     Temp_Folder folder;

@@ -57,21 +57,20 @@ TEST(Check_Version, Answers_Of_The_Server)
     }
 }
 
-TEST(Check_Version, Sends_An_Http_1_0_Get_With_The_Exact_Headers_And_No_Cookie)
+TEST(Check_Version, Sends_The_Plain_Http_1_0_Get_With_Exactly_Its_Headers)
 {
     Local_Http_Server server(Local_Http_Server::Ok("VER. 1.202"));
     Curl_Http_Client client;
     ASSERT_TRUE(Check_Version(client, Local_Version_Server(server)));
 
-    const QList<QByteArray> lines = server.Request().split('\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], "GET /home/download/GetversionSW.asp?nomesw=KQ30417 HTTP/1.0\r");
-    QList<QByteArray> headers(lines.begin() + 1, lines.end());
-    EXPECT_TRUE(headers.contains("Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r"));
-    EXPECT_TRUE(headers.contains("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r"));
-    EXPECT_EQ(server.Request().count("\nAccept:"), 1);
-    EXPECT_EQ(server.Request().count("\nUser-Agent:"), 1);
-    EXPECT_FALSE(server.Request().toLower().contains("cookie"));
+    // The host line is what any HTTP client must send; nothing else beside the two headers, and
+    // no cookie.
+    const QByteArray expected = "GET /home/download/GetversionSW.asp?nomesw=KQ30417 HTTP/1.0\r\n"
+                                "Host: 127.0.0.1:" + QByteArray::number(server.Port()) + "\r\n"
+                                "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
+                                "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
+                                "\r\n";
+    EXPECT_EQ(server.Request(), expected);
 }
 
 TEST(Check_Version, Failures_Count_As_No_Newer_Version)
@@ -123,13 +122,16 @@ TEST(Check_Version, A_Cancelled_Query_Ends_At_Once)
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
-TEST(Version_Query, Goes_To_The_Makers_Host_Over_Https_By_Default)
+TEST(Version_Query, Goes_To_The_Makers_Host_Over_Plain_Http_With_Its_Time_Out)
 {
     const Version_Server maker = Version_Server::Maker();
     EXPECT_EQ(Version_Query_Url(maker),
-              QStringLiteral("https://") + QStringLiteral(TESSERA_MAKER_HOST) +
+              QStringLiteral("http://") + QStringLiteral(TESSERA_MAKER_HOST) +
                   QStringLiteral("/home/download/GetversionSW.asp?nomesw=KQ30417"));
-    EXPECT_LE(maker.Timeout_Ms, 10000);
+    EXPECT_EQ(maker.Timeout_Ms, 10000);
+    const Http_Request request = Version_Request(maker);
+    EXPECT_TRUE(request.Http_1_0);
+    EXPECT_EQ(request.Timeout_Ms, 10000);
 }
 
 } // namespace

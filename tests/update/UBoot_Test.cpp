@@ -8,6 +8,7 @@
 #include "Fake_Icmp_Echo.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 #include "Test_Texts.h"
 
 #include <QCheckBox>
@@ -40,24 +41,24 @@ struct Boot_Page
     Boot_Page()
     {
         Mark_Texts(texts);
-        folders.Set_Folders(folder.Path());
-        QDir().mkpath(folders.Master_Folder);
-        configuration.Project_Name = u"Plant A"_s;
-        configuration.Project_Folder = folders.Projects_Folder + u"/Plant A"_s;
-        QDir().mkpath(configuration.Project_Folder + u"/bin"_s);
+        context.Place_Program(folder.Path());
+        QDir().mkpath(context.Folders.Master_Folder);
+        context.Activate(context.Folders.Projects_Folder + u"/Plant A"_s);
         options.Last_IP_Address = u"127.0.0.1"_s;
         clock.on_sleep = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
-        page = std::make_unique<TFBoot>(context, echo);
+        page = std::make_unique<TFBoot>(context.Context, echo);
     }
     ~Boot_Page() { page->hide(); }
 
-    void Place_Tool(int sleep_ms = 0) const
+    void Place_Tool(int sleep_ms = 0, int exit_code = 0) const
     {
         const QString tool = Update_Tool_Path(folder.Path());
         ASSERT_TRUE(QFile::copy(QStringLiteral(TESSERA_FIELD_LOADER_HELPER), tool));
         QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
         if (sleep_ms > 0)
             folder.Write(u"Field_Loader.sleep"_s, QByteArray::number(sleep_ms));
+        if (exit_code != 0)
+            folder.Write(u"Field_Loader.exit"_s, QByteArray::number(exit_code));
     }
     QByteArray Tool_Record() const { return folder.Read(u"Field_Loader.ran"_s); }
     QByteArray Control_File() const { return folder.Read(u"Field_Loader.xml"_s); }
@@ -72,16 +73,14 @@ struct Boot_Page
     QString Fields() const { return page->IP_Address_Text(); }
 
     Temp_Folder folder;
-    UI_Texts texts;
-    Program_Folders folders;
-    Active_Configuration configuration;
-    Stored_Options options;
-    Update_Choices update;
-    Row_Clipboard clipboard;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
+    Test_Context context;
+    UI_Texts &texts = context.Texts;
+    const Active_Configuration &configuration = context.Configuration;
+    Stored_Options &options = context.Options;
+    Update_Choices &update = context.Update;
+    Scripted_Message_Boxes &boxes = context.Boxes;
+    Fake_Clock &clock = context.Clock_Source;
     Fake_Icmp_Echo echo{clock};
-    Page_Context context{texts, folders, configuration, options, update, clipboard, boxes, clock};
     std::unique_ptr<TFBoot> page;
 };
 
@@ -346,6 +345,24 @@ TEST(Update_Dialog, A_Tool_That_Cannot_Start_Is_Reported_With_Its_Reason)
         EXPECT_FALSE(p.Control_File().isEmpty());
         EXPECT_TRUE(p.page->isVisible());
     }
+}
+
+TEST(Update_Dialog, A_Tool_That_Ends_With_A_Code_Other_Than_0_Is_Told)
+{
+    Boot_Page p;
+    p.Place_Tool(0, 3);
+    p.texts.Set(995, u"ended with %d"_s);
+    p.echo.script = [](int) { return Step::Reply; };
+    p.page->show();
+    QTest::mouseClick(p.page->Btn_Update, Qt::LeftButton);
+    EXPECT_FALSE(p.Tool_Record().isEmpty());
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_EQ(p.boxes.shown[0].text, u"ended with 3"_s);
+    // The dialog stays open for another try, with the address it tried.
+    EXPECT_TRUE(p.page->isVisible());
+    EXPECT_EQ(p.page->Btn_Update->text(), u"T820"_s);
+    EXPECT_EQ(p.options.Last_IP_Address, u"127.0.0.1"_s);
 }
 
 TEST(Update_Dialog, A_Control_File_That_Cannot_Be_Written_Stops_The_Update)

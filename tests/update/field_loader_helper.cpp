@@ -1,7 +1,7 @@
 // Stands in for the maker's update tool: started without arguments from the program folder it
 // lies in, it writes Field_Loader.ran beside itself with the number of its arguments and whether
 // it found Field_Loader.xml there. When Field_Loader.sleep lies beside it, it first sleeps the
-// milliseconds that file holds.
+// milliseconds that file holds; when Field_Loader.exit does, it ends with the code that file holds.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -27,5 +27,8 @@ int main(int argc, char **argv)
     }
     // Renamed into place so a reader never sees half a record.
     std::rename((folder + "/Field_Loader.ran.tmp").c_str(), (folder + "/Field_Loader.ran").c_str());
-    return 0;
+    int exit_code = 0;
+    if (std::ifstream exit_file(folder + "/Field_Loader.exit"); exit_file)
+        exit_file >> exit_code;
+    return exit_code;
 }

@@ -1,0 +1,190 @@
+#include "config/Config_Reading.h"
+
+#include "config/Config_Version.h"
+
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstring>
+
+namespace Config {
+
+bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report)
+{
+    report.File_Name = QFileInfo(path).fileName();
+    report.Findings.clear();
+    report.Outcome = xml.Load(path);
+    if (report.Outcome == Xml_Outcome::Missing)
+        return false;
+    if (report.Outcome == Xml_Outcome::Failed) {
+        Add_Finding(report, File_Finding::Kind::Not_Read, 0, {}, 0, {}, xml.Error());
+        return false;
+    }
+    if (xml.Encoding() == pugi::encoding_utf8) {
+        const QByteArray &bytes = xml.Parsed_Bytes();
+        const std::size_t bad = First_Bad_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        if (bad != std::string_view::npos) {
+            Line_Counter lines(xml);
+            const int line = lines.Line_At(std::ptrdiff_t(bad));
+            Add_Finding(report, File_Finding::Kind::Not_Utf8, line, {}, 0, {},
+                        QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(report.File_Name).arg(line));
+        }
+    }
+    return true;
+}
+
+std::size_t First_Bad_Utf8(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Plain ASCII eight bytes at a time: the usual file holds nothing else.
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + length > n)
+            return i;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+Line_Counter::Line_Counter(const Xml_File &xml)
+    : bytes_(xml.Parsed_Bytes().constData(), std::size_t(xml.Parsed_Bytes().size())),
+      in_place_(xml.Encoding() == pugi::encoding_utf8)
+{
+}
+
+int Line_Counter::Line_At(std::ptrdiff_t offset)
+{
+    if (offset < 0)
+        return 0;
+    const std::size_t to = std::min(std::size_t(offset), bytes_.size());
+    if (to < at_) {
+        at_ = 0;
+        line_ = 1;
+    }
+    // The parse in place keeps every line feed of the file where it was, outside attribute values.
+    for (const char *p = bytes_.data() + at_, *end = bytes_.data() + to;;) {
+        const void *next = std::memchr(p, '\n', std::size_t(end - p));
+        if (!next)
+            break;
+        ++line_;
+        p = static_cast<const char *>(next) + 1;
+    }
+    at_ = to;
+    return line_;
+}
+
+int Line_Counter::Line_Of(const pugi::xml_node &node)
+{
+    if (!in_place_)
+        return 0;
+    return Line_At(node.offset_debug());
+}
+
+void Add_Finding(File_Report &report, File_Finding::Kind kind, int line, const QString &table, int row,
+                 const QString &column, const QString &text)
+{
+    File_Finding finding;
+    finding.What = kind;
+    finding.Line = line;
+    finding.Table = table;
+    finding.Row = row;
+    finding.Column = column;
+    finding.Text = text;
+    report.Findings << finding;
+}
+
+QString Where_Text(const QString &file, const QString &table, int row)
+{
+    if (table.isEmpty())
+        return file + QStringLiteral(": ");
+    if (row == 0)
+        return QStringLiteral("%1, %2: ").arg(file, table);
+    return QStringLiteral("%1, %2 row %3: ").arg(file, table).arg(row);
+}
+
+namespace {
+
+QString Node_Kind(const pugi::xml_node &node)
+{
+    switch (node.type()) {
+    case pugi::node_comment:
+        return QStringLiteral("a comment");
+    case pugi::node_pi:
+        return QStringLiteral("a processing instruction");
+    case pugi::node_element:
+        return QStringLiteral("the element %1").arg(QString::fromUtf8(node.name()));
+    default:
+        return QStringLiteral("text");
+    }
+}
+
+} // namespace
+
+void Report_Top_Level(const Xml_File &xml, const pugi::xml_node &root, Line_Counter &lines, File_Report &report)
+{
+    bool after_root = false;
+    bool version_seen = false;
+    for (pugi::xml_node node = xml.Document().first_child(); node; node = node.next_sibling()) {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_declaration || type == pugi::node_doctype)
+            continue;
+        if (node == root) {
+            after_root = true;
+            continue;
+        }
+        if (after_root && !version_seen && type == pugi::node_comment) {
+            version_seen = true;
+            continue; // the version comment: rewritten with this program's version
+        }
+        Add_Finding(report, File_Finding::Kind::Comment, lines.Line_Of(node), {}, 0, {},
+                    QStringLiteral("%1: %2 %3 the root element is dropped on saving")
+                        .arg(report.File_Name, Node_Kind(node), after_root ? QStringLiteral("after") : QStringLiteral("before")));
+    }
+}
+
+void Report_Inner_Node(const pugi::xml_node &node, const QString &where, Line_Counter &lines, File_Report &report)
+{
+    if (node.type() == pugi::node_comment || node.type() == pugi::node_pi)
+        Add_Finding(report, File_Finding::Kind::Comment, lines.Line_Of(node), {}, 0, {},
+                    where + QStringLiteral("%1 is dropped on saving").arg(Node_Kind(node)));
+}
+
+} // namespace Config
