@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Client_Width = 1040;
+constexpr int Client_Width = 1060;
 constexpr int Client_Height = 640;
 constexpr int Title_Line = 22;
 constexpr int Area_Gap = 10;

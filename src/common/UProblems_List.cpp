@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Client_Width = 900;
+constexpr int Client_Width = 960;
 constexpr int Client_Height = 520;
 
 QIcon Severity_Icon(Problem_List_Row::Level level)
@@ -64,7 +64,7 @@ TFProblems_List::TFProblems_List(const Page_Context &context, QWidget *parent)
     LV_Problems->setAlternatingRowColors(true);
     LV_Problems->setSelectionMode(QAbstractItemView::SingleSelection);
     LV_Problems->header()->setStretchLastSection(true);
-    LV_Problems->setColumnWidth(0, 330);
+    LV_Problems->setColumnWidth(0, 400);
     connect(LV_Problems, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { Open_Row(LV_Problems->indexOfTopLevelItem(item)); });
     tree->On_Enter = [this] {
