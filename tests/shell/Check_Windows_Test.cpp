@@ -1,6 +1,7 @@
 #include "common/Rule_Table_View.h"
 #include "common/UData_Map.h"
 #include "common/UProblems_List.h"
+#include "pages/dali/DALI_Tables.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "shell/Program_Windows.h"
 
@@ -35,14 +36,28 @@ QByteArray Read_Row(const char *position, const char *npoint, const char *addres
 const QByteArray Overlap = "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0") +
                            Read_Row("6", "2", "100") + "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>";
 
+QByteArray DALI2_Rule(const char *position, const char *num_bytes)
+{
+    return QByteArray("<row Enable=\"Y\" DeviceSensor=\"Sensor\" Type=\"Light Sensor\" ChannelNumber=\"4\" "
+                      "Instance=\"0\" Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"0 - None\" "
+                      "Position=\"") + position + "\" NumBytes=\"" + num_bytes + "\" Mnemonic=\"\"/>";
+}
+
+// Two sensors on byte 11.
+const QByteArray DALI2_Overlap = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>" + DALI2_Rule("10", "2") +
+                                 DALI2_Rule("11", "1") + "</DALI2_SetAccess_Rules></DALI2_Access>";
+
 struct Checked_Program
 {
-    explicit Checked_Program(const QByteArray &modbus_file)
+    explicit Checked_Program(const QByteArray &modbus_file, const QByteArray &dali2_file = {})
     {
+        if (!dali2_file.isEmpty())
+            folder.Write(u"PROJECTS/Plant A/DALI2_Access.xml"_s, dali2_file);
         folder.Write(u"Tessera.xml"_s, "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
                                        "<lastipadd><ipaddress>127.0.0.1</ipaddress></lastipadd></Conf_Settings>");
         folder.Write(u"PROJECTS/Plant A/bin/.keep"_s, "");
-        folder.Write(u"PROJECTS/Plant A/ModbusTCPM_SetAccess.xml"_s, modbus_file);
+        if (!modbus_file.isEmpty())
+            folder.Write(u"PROJECTS/Plant A/ModbusTCPM_SetAccess.xml"_s, modbus_file);
         windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
     }
 
@@ -56,48 +71,95 @@ struct Checked_Program
 
 } // namespace
 
-// Check lists the overlap; a double click on it opens the rule dialog at the later rule's
-// Position cell.
+// Check lists the overlap; a double click on it opens the page at the later rule's Position cell.
 TEST(Check_Windows, Double_Click_Opens_The_Page_At_The_Cell)
 {
-    Checked_Program p(Overlap);
-    TFProblems_List &list = p.windows->Problems_List();
-    TFModbus_TCP_Master_Set_Access &page = p.windows->Modbus_Set_Access();
-    int page_row = 0;
-    int page_column = 0;
-    int page_tab = -1;
-    p.runner.Answer = [&](QDialog &dialog) {
-        if (&dialog == &list) {
-            list.show();
-            list.LV_Problems->doItemsLayout();
-            QTreeWidgetItem *item = list.LV_Problems->topLevelItem(0);
-            EXPECT_NE(item, nullptr);
-            if (!item)
-                return int(QDialog::Rejected);
-            const QRect rect = list.LV_Problems->visualItemRect(item);
-            // A double click as the system delivers it: a click, then the second press.
-            QTest::mouseClick(list.LV_Problems->viewport(), Qt::LeftButton, {}, rect.center());
-            QTest::mouseDClick(list.LV_Problems->viewport(), Qt::LeftButton, {}, rect.center());
-            list.hide();
-        } else if (&dialog == &page) {
-            page.show();
-            page_tab = page.PC_Modbus->currentIndex();
-            page_row = page.ACG_Modbus_Read->Current_Row();
-            page_column = page.ACG_Modbus_Read->Current_Column();
-            page.hide();
+    struct Case
+    {
+        const char *name;
+        QByteArray modbus, dali2;
+        bool dali_page;
+    };
+    const Case cases[] = {{"two Modbus read rules", Overlap, {}, false},
+                          {"two DALI-2 set access rules", {}, DALI2_Overlap, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checked_Program p(c.modbus, c.dali2);
+        TFProblems_List &list = p.windows->Problems_List();
+        TFModbus_TCP_Master_Set_Access &modbus = p.windows->Modbus_Set_Access();
+        TFDALI_Access &dali = p.windows->DALI_Access();
+        QWidget *tab = nullptr;
+        int row = 0;
+        int column = 0;
+        p.runner.Answer = [&](QDialog &dialog) {
+            if (&dialog == &list) {
+                list.show();
+                list.LV_Problems->doItemsLayout();
+                QTreeWidgetItem *item = list.LV_Problems->topLevelItem(0);
+                EXPECT_NE(item, nullptr);
+                if (!item)
+                    return int(QDialog::Rejected);
+                const QRect rect = list.LV_Problems->visualItemRect(item);
+                // A double click as the system delivers it: a click, then the second press.
+                QTest::mouseClick(list.LV_Problems->viewport(), Qt::LeftButton, {}, rect.center());
+                QTest::mouseDClick(list.LV_Problems->viewport(), Qt::LeftButton, {}, rect.center());
+                list.hide();
+            } else if (&dialog == &modbus) {
+                modbus.show();
+                tab = modbus.PC_Modbus->currentWidget();
+                row = modbus.ACG_Modbus_Read->Current_Row();
+                column = modbus.ACG_Modbus_Read->Current_Column();
+                modbus.hide();
+            } else if (&dialog == &dali) {
+                dali.show();
+                tab = dali.PC_DALI->currentWidget();
+                row = dali.ASG->Current_Row();
+                column = dali.ASG->Current_Column();
+                dali.hide();
+            }
+            return int(QDialog::Rejected);
+        };
+        p.windows->Main().Btn_Click(Main_Button::Check);
+
+        ASSERT_EQ(list.Rows().size(), 1);
+        EXPECT_EQ(list.Rows()[0].Severity, Problem_List_Row::Level::Warning);
+        EXPECT_EQ(list.Rows()[0].Message,
+                  c.dali_page ? u"Rows 1 and 2 both fill bytes 11"_s : u"Rows 1 and 2 both fill bytes 6-7"_s);
+        ASSERT_EQ(p.runner.Shown.size(), 2u);
+        if (c.dali_page) {
+            EXPECT_EQ(p.runner.Shown[1], &dali);
+            EXPECT_EQ(tab, dali.TS_Set_Access);
+            EXPECT_EQ(column, int(Rule_Col::Position));
+        } else {
+            EXPECT_EQ(p.runner.Shown[1], &modbus);
+            EXPECT_EQ(tab, modbus.TS_Modbus_Read);
+            EXPECT_EQ(column, int(Modbus::Read::Position));
         }
+        EXPECT_EQ(row, 2);
+    }
+}
+
+// The rule dialog's map shows its tables as they stand, before they are saved.
+TEST(Check_Windows, Map_From_The_Rule_Dialog_Shows_Unsaved_Rules)
+{
+    Checked_Program p("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0") +
+                      "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>");
+    TFModbus_TCP_Master_Set_Access &page = p.windows->Modbus_Set_Access();
+    TFData_Map &map = p.windows->Data_Map();
+    page.show();
+    page.Read_Table().Set_Cell(Modbus::Read::Position, 1, u"20"_s);
+    page.Tables_Changed();
+    int opened = 0;
+    p.runner.Answer = [&](QDialog &dialog) {
+        EXPECT_EQ(&dialog, &map);
+        ++opened;
+        EXPECT_TRUE(map.Canvas->Owners(0, 0).empty());
+        EXPECT_EQ(map.Canvas->Owners(0, 27), (std::vector<int>{0}));
         return int(QDialog::Rejected);
     };
-    p.windows->Main().Btn_Click(Main_Button::Check);
-
-    ASSERT_EQ(list.Rows().size(), 1);
-    EXPECT_EQ(list.Rows()[0].Severity, Problem_List_Row::Level::Warning);
-    EXPECT_EQ(list.Rows()[0].Message, u"Rows 1 and 2 both fill bytes 6-7"_s);
-    ASSERT_EQ(p.runner.Shown.size(), 2u);
-    EXPECT_EQ(p.runner.Shown[1], &page);
-    EXPECT_EQ(page_tab, 0);
-    EXPECT_EQ(page_row, 2);
-    EXPECT_EQ(page_column, int(Modbus::Read::Position));
+    page.Btn_Map->click();
+    page.hide();
+    EXPECT_EQ(opened, 1);
 }
 
 // With warnings only, Step 5 asks; No stops before the image, Yes compiles and opens the update
