@@ -1,12 +1,11 @@
 #include "common/Xml_File.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
-#include "pages/modbus_tcp_master/Modbus_Rule_File.h"
+#include "config/Modbus_Rules_File.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
-#include "platform/Clock.h"
 #include "platform/File_Save.h"
-#include "platform/Message_Boxes.h"
-#include "shell/Runtime_State.h"
+
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,14 +48,10 @@ struct Full_Page
 {
     Full_Page()
     {
-        state.Set_Folders(program.path());
-        state.Project_Name = QStringLiteral("Bench");
-        state.Project_Folder = Path_Join(state.Projects_Folder, state.Project_Name);
-        QDir().mkpath(state.Project_Folder);
-        state.Set_Files();
-        Save_File_Atomic(state.Files.ModbusTCPM_SetAccess, Full_Rule_File());
-        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        context.Place_Program(program.path());
+        context.Activate(Path_Join(context.Folders.Projects_Folder, QStringLiteral("Bench")), QStringLiteral("Bench"));
+        Save_File_Atomic(context.Configuration.Files.ModbusTCPM_SetAccess, Full_Rule_File());
+        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
     }
 
     void Show()
@@ -66,8 +61,7 @@ struct Full_Page
     }
 
     QTemporaryDir program;
-    Runtime_State state;
-    Silent_Message_Boxes boxes;
+    Test_Context context;
     std::unique_ptr<TFModbus_TCP_Master_Set_Access> page;
 };
 
@@ -134,6 +128,16 @@ struct Full_Tables
         QString path = dir.filePath(QStringLiteral("ModbusTCPM_SetAccess.xml"));
         void Save(const QByteArray &bytes) { Save_File_Atomic(path, bytes); }
     } folder;
+    // The file read and shown as the page does.
+    File_Report Load()
+    {
+        Config::Modbus_Rules_Data data;
+        File_Report report = Config::Read_Modbus_Rules(folder.path, data, xml, &texts);
+        Modbus::Fill_Table(read, Modbus::Table_Kind::Read, data.Read);
+        Modbus::Fill_Table(write, Modbus::Table_Kind::Write, data.Write);
+        return report;
+    }
+
     UI_Texts texts;
     Rule_Table read;
     Rule_Table write;
@@ -146,7 +150,7 @@ void Modbus_Prepare_And_Load(benchmark::State &state)
     for (auto _ : state) {
         Modbus::Prepare_Table(t.read);
         Modbus::Prepare_Table(t.write);
-        benchmark::DoNotOptimize(Modbus::Load_Rule_File(t.folder.path, t.read, t.write, t.xml, t.texts));
+        benchmark::DoNotOptimize(t.Load());
     }
 }
 BENCHMARK(Modbus_Prepare_And_Load)->Unit(benchmark::kMillisecond);
@@ -154,7 +158,7 @@ BENCHMARK(Modbus_Prepare_And_Load)->Unit(benchmark::kMillisecond);
 void Modbus_Check_All(benchmark::State &state)
 {
     Full_Tables t;
-    Modbus::Load_Rule_File(t.folder.path, t.read, t.write, t.xml, t.texts);
+    t.Load();
     for (auto _ : state)
         benchmark::DoNotOptimize(Modbus::Controllo_dati(t.read, t.write, t.texts));
 }
@@ -163,10 +167,9 @@ BENCHMARK(Modbus_Check_All)->Unit(benchmark::kMillisecond);
 void Modbus_Save_All(benchmark::State &state)
 {
     Full_Tables t;
-    Modbus::Load_Rule_File(t.folder.path, t.read, t.write, t.xml, t.texts);
-    pugi::xml_document doc;
+    t.Load();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Modbus::Save_Rule_File(t.folder.path, t.read, t.write, doc));
+        benchmark::DoNotOptimize(Config::Write_Modbus_Rules(t.folder.path, Modbus::Tables_Data(t.read, t.write)));
 }
 BENCHMARK(Modbus_Save_All)->Unit(benchmark::kMillisecond);
 

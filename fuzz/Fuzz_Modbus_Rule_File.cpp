@@ -1,48 +1,101 @@
-// ModbusTCPM_SetAccess.xml as the Modbus TCP Master page reads it: the rules up to the end of
-// their content, saved, read back whole to themselves.
+// ModbusTCPM_SetAccess.xml through the Modbus TCP Master page, without its windows: read as the page
+// reads it, OK pressed without an edit. Whatever the page saves without a question must give the
+// same image as the file it read, and read back whole to the same tables.
 #include "Fuzz_Check.h"
 #include "Fuzz_Pages.h"
 #include "Fuzz_Targets.h"
 
 #include "common/Xml_File.h"
+#include "config/Modbus_Rules_File.h"
+#include "image/Image_Compiler.h"
 #include "language/UI_Texts.h"
-#include "pages/modbus_tcp_master/Modbus_Rule_File.h"
+#include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 
-#include <pugixml.hpp>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct Modbus_Page_Tables
+{
+    Modbus_Page_Tables()
+    {
+        Modbus::Define_Table(read, Modbus::Table_Kind::Read, texts);
+        Modbus::Define_Table(write, Modbus::Table_Kind::Write, texts);
+    }
+    void Load(const Config::Modbus_Rules_Data &data)
+    {
+        Modbus::Prepare_Table(read);
+        Modbus::Prepare_Table(write);
+        Modbus::Fill_Table(read, Modbus::Table_Kind::Read, data.Read);
+        Modbus::Fill_Table(write, Modbus::Table_Kind::Write, data.Write);
+    }
+    UI_Texts texts;
+    Rule_Table read;
+    Rule_Table write;
+};
+
+QString Folder(const QString &name)
+{
+    const QString folder = Fuzz_Scratch_Folder() + u'/' + name;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void Put(const QString &folder, const QByteArray &bytes)
+{
+    QFile file(folder + QStringLiteral("/ModbusTCPM_SetAccess.xml"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+} // namespace
 
 void Fuzz_Modbus_Rule_File(const std::uint8_t *data, std::size_t size)
 {
-    static const UI_Texts texts;
+    static Modbus_Page_Tables page;
+    static Modbus_Page_Tables again;
     static Xml_File xml;
-    static Rule_Table tables[4];
-    static const bool ready = [] {
-        for (int i = 0; i < 4; ++i)
-            Modbus::Define_Table(tables[i], i % 2 == 0 ? Modbus::Table_Kind::Read : Modbus::Table_Kind::Write, texts);
-        return true;
-    }();
-    (void)ready;
-    Rule_Table &read = tables[0];
-    Rule_Table &write = tables[1];
-    Rule_Table &read_again = tables[2];
-    Rule_Table &write_again = tables[3];
-    for (Rule_Table &table : tables)
-        Modbus::Prepare_Table(table);
+    static const QString before_folder = Folder(QStringLiteral("before"));
+    static const QString after_folder = Folder(QStringLiteral("after"));
 
-    const Modbus::Load_Result first = Modbus::Load_Rule_File(
-        Fuzz_Write_Scratch(QStringLiteral("ModbusTCPM_SetAccess.xml"), Fuzz_Bytes(data, size)), read, write, xml, texts);
-    FUZZ_CHECK(first.Read_Whole || !first.Errors.isEmpty(), "a file not read whole gives no message");
+    const QByteArray bytes = Fuzz_Bytes(data, size);
+    Config::Modbus_Rules_Data file;
+    const File_Report report = Config::Read_Modbus_Rules_Bytes(bytes, QStringLiteral("ModbusTCPM_SetAccess.xml"), file, xml);
+    page.Load(file);
+    const Config::Modbus_Rules_Data unedited = Modbus::Tables_Data(page.read, page.write);
+    const QStringList losses = Modbus::Losses_On_Save(report, file, unedited);
+    FUZZ_CHECK(report.Whole() || !losses.isEmpty(), "a file not read whole is saved without a question");
 
-    pugi::xml_document doc;
-    const QString saved = Fuzz_Scratch_Folder() + QStringLiteral("/Saved_ModbusTCPM_SetAccess.xml");
-    FUZZ_REQUIRE(Modbus::Save_Rule_File(saved, read, write, doc).isEmpty(), "the rules cannot be saved");
-    const Modbus::Load_Result second = Modbus::Load_Rule_File(saved, read_again, write_again, xml, texts);
-    FUZZ_REQUIRE(second.Read_Whole && second.Errors.isEmpty(),
-                 "a saved file is not read whole: " + Fuzz_Text(second.Errors.join(u' ')));
-    for (int i = 0; i < 2; ++i) {
-        const int rows = Content_Row_Count(tables[i], Modbus::Key_Column);
-        FUZZ_CHECK(Content_Row_Count(tables[i + 2], Modbus::Key_Column) == rows, "the rules read back with another length");
-        const std::string difference = Table_Difference(tables[i], tables[i + 2], rows);
-        FUZZ_CHECK(difference.empty(), std::string(i == 0 ? "read" : "write") + " rules read back otherwise: " + difference);
+    // OK saves only what passes the checks; without a question it must not change the image.
+    if (Modbus::Controllo_dati(page.read, page.write, page.texts))
+        return;
+    const QByteArray saved = Config::Modbus_Rules_Bytes(unedited);
+    if (losses.isEmpty()) {
+        Put(before_folder, bytes);
+        Put(after_folder, saved);
+        Image_Compiler before;
+        Image_Compiler after;
+        const QString before_error = before.Compile_Image(Image_Sources::In_Folder(before_folder));
+        const QString after_error = after.Compile_Image(Image_Sources::In_Folder(after_folder));
+        FUZZ_CHECK(before_error.isEmpty() == after_error.isEmpty(),
+                   "OK without an edit or a question changes whether the image compiles: " + Fuzz_Text(before_error) +
+                       " / " + Fuzz_Text(after_error));
+        FUZZ_CHECK(before.Image() == after.Image(), "OK without an edit or a question changes the image");
+    }
+
+    // The saved file reads back whole, to the same tables.
+    Config::Modbus_Rules_Data back;
+    const File_Report back_report =
+        Config::Read_Modbus_Rules_Bytes(saved, QStringLiteral("ModbusTCPM_SetAccess.xml"), back, xml);
+    FUZZ_REQUIRE(back_report.Whole(), "a saved file is not read whole: " +
+                                          Fuzz_Text(back_report.Findings.value(0).Text));
+    FUZZ_CHECK(back == unedited, "a saved file reads back to other rules");
+    again.Load(back);
+    for (const auto &[a, b, name] : {std::tuple{&page.read, &again.read, "read"}, {&page.write, &again.write, "write"}}) {
+        const int rows = Content_Row_Count(*a, Modbus::Key_Column);
+        const std::string difference = Table_Difference(*a, *b, rows);
+        FUZZ_CHECK(difference.empty(), std::string(name) + " rules read back otherwise: " + difference);
     }
 }

@@ -2,7 +2,7 @@
 // without a window.
 #include "cli/Check_Command.h"
 #include "image/Image_Dump.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
 #include "platform/File_Save.h"
 

@@ -49,8 +49,14 @@ void Row_Buttons::Delete_Row()
 
 void Row_Buttons::Insert_Row()
 {
-    if (Target *target = Active())
-        target->view->Table_Model()->Insert_Row(target->view->Current_Row(), target->editing);
+    Target *target = Active();
+    if (!target)
+        return;
+    Rule_Table_Model *model = target->view->Table_Model();
+    const int row = target->view->Current_Row();
+    if (Valid_Row_For_Insert(model->Table(), row) && !Confirm_Insert_Row(model->Table(), texts_, boxes_))
+        return;
+    model->Insert_Row(row, target->editing);
 }
 
 void Row_Buttons::Copy_Row()

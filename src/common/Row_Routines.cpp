@@ -209,6 +209,20 @@ bool Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing)
     return true;
 }
 
+bool Valid_Row_For_Insert(const Rule_Table &table, int row)
+{
+    return Valid_Row(table, row);
+}
+
+bool Confirm_Insert_Row(const Rule_Table &table, const UI_Texts &texts, Message_Boxes &boxes)
+{
+    const int last = table.Rule_Rows();
+    bool holds_data = false;
+    for (int column = First_Data_Column; column < table.Column_Count() && !holds_data; ++column)
+        holds_data = !table.Shows_Check_Box(column, last) && !Trimmed_View(table.Cell_At(column, last).Text).isEmpty();
+    return !holds_data || boxes.Question(Row_Number_Text(texts.Text(915), last));
+}
+
 bool Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard)
 {
     if (!Valid_Row(table, row))

@@ -79,6 +79,11 @@ struct Row_Editing
 bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, const UI_Texts &texts,
                        Message_Boxes &boxes);
 bool Insert_Row_Button(Rule_Table &table, int row, const Row_Editing &editing);
+// An insert at the row moves every row below it down: the last row's content is lost. When the
+// last row holds data (a text outside the check-box cells), asks question 915 first. True when
+// the insert may go on. Valid_Row_For_Insert: the row is one of the table's rule rows.
+bool Valid_Row_For_Insert(const Rule_Table &table, int row);
+bool Confirm_Insert_Row(const Rule_Table &table, const UI_Texts &texts, Message_Boxes &boxes);
 // True when the row was copied; the caller then sets the table's copied flag.
 bool Copy_Row_Button(const Rule_Table &table, int row, const Row_Editing &editing, Row_Clipboard &clipboard);
 bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, Copied_In_Table copied,

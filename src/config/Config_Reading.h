@@ -42,6 +42,18 @@ private:
     bool in_place_ = false;
 };
 
+// Exact comparison of a parser's text with a constant, inlined: the readers make thousands. It
+// stops at the first byte that differs, so it never reads past the end of either text.
+inline bool Same_Name(const char *text, const char *constant)
+{
+    for (;; ++text, ++constant) {
+        if (*text != *constant)
+            return false;
+        if (*constant == 0)
+            return true;
+    }
+}
+
 // Adds a finding to the report.
 void Add_Finding(File_Report &report, File_Finding::Kind kind, int line, const QString &table, int row,
                  const QString &column, const QString &text);

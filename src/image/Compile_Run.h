@@ -8,6 +8,7 @@
 
 #include "common/Integer_Text.h"
 #include "common/Xml_File.h"
+#include "config/Config_Reading.h"
 #include "config/DALI2_Access_Data.h"
 #include "config/DALI_Access_Data.h"
 #include "config/Par_Gen_Data.h"
@@ -30,7 +31,7 @@ namespace Image::Compiling {
 // Exact comparison of texts.
 inline bool Same_Text(const char *text, const char *constant)
 {
-    return std::strcmp(text, constant) == 0;
+    return Config::Same_Name(text, constant);
 }
 
 inline bool Same_Text(std::string_view text, std::string_view constant)
@@ -87,7 +88,7 @@ constexpr Literal Make_Literal(const char *text)
 class Text_Buffer
 {
 public:
-    bool Same(const char *text, const Literal &literal) const { return std::strcmp(text, literal.Text) == 0; }
+    bool Same(const char *text, const Literal &literal) const { return Config::Same_Name(text, literal.Text); }
 };
 
 // The names a reader looks up.
@@ -116,14 +117,17 @@ public:
     Row_Attributes(const Name_Set<N> &set, pugi::xml_node row, const Text_Buffer &)
     {
         std::size_t next = 0;
-        for (pugi::xml_attribute attribute = row.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
+        for (pugi::xml_attribute attribute = row.first_attribute();; attribute = attribute.next_attribute()) {
             const char *name = attribute.name();
+            if (*name == 0)
+                break;
             int found = -1;
-            if (next < N && std::strcmp(name, set.Names[next].Text) == 0) {
+            if (next < N && Config::Same_Name(name, set.Names[next].Text)) {
                 found = int(next);
             } else {
                 for (std::size_t i = 0; i < N; ++i)
-                    if (std::strcmp(name, set.Names[i].Text) == 0) {
+                    if (set.Names[i].Text[0] == name[0] && Config::Same_Name(name, set.Names[i].Text)) {
                         found = int(i);
                         break;
                     }

@@ -283,6 +283,9 @@ constexpr English_Entry English_Entries[] = {
     {910, u"Functions - Error Row %d!! Select the Channel from the list"},
     {911, u"Functions - Error Row %d!! Brightness must be between 0 and 255"},
     {912, u"These texts mean something other than they look. They are kept as they stand; correct them here where the gateway should read them otherwise:"},
+    {913, u"What will change or be lost:"},
+    {914, u"... and %d more."},
+    {915, u"Row %d, the last row, holds data: Insert Row pushes it off the end of the table. Insert anyway?"},
 
     // Configuration check and the map of the data areas
     {920, u"Check"},

@@ -12,15 +12,24 @@
 
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
 {
-    return Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock};
+    return Page_Context{
+        .Texts = state.Texts,
+        .Folders = state,
+        .Configuration = state,
+        .Options = state,
+        .Update = state,
+        .Clipboard = state.Clipboard,
+        .Boxes = boxes,
+        .Clock_Source = clock,
+    };
 }
 
 Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
-      main_window_(state, boxes, runner, program_folder), new_project_(state, context_, &main_window_),
-      open_conf_(state, context_, &main_window_), about_(context_, runner, &main_window_),
-      soft_options_(context_, state, version_checker_, runner, &main_window_),
+      main_window_(state, boxes, runner, program_folder), new_project_(context_, state, &main_window_),
+      open_conf_(context_, &main_window_), about_(context_, runner, &main_window_),
+      soft_options_(context_, state.Texts, version_checker_, runner, &main_window_),
       boot_(context_, echo_, &main_window_),
       par_gen_(context_, &main_window_), dali_access_(context_, &main_window_),
       modbus_set_access_(context_, &main_window_), problems_list_(context_, &main_window_),

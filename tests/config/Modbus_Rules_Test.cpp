@@ -2,10 +2,12 @@
 #include "config/Modbus_Rules_Vocabulary.h"
 
 #include "common/Xml_File.h"
+#include "image/Image_Compiler.h"
 #include "language/UI_Texts.h"
 
 #include "Temp_Folder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -210,6 +212,45 @@ TEST(Modbus_Rules_Writer, Writes_What_It_Reads_Back_Whole)
     const QString path = folder.File(QStringLiteral("ModbusTCPM_SetAccess.xml"));
     EXPECT_EQ(Write_Modbus_Rules(path, again), QString());
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), bytes);
+}
+
+// The stops listed without the compiler are the compiler's own, first one first.
+TEST(Modbus_Compile_Stops, Are_The_Compilers_Messages)
+{
+    const QDir stops(QStringLiteral(TESSERA_TEST_DATA "/image/stop"));
+    int compared = 0;
+    for (const QString &name : stops.entryList({QStringLiteral("Modbus_*")}, QDir::Dirs)) {
+        const QString folder = stops.filePath(name);
+        Image_Compiler compiler;
+        const QString message = compiler.Compile_Image(Image_Sources::In_Folder(folder));
+        Modbus_Rules_Data data;
+        const File_Report report = Read_Modbus_Rules(folder + QStringLiteral("/ModbusTCPM_SetAccess.xml"), data);
+        const Problems problems = Modbus_Compile_Stops(data, report);
+        ASSERT_FALSE(problems.isEmpty()) << name.toStdString();
+        EXPECT_EQ(problems[0].Message, message) << name.toStdString();
+        ++compared;
+    }
+    EXPECT_GE(compared, 20);
+
+    // Every taken rule that stops is listed, and the rules beyond the image's 1024.
+    Modbus_Rules_Data data;
+    const QByteArray row = "<row Enable=\"Y\" IP_Address=\"10.0.0.1\" Slave_ID=\"1\" Type=\"Holding Register\" "
+                           "Address=\"0\" NPoint=\"1\" PollTime=\"1\" MaxError=\"0\" Position=\"0\" Bit=\"\"/>";
+    QByteArray rows;
+    for (int i = 0; i < 1025; ++i)
+        rows += row;
+    rows.replace(0, row.size(), QByteArray(row).replace("Slave_ID=\"1\"", "Slave_ID=\"x\""));
+    const File_Report report = Read(
+        "<R><Modbus_Read>" + rows + "</Modbus_Read><Modbus_Write>" + QByteArray(row).replace("NPoint=\"1\" ", "") +
+            "</Modbus_Write></R>",
+        data);
+    const Problems problems = Modbus_Compile_Stops(data, report);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].Message, QStringLiteral("ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"x\" is "
+                                                  "not an integer"));
+    EXPECT_EQ(problems[0].Column, QStringLiteral("Slave_ID"));
+    EXPECT_EQ(problems[1].Message, Modbus_Too_Many_Message());
+    EXPECT_EQ(problems[1].Row, 1025);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "image/Image_Compiler.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 
 #include "common/Product_Identity.h"
 #include "common/Xml_File.h"

@@ -22,12 +22,9 @@ struct Check_Failure
     QString Message;
 };
 
-// Checks every enabled rule, the read table first, each table from row 1 to its end of content.
-// Nothing when every rule passes.
+// The configuration's checks of the rules the gateway takes, over the rows the page would save:
+// the first failure, with the table cell it names. Nothing when every rule passes.
 std::optional<Check_Failure> Controllo_dati(const Rule_Table &read, const Rule_Table &write, const UI_Texts &texts,
                                             int nbyte_in = NByte_IN, int nbyte_out = NByte_OUT);
-
-// Coil and input status address bits; every other type counts as registers.
-bool Is_Bit_Type(Table_Kind table, const QString &type);
 
 } // namespace Modbus

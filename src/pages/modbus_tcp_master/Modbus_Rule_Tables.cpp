@@ -1,6 +1,12 @@
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 
+#include "common/Page_Messages.h"
+#include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
+
+#include <algorithm>
+#include <span>
 
 namespace Modbus {
 
@@ -99,11 +105,10 @@ void Define_Table(Rule_Table &table, Table_Kind kind, const UI_Texts &texts)
         c.Centred = definitions[column].Centred;
     }
     const Layout &layout = Layout_Of(kind);
-    if (read)
-        table.Column(layout.Type).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Input Status"),
-                                             QStringLiteral("Holding Register"), QStringLiteral("Input Register")};
-    else
-        table.Column(layout.Type).Entries = {QStringLiteral("Coil Status"), QStringLiteral("Holding Register")};
+    QStringList &types = table.Column(layout.Type).Entries;
+    types.clear();
+    for (const Config::Modbus_Vocabulary::Type_Entry &entry : Config::Modbus_Vocabulary::Types(kind))
+        types.append(QString::fromLatin1(entry.Text));
     table.Column(layout.Bit).Entries = Number_List(8);
     if (!read) {
         table.Set_Column_Hidden(Write::OnChange, true);
@@ -139,6 +144,84 @@ void Prepare_Table(Rule_Table &table)
             table.Cell_At(1, row).Text = QStringLiteral("Y");
     }
     table.Number_Rows();
+}
+
+namespace V = Config::Modbus_Vocabulary;
+namespace A = Config::Modbus_Attribute;
+
+int Column_Of(Table_Kind kind, std::size_t attribute)
+{
+    const std::span<const std::size_t> order = V::Attribute_Order(kind);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == attribute)
+            return int(i) + 1; // column 0 holds the row numbers
+    return -1;
+}
+
+void Fill_Table(Rule_Table &table, Table_Kind kind, const std::vector<Config::Modbus_Row> &rows)
+{
+    const std::span<const std::size_t> order = V::Attribute_Order(kind);
+    const int count = std::min(int(rows.size()), table.Rule_Rows());
+    for (int r = 0; r < count; ++r) {
+        const Config::Modbus_Row &row = rows[std::size_t(r)];
+        for (std::size_t i = 0; i < order.size(); ++i)
+            table.Cell_At(int(i) + 1, r + 1).Text = QString::fromStdString(row[order[i]].Text);
+        const auto yes_no = [](bool on) { return QString::fromLatin1(on ? V::Yes : V::No); };
+        table.Cell_At(Column_Of(kind, A::Enable), r + 1).Text = yes_no(Config::Modbus_Rule_Taken(row));
+        const std::string &swap = row[A::Swap].Text;
+        table.Cell_At(Column_Of(kind, A::Swap), r + 1).Text =
+            yes_no(kind == Table_Kind::Write ? V::Equal_Ignoring_Case(swap, V::Yes) : swap == V::Yes);
+        if (!row[A::Port].Present)
+            table.Cell_At(Column_Of(kind, A::Port), r + 1).Text = QString::number(V::Port_Default);
+    }
+}
+
+std::vector<Config::Modbus_Row> Table_Rows(const Rule_Table &table, Table_Kind kind)
+{
+    const std::span<const std::size_t> order = V::Attribute_Order(kind);
+    const int rows = Content_Row_Count(table, Key_Column);
+    std::vector<Config::Modbus_Row> result(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        Config::Modbus_Row &row = result[std::size_t(r)];
+        for (std::size_t i = 0; i < order.size(); ++i)
+            row[order[i]] = Config::Text_Cell(table.Cell_At(int(i) + 1, r + 1).Text.toStdString());
+        if (kind == Table_Kind::Write) {
+            row[A::OnChange] = Config::Text_Cell(V::Unused_Flag);
+            row[A::OnCMD] = Config::Text_Cell(V::Unused_Flag);
+        }
+    }
+    return result;
+}
+
+Config::Modbus_Rules_Data Tables_Data(const Rule_Table &read, const Rule_Table &write)
+{
+    return {Table_Rows(read, Table_Kind::Read), Table_Rows(write, Table_Kind::Write)};
+}
+
+QStringList Losses_On_Save(const File_Report &report, const Config::Modbus_Rules_Data &before,
+                           const Config::Modbus_Rules_Data &unedited)
+{
+    QStringList losses;
+    for (const File_Finding &finding : report.Findings)
+        if (finding.What != File_Finding::Kind::Reads_Otherwise)
+            losses << finding.Text;
+    losses << Config::Modbus_Image_Changes(before, unedited);
+    return losses;
+}
+
+QString Save_Question(const UI_Texts &texts, const QString &file_name, const QStringList &losses)
+{
+    constexpr int Shown = 5;
+    QString question = Not_Read_Whole_Question(texts, file_name);
+    if (losses.isEmpty())
+        return question;
+    question += QStringLiteral("\n\n");
+    question += texts.Text(913);
+    for (qsizetype i = 0; i < std::min<qsizetype>(losses.size(), Shown); ++i)
+        question += QStringLiteral("\n- ") + losses[i];
+    if (losses.size() > Shown)
+        question += QStringLiteral("\n") + texts.Text(914).replace(QLatin1String("%d"), QString::number(losses.size() - Shown));
+    return question;
 }
 
 } // namespace Modbus

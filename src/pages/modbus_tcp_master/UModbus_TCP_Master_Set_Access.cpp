@@ -6,14 +6,13 @@
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
-#include "pages/modbus_tcp_master/Modbus_Rule_File.h"
+#include "config/Modbus_Rules_File.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "platform/Message_Boxes.h"
 
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +53,9 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Modbus::Prepare_Table(write_table_);
     read_model_ = new Rule_Table_Model(read_table_, this);
     write_model_ = new Rule_Table_Model(write_table_, this);
+    // Every change through the views (typing, a list choice, a check box, a row button) is an edit.
+    for (Rule_Table_Model *model : {read_model_, write_model_})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { edited_ = true; });
 
     PC_Modbus = new QTabWidget(this);
     PC_Modbus->setGeometry(4, Title_Panel::Height + 4, Client_Width - 8, Client_Height - Title_Panel::Height - 52);
@@ -142,17 +144,27 @@ void TFModbus_TCP_Master_Set_Access::Tables_Changed()
 
 void TFModbus_TCP_Master_Set_Access::FormShow()
 {
-    Modbus::Prepare_Table(read_table_);
-    Modbus::Prepare_Table(write_table_);
     PC_Modbus->setCurrentIndex(Read_Tab);
     NByte_IN = Modbus::NByte_IN;
     NByte_OUT = Modbus::NByte_OUT;
-    Modbus::Set_Position_List(read_table_, Modbus::Table_Kind::Read, NByte_IN);
-    Modbus::Set_Position_List(write_table_, Modbus::Table_Kind::Write, NByte_OUT);
 
-    const Modbus::Load_Result loaded = Modbus::Load_Rule_File(File_Path(), read_table_, write_table_, xml_, Texts());
-    read_whole_ = loaded.Read_Whole;
-    Tables_Changed();
+    // The file as the gateway reads it; the tables show what the gateway does with it.
+    Config::Modbus_Rules_Data file_data;
+    report_ = Config::Read_Modbus_Rules(File_Path(), file_data, xml_, &Texts());
+    read_model_->Reload([&](Rule_Table &table) {
+        Modbus::Prepare_Table(table);
+        Modbus::Set_Position_List(table, Modbus::Table_Kind::Read, NByte_IN);
+        Modbus::Fill_Table(table, Modbus::Table_Kind::Read, file_data.Read);
+    });
+    write_model_->Reload([&](Rule_Table &table) {
+        Modbus::Prepare_Table(table);
+        Modbus::Set_Position_List(table, Modbus::Table_Kind::Write, NByte_OUT);
+        Modbus::Fill_Table(table, Modbus::Table_Kind::Write, file_data.Write);
+    });
+    // What OK would lose or change with the tables as they now stand, asked about on OK.
+    losses_ = Modbus::Losses_On_Save(report_, file_data, Modbus::Tables_Data(read_table_, write_table_));
+    edited_ = false;
+
     ACG_Modbus_Read->Set_Current_Cell(Modbus::Read::Enable, 1);
     ACG_Modbus_Write->Set_Current_Cell(Modbus::Write::Enable, 1);
     ACG_Modbus_Read->scrollToTop();
@@ -161,12 +173,7 @@ void TFModbus_TCP_Master_Set_Access::FormShow()
     Do_Copy_In_Read = false;
     Do_Copy_In_Write = false;
 
-    // The boxes come once the page is on screen, with the rows loaded so far behind them.
-    if (!loaded.Errors.isEmpty())
-        QTimer::singleShot(0, this, [this, errors = loaded.Errors] {
-            for (const QString &error : errors)
-                Boxes().Error(error);
-        });
+    Show_File_Reports({report_});
 }
 
 bool TFModbus_TCP_Master_Set_Access::Controllo_dati()
@@ -198,22 +205,31 @@ bool TFModbus_TCP_Master_Set_Access::Confirm_Save()
         if (!Confirm_Rows_Below_End(table, Modbus::Key_Column, Texts(), Boxes()))
             return false;
     }
-    // Whatever the loading left out would be gone for good once the file is replaced.
-    if (!read_whole_)
-        return Boxes().Question(Not_Read_Whole_Question(Texts(), QFileInfo(File_Path()).fileName()));
+    // Whatever the loading left out, or read otherwise than the page can write it, would be gone
+    // for good once the file is replaced.
+    if (!losses_.isEmpty())
+        return Boxes().Question(Modbus::Save_Question(Texts(), QFileInfo(File_Path()).fileName(), losses_));
     return true;
+}
+
+bool TFModbus_TCP_Master_Set_Access::Confirm_Cancel()
+{
+    return !edited_ || Boxes().Question(Texts()[424]);
 }
 
 void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
 {
     if (!Controllo_dati() || !Confirm_Save())
         return;
-    const QString error = Modbus::Save_Rule_File(File_Path(), read_table_, write_table_, xml_.Document());
+    const QString error = Config::Write_Modbus_Rules(File_Path(), Modbus::Tables_Data(read_table_, write_table_));
     if (!error.isEmpty()) {
         Boxes().Error(Cannot_Write_Text(File_Path(), error));
         return;
     }
-    read_whole_ = true;
+    // The file now holds what the page shows.
+    report_ = File_Report{};
+    losses_.clear();
+    edited_ = false;
     accept();
 }
 

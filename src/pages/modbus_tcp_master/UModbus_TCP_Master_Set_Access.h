@@ -5,6 +5,8 @@
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_Data.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class QPushButton;
@@ -39,7 +41,9 @@ public:
     // After a change to the tables from outside the views (tests, screenshots).
     void Tables_Changed();
     // False when the last loading left part of the file out.
-    bool File_Read_Whole() const { return read_whole_; }
+    bool File_Read_Whole() const { return report_.Whole(); }
+    // What OK without an edit would lose or change in the file or the image; empty when nothing.
+    const QStringList &Losses_On_Save() const { return losses_; }
 
     int NByte_IN = 0;
     int NByte_OUT = 0;
@@ -65,10 +69,12 @@ protected:
     void FormShow() override;
     void Show_At(const QString &table, int row, const QString &column) override;
     void Btn_OKClick() override;
+    // After an edit, Cancel, Escape and the close box ask before the edits are dropped.
+    bool Confirm_Cancel() override;
 
 private:
     // The questions before the file is replaced: rows below the end of content, and a file that
-    // was not read whole. True when saving may go on.
+    // was not read whole or whose image saving would change. True when saving may go on.
     bool Confirm_Save();
     QString File_Path() const;
 
@@ -78,5 +84,7 @@ private:
     Rule_Table_Model *write_model_;
     Row_Buttons *row_buttons_;
     Xml_File xml_;
-    bool read_whole_ = true;
+    File_Report report_;        // what the last loading found
+    QStringList losses_;        // what saving the tables as loaded would lose or change
+    bool edited_ = false;       // a cell or a row changed through the views since the loading
 };

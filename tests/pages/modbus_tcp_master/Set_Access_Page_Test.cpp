@@ -2,16 +2,14 @@
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
+#include "image/Image_Compiler.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
-#include "shell/Program_Windows.h"
-#include "shell/Runtime_State.h"
 
-#include "Fake_Clock.h"
-#include "Recording_Runner.h"
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -56,11 +54,8 @@ struct Page
 {
     Page()
     {
-        state.Project_Name = u"Plant"_s;
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
-        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock});
+        context.Activate(folder.Path(), u"Plant"_s);
+        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
     }
 
     void Write_File(const QByteArray &bytes) { folder.Write(File_Name, bytes); }
@@ -75,9 +70,8 @@ struct Page
     Rule_Table &Write() { return page->Write_Table(); }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFModbus_TCP_Master_Set_Access> page;
 };
 
@@ -85,7 +79,7 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
 {
     Page p;
     for (int i = 1100; i <= 1161; ++i)
-        p.state.Texts.Set(i, u"T%1"_s.arg(i));
+        p.context.Texts.Set(i, u"T%1"_s.arg(i));
     p.page->Set_Lang();
     TFModbus_TCP_Master_Set_Access &page = *p.page;
     EXPECT_EQ(page.width(), 1007);
@@ -228,8 +222,8 @@ TEST(Modbus_Page, A_Failed_Save_Is_Reported_And_The_Page_Stays_Open)
 {
     Page p;
     // The configuration's folder is gone: the file cannot be written.
-    p.state.Project_Folder = p.folder.File(u"gone"_s);
-    p.state.Set_Files();
+    p.context.Configuration.Project_Folder = p.folder.File(u"gone"_s);
+    p.context.Configuration.Set_Files();
     p.Show();
     p.Read().Set_Cell(R::IP_Address, 1, u"10.0.0.1"_s);
     p.Read().Set_Cell(R::Enable, 1, u"N"_s);
@@ -241,45 +235,214 @@ TEST(Modbus_Page, A_Failed_Save_Is_Reported_And_The_Page_Stays_Open)
     EXPECT_EQ(p.Read().Cell(R::IP_Address, 1), u"10.0.0.1"_s);
 }
 
-// A file that stops loading at row 3 keeps rows 1 and 2; saving would lose every rule after it, so
-// OK asks first, and No leaves both the dialog and the file as they are.
-TEST(Modbus_Page, File_Not_Read_Whole_Is_Replaced_Only_After_Asking)
+const QString Not_Whole_Question =
+    u"ModbusTCPM_SetAccess.xml was not read whole: saving replaces it with what this page shows. Save anyway?"_s;
+
+QByteArray Cause(const QString &name)
+{
+    QFile file(QStringLiteral(TESSERA_TEST_DATA "/fuzz/modbus_rule_file/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The image of a folder holding only this Modbus file; empty when the compilation stops.
+QByteArray Image_Of(const QByteArray &modbus_file)
+{
+    Temp_Folder folder;
+    folder.Write(File_Name, modbus_file);
+    Image_Compiler compiler;
+    compiler.Compile_Image(Image_Sources::In_Folder(folder.Path()));
+    return compiler.Image();
+}
+
+// Every file that once read otherwise on the page than in the image, or lost something on OK,
+// opened and closed with OK and every question answered No: the page saves only what keeps the
+// image, and where the image would change or the file was not read whole, it asks first and
+// leaves the file byte for byte.
+TEST(Modbus_Page, OK_Without_An_Edit_Keeps_The_Image_Or_Asks_For_Each_Cause)
+{
+    struct Case
+    {
+        const char *File;
+        enum { Saves, Asks, Refuses } Outcome;
+    };
+    const Case cases[] = {
+        {"enable_lower_y.xml", Case::Saves},          {"enable_blanks_and_yes.xml", Case::Saves},
+        {"enable_missing.xml", Case::Saves},          {"type_other_case.xml", Case::Saves},
+        {"type_with_blank.xml", Case::Refuses},       {"write_input_register.xml", Case::Refuses},
+        {"swap_blank_and_lower.xml", Case::Saves},    {"coil_bit_x.xml", Case::Refuses},
+        {"register_bit_empty.xml", Case::Saves},      {"register_bit_missing.xml", Case::Asks},
+        {"npoint_missing.xml", Case::Refuses},        {"port_missing.xml", Case::Saves},
+        {"root_after_comment.xml", Case::Asks},       {"root_after_instruction.xml", Case::Asks},
+        {"not_utf8.xml", Case::Asks},                 {"unknown_attribute.xml", Case::Asks},
+        {"unknown_third_section.xml", Case::Asks},    {"comment_between_rows.xml", Case::Asks},
+        {"rule_in_place_of_row.xml", Case::Asks},     {"write_section_missing.xml", Case::Asks},
+        {"not_well_formed.xml", Case::Asks},          {"rows_beyond_table.xml", Case::Asks},
+        {"row_after_empty_address.xml", Case::Asks},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        Page p;
+        const QByteArray file = Cause(QString::fromLatin1(c.File));
+        ASSERT_FALSE(file.isEmpty());
+        p.Write_File(file);
+        p.Show();
+        p.boxes.Clear();
+        p.OK();
+        if (c.Outcome == Case::Saves) {
+            EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+            EXPECT_FALSE(p.page->isVisible());
+            EXPECT_EQ(Image_Of(p.File()), Image_Of(file));
+            EXPECT_FALSE(Image_Of(file).isEmpty());
+            continue;
+        }
+        ASSERT_EQ(p.boxes.shown.size(), 1u);
+        EXPECT_EQ(p.boxes.shown[0].kind,
+                  c.Outcome == Case::Asks ? Scripted_Message_Boxes::Shown::Question_Box : Scripted_Message_Boxes::Shown::Error_Box);
+        EXPECT_TRUE(p.page->isVisible());
+        EXPECT_EQ(p.File(), file);
+    }
+}
+
+// The question names what OK would lose or change, the first few of it.
+TEST(Modbus_Page, The_Save_Question_Names_What_Changes_And_Yes_Saves)
 {
     Page p;
-    const QByteArray file =
-        Rule_File(Read_Row(1) + Read_Row(2) + Read_Row(3).replace(" Slave_ID=\"1\"", "") + Read_Row(4), Write_Row(1));
-    p.Write_File(file);
+    p.Write_File(Cause(u"rows_beyond_table.xml"_s).replace("<row Enable=\"N\" IP_Address=\"10.0.0.3\"/>",
+                                                           "<row Enable=\"N\" IP_Address=\"10.0.0.3\" Note=\"x\"/>"));
     p.Show();
-    ASSERT_EQ(p.boxes.shown.size(), 1u);
-    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
-    EXPECT_EQ(p.boxes.Last(), u"ModbusTCPM_SetAccess.xml: row 3 of the Modbus Read table has no attribute Slave_ID; "
-                              "the rules from there on were not loaded."_s);
-    EXPECT_FALSE(p.page->File_Read_Whole());
-    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 2), u"r2"_s);
-    EXPECT_TRUE(p.Read().Cell(R::IP_Address, 3).isEmpty());
-    EXPECT_TRUE(p.Write().Cell(W::IP_Address, 1).isEmpty());
-
-    const QString question =
-        u"ModbusTCPM_SetAccess.xml was not read whole: saving replaces it with what this page shows. Save anyway?"_s;
-    p.boxes.Clear();
-    p.boxes.Answer({false});
-    p.OK();
-    EXPECT_EQ(p.boxes.Texts(), QStringList{question});
-    EXPECT_TRUE(p.page->isVisible());
-    EXPECT_EQ(p.File(), file);
-
     p.boxes.Clear();
     p.boxes.Answer({true});
     p.OK();
-    EXPECT_EQ(p.boxes.Texts(), QStringList{question});
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    const QString question = p.boxes.Last();
+    EXPECT_TRUE(question.startsWith(Not_Whole_Question + u"\n\nWhat will change or be lost:\n- "_s))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(u"attribute Note"_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"3 were not loaded"_s)) << question.toStdString();
     EXPECT_FALSE(p.page->isVisible());
-    EXPECT_EQ(p.File(), Rule_File(Read_Row(1) + Read_Row(2), QByteArray()).replace("<Modbus_Write></Modbus_Write>",
-                                                                                    "<Modbus_Write/>"));
+    EXPECT_EQ(p.File().count("<row "), 512);
 
     // The file now holds what the page showed: the next OK does not ask.
     p.Show();
     p.boxes.Clear();
     p.OK();
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+}
+
+// The tables show what the gateway does with the texts, and the page names each text that
+// means other than it looks, once, in one box.
+TEST(Modbus_Page, Shows_What_The_Gateway_Does_And_Names_What_Reads_Otherwise)
+{
+    Page p;
+    p.Write_File(Cause(u"enable_blanks_and_yes.xml"_s));
+    p.Show();
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
+    EXPECT_EQ(p.boxes.Last(),
+              u"ModbusTCPM_SetAccess.xml, Modbus_Read row 1: Enable \" Y \" reads as Y: the gateway takes the rule\n"
+              "ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Enable \"yes\" reads as N: the gateway skips the rule\n"
+              "ModbusTCPM_SetAccess.xml, Modbus_Write row 1: Enable \" N \" reads as N: the gateway skips the rule"_s);
+    EXPECT_EQ(p.Read().Cell(R::Enable, 1), u"Y"_s);
+    EXPECT_EQ(p.Read().Cell(R::Enable, 2), u"N"_s);
+    EXPECT_EQ(p.Write().Cell(W::Enable, 1), u"N"_s);
+
+    Page swap;
+    swap.Write_File(Cause(u"swap_blank_and_lower.xml"_s));
+    swap.Show();
+    // Read rules swap on "Y" exactly, write rules on "y" too.
+    EXPECT_EQ(swap.Read().Cell(R::Swap, 1), u"N"_s);
+    EXPECT_EQ(swap.Read().Cell(R::Swap, 2), u"N"_s);
+    EXPECT_EQ(swap.Write().Cell(W::Swap, 1), u"Y"_s);
+
+    Page port;
+    port.Write_File(Cause(u"port_missing.xml"_s));
+    port.Show();
+    EXPECT_EQ(port.Read().Cell(R::Port, 1), u"502"_s);
+}
+
+// A register rule entered as a user enters it leaves Start Bit empty; it is saved and compiles,
+// its start bit 0.
+TEST(Modbus_Page, A_Register_Rule_With_An_Empty_Start_Bit_Compiles)
+{
+    Page p;
+    p.Show();
+    Rule_Table_Model *model = p.page->ACG_Modbus_Read->Table_Model();
+    const std::pair<int, QString> cells[] = {
+        {R::IP_Address, u"192.168.1.10"_s}, {R::Port, u"502"_s},     {R::Slave_ID, u"1"_s},
+        {R::Type, u"Holding Register"_s},   {R::Address, u"100"_s},  {R::NPoint, u"2"_s},
+        {R::PollTime, u"1000"_s},           {R::MaxError, u"3"_s},   {R::Position, u"4"_s},
+    };
+    for (const auto &[column, text] : cells)
+        ASSERT_TRUE(model->setData(model->Cell_Index(column, 1), text, Qt::EditRole));
+    p.OK();
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+    EXPECT_TRUE(p.File().contains("Bit=\"\""));
+    Image_Compiler compiler;
+    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path())), QString());
+    EXPECT_EQ(compiler.Tables().Par.U32(Image::Par::Modbus_Rule_Count), 1u);
+    EXPECT_EQ(compiler.Tables().Modbus[0].Function_Code, 3);
+    EXPECT_EQ(compiler.Tables().Modbus[0].Bit, 0);
+    EXPECT_EQ(compiler.Tables().Modbus[0].Position, 4);
+}
+
+// After an edit Cancel, Escape and the close box ask before dropping it; No keeps the page.
+TEST(Modbus_Page, Leaving_After_An_Edit_Asks_First)
+{
+    Page p;
+    const QByteArray file = Rule_File(Read_Row(1), Write_Row(1));
+    p.Write_File(file);
+    const QString question = u"Do you want to exit without saving changes?"_s;
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        p.Show();
+        Rule_Table_Model *model = p.page->ACG_Modbus_Write->Table_Model();
+        ASSERT_TRUE(model->setData(model->Cell_Index(W::Mnemonic, 1), u"edited"_s, Qt::EditRole));
+        const auto leave = [&] {
+            if (way == 0)
+                p.page->Btn_Cancel->click();
+            else if (way == 1)
+                QTest::keyClick(p.page.get(), Qt::Key_Escape);
+            else
+                p.page->close();
+        };
+        p.boxes.Clear();
+        p.boxes.Answer({false});
+        leave();
+        EXPECT_EQ(p.boxes.Texts(), QStringList{question});
+        EXPECT_TRUE(p.page->isVisible());
+        p.boxes.Answer({true});
+        leave();
+        EXPECT_FALSE(p.page->isVisible());
+        EXPECT_EQ(p.File(), file);
+    }
+    // Without an edit nothing is asked.
+    p.Show();
+    p.boxes.Clear();
+    p.page->Btn_Cancel->click();
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+    EXPECT_FALSE(p.page->isVisible());
+}
+
+// Insert Row asks before it pushes a last row that holds data off the table.
+TEST(Modbus_Page, Insert_Row_Asks_Before_Losing_The_Last_Row)
+{
+    Page p;
+    p.Show();
+    p.Read().Set_Cell(R::Mnemonic, 512, u"last"_s);
+    p.page->ACG_Modbus_Read->Select_Row(5);
+    p.boxes.Answer({false});
+    p.page->Btn_InsRow->click();
+    EXPECT_EQ(p.boxes.Texts(), QStringList{u"Row 512, the last row, holds data: Insert Row pushes it off the end of "
+                                           "the table. Insert anyway?"_s});
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 512), u"last"_s);
+    EXPECT_EQ(p.Read().Cell(R::Enable, 5), u"Y"_s);
+    p.boxes.Answer({true});
+    p.page->Btn_InsRow->click();
+    EXPECT_TRUE(p.Read().Cell(R::Mnemonic, 512).isEmpty());
+    EXPECT_TRUE(p.Read().Cell(R::Enable, 5).isEmpty());
+    // An empty last row, its Enable check box aside, goes without a question.
+    p.boxes.Clear();
+    p.page->Btn_InsRow->click();
     EXPECT_TRUE(p.boxes.Nothing_Shown());
 }
 
@@ -382,27 +545,6 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     // The read table was never touched.
     EXPECT_EQ(p.Read().Cell(R::Mnemonic, 2), u"r2"_s);
     EXPECT_TRUE(p.Read().Cell(R::IP_Address, 3).isEmpty());
-}
-
-// The main window's "Set Access" opens this page through the window runner.
-TEST(Modbus_Page, Set_Access_Opens_The_Page)
-{
-    Temp_Folder program;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
-    Recording_Runner runner;
-    Program_Windows windows(state, boxes, runner, clock, program.Path());
-    state.Project_Name = u"Plant"_s;
-    state.Project_Folder = program.File(u"PROJECTS/Plant"_s);
-    state.Set_Files();
-    windows.Main().Button(Main_Button::Set_Access)->click();
-    ASSERT_EQ(runner.Shown.size(), 1u);
-    EXPECT_EQ(runner.Shown[0], &windows.Modbus_Set_Access());
-
-    state.Texts.Set(1106, u"Lesen"_s);
-    windows.Main().Change_Language();
-    EXPECT_EQ(windows.Modbus_Set_Access().PC_Modbus->tabText(0), u"Lesen"_s);
 }
 
 } // namespace
