@@ -1,6 +1,8 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "cli/Check_Command.h"
+#include "cli/Cli_Probe.h"
+#include "cli/Cli_Serve.h"
 #include "image/Image_Dump.h"
 #include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
@@ -21,7 +23,9 @@ const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
                      "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
                      "       tessera-cli map PROJECT_FOLDER [--json]\n"
-                     "       tessera-cli language-template FILE\n";
+                     "       tessera-cli language-template FILE\n"
+                     "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 
 int Usage_Error()
 {
@@ -168,5 +172,9 @@ int main(int argc, char **argv)
         return Map_Command(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
+    if (command == QLatin1String("probe"))
+        return Probe_Command(args);
+    if (command == QLatin1String("serve"))
+        return Serve_Command(args);
     return Usage_Error();
 }

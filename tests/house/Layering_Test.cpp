@@ -25,7 +25,9 @@ using Table = std::map<std::string, std::set<std::string>>;
 // - the configuration's files (vocabulary, readers, writers, checks) know only the shared pieces;
 // - a page knows no other page and no shell window;
 // - the image compiler and the command line know no window and no shell;
-// - the update pieces know no page and no image.
+// - the update pieces know no page and no image;
+// - the Modbus talk (the read test and the slave stand-in) knows no window: the Modbus page shows
+//   its read test and the command line runs both.
 const Table Allowed = {
     {"platform", {}},
     {"language", {"platform"}},
@@ -33,13 +35,14 @@ const Table Allowed = {
     {"config", {"platform", "language", "common"}},
     {"pages/communication", {"platform", "language", "common", "config"}},
     {"pages/dali", {"platform", "language", "common", "config"}},
-    {"pages/modbus_tcp_master", {"platform", "language", "common", "config"}},
+    {"pages/modbus_tcp_master", {"platform", "language", "common", "config", "modbus"}},
     {"image", {"platform", "language", "common", "config"}},
     {"update", {"platform", "language", "common", "config"}},
+    {"modbus", {"platform", "language", "common", "config"}},
     {"shell", {"platform", "language", "common", "config", "pages/communication", "pages/dali",
                "pages/modbus_tcp_master", "image", "update"}},
     {"app", {"platform", "language", "common", "config", "shell"}},
-    {"cli", {"platform", "language", "common", "config", "image"}},
+    {"cli", {"platform", "language", "common", "config", "image", "modbus"}},
 };
 
 // What the tests of a folder may include beyond their folder's row: the tests of a page prove

@@ -4,6 +4,7 @@
 #include "common/Rule_Table.h"
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_Data.h"
+#include "modbus/Modbus_Read_Test.h"
 
 #include <QStringList>
 
@@ -15,6 +16,7 @@ class QWidget;
 class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
+class TFModbus_Read_Test;
 
 // "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
 // on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
@@ -35,6 +37,12 @@ public:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // Reads the selected rows of the read table (every enabled read rule when no whole row is
+    // selected) from their slaves and shows the result list; never sends a write rule.
+    void Btn_Test_ReadClick();
+    // The result list, once Test Read has opened it.
+    TFModbus_Read_Test *Read_Test_Page() const { return read_test_; }
+    Modbus_Slaves::Test_Timeouts Test_Read_Timeouts;
 
     Rule_Table &Read_Table() { return read_table_; }
     Rule_Table &Write_Table() { return write_table_; }
@@ -59,6 +67,7 @@ public:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    QPushButton *Btn_Test_Read;
 
     // "Map of the Data Areas": the rules as the tables show them now, saved or not.
     QPushButton *Btn_Map;
@@ -87,4 +96,5 @@ private:
     File_Report report_;        // what the last loading found
     QStringList losses_;        // what saving the tables as loaded would lose or change
     bool edited_ = false;       // a cell or a row changed through the views since the loading
+    TFModbus_Read_Test *read_test_ = nullptr;
 };

@@ -540,7 +540,7 @@ TEST_F(UDALI_Access_Test, Texts_That_Read_Otherwise_Are_Named_In_One_Box_When_Th
     EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
     const QStringList lines = boxes.Last().split(u'\n');
     ASSERT_EQ(lines.size(), 5) << boxes.Last().toStdString();
-    EXPECT_EQ(lines[0], state.Texts.Text(912));
+    EXPECT_EQ(lines[0], context.Texts.Text(912));
     EXPECT_EQ(lines[2], u"DALI_Access.xml, DALI_ID_DEVICE_4: \"Y\" is not \"1\": it reads as off"_s);
     EXPECT_TRUE(lines[3].startsWith(u"DALI2_Access.xml, DALI2_SetAccess_Rules row 1: Enable \"y\""_s));
     EXPECT_TRUE(lines[4].startsWith(u"DALI2_Access.xml, DALI2_SetAccess_Rules row 2: without Enable"_s));

@@ -339,6 +339,7 @@ TEST(Modbus_Page, Shows_What_The_Gateway_Does_And_Names_What_Reads_Otherwise)
     ASSERT_EQ(p.boxes.shown.size(), 1u);
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
     EXPECT_EQ(p.boxes.Last(),
+              p.context.Texts.Text(912) + u"\n\n"_s +
               u"ModbusTCPM_SetAccess.xml, Modbus_Read row 1: Enable \" Y \" reads as Y: the gateway takes the rule\n"
               "ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Enable \"yes\" reads as N: the gateway skips the rule\n"
               "ModbusTCPM_SetAccess.xml, Modbus_Write row 1: Enable \" N \" reads as N: the gateway skips the rule"_s);
