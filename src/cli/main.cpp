@@ -1,6 +1,8 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "cli/Check_Command.h"
+#include "cli/Cli_Export.h"
+#include "cli/Cli_Import.h"
 #include "cli/Cli_Probe.h"
 #include "cli/Cli_Serve.h"
 #include "image/Image_Dump.h"
@@ -24,6 +26,8 @@ const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
                      "       tessera-cli map PROJECT_FOLDER [--json]\n"
                      "       tessera-cli language-template FILE\n"
+                     "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
+                     "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
                      "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
                      "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 
@@ -172,6 +176,10 @@ int main(int argc, char **argv)
         return Map_Command(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
+    if (command == QLatin1String("export"))
+        return Export_Table_Command(args);
+    if (command == QLatin1String("import"))
+        return Import_Table_Command(args);
     if (command == QLatin1String("probe"))
         return Probe_Command(args);
     if (command == QLatin1String("serve"))

@@ -23,9 +23,6 @@ enum class Reading { Full, For_Compile };
 // that are not UTF-8 give a Not_Utf8 finding with their line; the document is read all the same.
 bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report);
 
-// The offset of the first byte that does not belong to valid UTF-8, or npos.
-std::size_t First_Bad_Utf8(std::string_view bytes);
-
 // Lines of nodes in document order: each call counts on from the last one, so a reader that asks
 // for its rows in order reads the file once.
 class Line_Counter

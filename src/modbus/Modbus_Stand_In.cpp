@@ -389,7 +389,7 @@ bool Stand_In::Answer(Client &client)
     const std::uint8_t function = query[h];
     auto word = [&](int at) { return at + 1 < length ? std::uint16_t(query[at] << 8 | query[at + 1]) : std::uint16_t(0); };
     const std::uint16_t address = word(h + 1);
-    const std::uint16_t count = word(h + 3);
+    const std::uint16_t count = word(h + 3); // for functions 5 and 6 the value written
 
     QString line = QStringLiteral("%1:%2 unit %3: %4 (%5)")
                        .arg(address_text_)
@@ -444,7 +444,7 @@ bool Stand_In::Answer(Client &client)
     line += QStringLiteral(" address %1 (%2)").arg(address).arg(Register_Number(table, address));
     if (!write || function == 15 || function == 16)
         line += QStringLiteral(" count %1").arg(count);
-    if (points < 1 || int(points) > most)
+    if (points < 1 || int(points) > most || (function == 5 && count != 0 && count != 0xFF00))
         return refuse(MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
     if (!data.Serves(table, address, points))
         return refuse(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
@@ -454,9 +454,9 @@ bool Stand_In::Answer(Client &client)
     if (write) {
         QStringList values;
         if (function == 5) {
-            values << (word(h + 3) == 0xFF00 ? QStringLiteral("1") : QStringLiteral("0"));
+            values << (count == 0xFF00 ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (function == 6) {
-            values << Hex_Value(word(h + 3));
+            values << Hex_Value(count);
         } else if (function == 15) {
             for (std::uint32_t i = 0; i < points && h + 6 + int(i / 8) < length; ++i)
                 values << QString::number(query[h + 6 + int(i / 8)] >> (i % 8) & 1);

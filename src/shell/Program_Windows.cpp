@@ -4,10 +4,10 @@
 #include "shell/Configurations.h"
 
 #include "common/Decimal_Number.h"
-#include "platform/Message_Boxes.h"
 #include "config/Configuration_Check.h"
 #include "config/Cross_Checks.h"
 #include "config/Problem_Output.h"
+#include "platform/Message_Boxes.h"
 #include "shell/Check_Windows.h"
 
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
@@ -27,13 +27,32 @@ Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &bo
 Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                                  const QString &program_folder)
     : state_(state), runner_(runner), context_(Context_Of(state, boxes, clock)),
-      main_window_(state, boxes, runner, program_folder), new_project_(context_, state, &main_window_),
-      open_conf_(context_, &main_window_), about_(context_, runner, &main_window_),
-      soft_options_(context_, state.Texts, version_checker_, runner, &main_window_),
-      boot_(context_, echo_, &main_window_),
-      par_gen_(context_, &main_window_), dali_access_(context_, &main_window_),
-      modbus_set_access_(context_, &main_window_), problems_list_(context_, &main_window_),
-      data_map_(context_, &main_window_)
+      main_window_(state, boxes, runner, program_folder),
+      new_project_([this] { return std::make_unique<TFNew_Project>(context_, state_, &main_window_); }),
+      open_conf_([this] { return std::make_unique<TFOpenConf>(context_, &main_window_); }),
+      about_([this] { return std::make_unique<TFAbout>(context_, runner_, &main_window_); }),
+      soft_options_([this] {
+          auto options =
+              std::make_unique<TFSoftOptions>(context_, state_.Texts, version_checker_, runner_, &main_window_);
+          options->Set_Change_Language([this] { main_window_.Change_Language(); });
+          return options;
+      }),
+      boot_([this] { return std::make_unique<TFBoot>(context_, echo_, &main_window_); }),
+      par_gen_([this] { return std::make_unique<TFParGen>(context_, &main_window_); }),
+      dali_access_([this] { return std::make_unique<TFDALI_Access>(context_, &main_window_); }),
+      modbus_set_access_([this] {
+          auto page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context_, &main_window_);
+          page->Open_Map = [this](const Config::Modbus_Rules_Data &rules) { Show_Rule_Dialog_Map(rules); };
+          return page;
+      }),
+      problems_list_([this] {
+          auto list = std::make_unique<TFProblems_List>(context_, &main_window_);
+          list->Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
+          list->Recheck = [this] { Fill_Problems_List(); };
+          list->Open_Map = [this] { Show_Map(); };
+          return list;
+      }),
+      data_map_([this] { return std::make_unique<TFData_Map>(context_, &main_window_); })
 {
     Wire();
 }
@@ -43,62 +62,54 @@ void Program_Windows::Wire()
     TFTesseraeFirmWare &main = main_window_;
 
     main.Set_Action(Main_Button::New, [this, &main] {
-        if (runner_.Run_Modal(new_project_) == QDialog::Accepted)
+        if (runner_.Run_Modal(new_project_.Get()) == QDialog::Accepted)
             main.Show_Begin_Lines();
     });
     main.Set_Action(Main_Button::Open, [this, &main] {
-        if (runner_.Run_Modal(open_conf_) == QDialog::Accepted) {
-            Activate_Configuration(state_, open_conf_.Name_Conf);
+        if (runner_.Run_Modal(open_conf_.Get()) == QDialog::Accepted) {
+            Activate_Configuration(state_, open_conf_.Get().Name_Conf);
             main.Show_Begin_Lines();
         }
     });
-    main.Set_Action(Main_Button::Information, [this] { runner_.Run_Modal(about_); });
+    main.Set_Action(Main_Button::Information, [this] { runner_.Run_Modal(about_.Get()); });
     main.Set_Action(Main_Button::Options, [this, &main] {
-        if (runner_.Run_Modal(soft_options_) == QDialog::Accepted)
+        if (runner_.Run_Modal(soft_options_.Get()) == QDialog::Accepted)
             main.Options_Confirmed();
     });
-    soft_options_.Set_Change_Language([&main] { main.Change_Language(); });
     // The timer's check runs on a worker; its answer comes back on the window's thread.
     main.Set_Version_Check([this, &main] {
         version_checker_.Start(&main, [&main](bool newer) { main.Show_Update_Link(newer); });
     });
-    main.Set_Action(Main_Button::Set_Communication, [this] { runner_.Run_Modal(par_gen_); });
+    main.Set_Action(Main_Button::Set_Communication, [this] { runner_.Run_Modal(par_gen_.Get()); });
 
     // Runs only after the image was compiled and written.
     main.Set_Action(Main_Button::Update_Device, [this] {
-        boot_.Form_Type = 1;
-        runner_.Run_Modal(boot_);
+        TFBoot &boot = boot_.Get();
+        boot.Form_Type = 1;
+        runner_.Run_Modal(boot);
     });
-    main.Set_Action(Main_Button::DALI_Access, [this] { runner_.Run_Modal(dali_access_); });
-    main.Set_Action(Main_Button::Set_Access, [this] { runner_.Run_Modal(modbus_set_access_); });
+    main.Set_Action(Main_Button::DALI_Access, [this] { runner_.Run_Modal(dali_access_.Get()); });
+    main.Set_Action(Main_Button::Set_Access, [this] { runner_.Run_Modal(modbus_set_access_.Get()); });
 
-    // Change_Language re-applies the dialogs' texts in this order.
-    main.Register_Dialog([this] { new_project_.Set_Lang(); });
-    main.Register_Dialog([this] { open_conf_.Set_Lang(); });
-    main.Register_Dialog([this] { soft_options_.Set_Lang(); });
-    main.Register_Dialog([this] { boot_.Set_Lang(); });
-    main.Register_Dialog([this] { par_gen_.Set_Lang(); });
-    main.Register_Dialog([this] { dali_access_.Set_Lang(); });
-    main.Register_Dialog([this] { modbus_set_access_.Set_Lang(); });
+    // Change_Language re-applies the texts of the dialogs built so far, in this order.
+    const auto retext = [&main](auto &dialog) {
+        main.Register_Dialog([&dialog] {
+            if (auto *built = dialog.If_Built())
+                built->Set_Lang();
+        });
+    };
+    retext(new_project_);
+    retext(open_conf_);
+    retext(soft_options_);
+    retext(boot_);
+    retext(par_gen_);
+    retext(dali_access_);
+    retext(modbus_set_access_);
+    retext(problems_list_);
+    retext(data_map_);
 
     main.Set_Action(Main_Button::Check, [this] { Show_Check(); });
     main.Set_Before_Compile([this] { return Check_Before_Compile(); });
-    problems_list_.Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
-    problems_list_.Recheck = [this] { Fill_Problems_List(); };
-    problems_list_.Open_Map = [this] { Show_Map(); };
-    // From the rule dialog the map shows the tables as they stand, saved or not; a read or write
-    // rule clicked there is made current in the dialog.
-    modbus_set_access_.Open_Map = [this](const Config::Modbus_Rules_Data &rules) {
-        const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
-        data_map_.Set_Areas(Map_Areas(Config::Map_Data_Areas(rules, data.DALI2), state_.Texts));
-        data_map_.Open_Target = [this](const Problem_Target &target) {
-            if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
-                modbus_set_access_.Open_At(target.Table, target.Row, target.Column);
-        };
-        runner_.Run_Modal(data_map_);
-    };
-    main.Register_Dialog([this] { problems_list_.Set_Lang(); });
-    main.Register_Dialog([this] { data_map_.Set_Lang(); });
 }
 
 namespace {
@@ -113,13 +124,13 @@ Config::Problems Check_Of(const Runtime_State &state)
 void Program_Windows::Fill_Problems_List()
 {
     const Config::Problems problems = Check_Of(state_);
-    problems_list_.Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+    Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
 }
 
 void Program_Windows::Show_Check()
 {
     Fill_Problems_List();
-    runner_.Run_Modal(problems_list_);
+    runner_.Run_Modal(Problems_List());
 }
 
 bool Program_Windows::Check_Before_Compile()
@@ -127,8 +138,8 @@ bool Program_Windows::Check_Before_Compile()
     const Config::Problems problems = Check_Of(state_);
     const Config::Severity_Counts counts = Config::Count_Problems(problems);
     if (counts.Errors > 0) {
-        problems_list_.Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
-        runner_.Run_Modal(problems_list_);
+        Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+        runner_.Run_Modal(Problems_List());
         return false;
     }
     if (counts.Warnings > 0)
@@ -140,20 +151,35 @@ bool Program_Windows::Check_Before_Compile()
 void Program_Windows::Show_Map()
 {
     const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
-    data_map_.Set_Areas(Map_Areas(Config::Map_Data_Areas(data.Modbus, data.DALI2), state_.Texts));
-    data_map_.Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
-    runner_.Run_Modal(data_map_);
+    TFData_Map &map = Data_Map();
+    map.Set_Areas(Map_Areas(Config::Map_Data_Areas(data.Modbus, data.DALI2), state_.Texts));
+    map.Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
+    runner_.Run_Modal(map);
+}
+
+void Program_Windows::Show_Rule_Dialog_Map(const Config::Modbus_Rules_Data &rules)
+{
+    const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
+    TFData_Map &map = Data_Map();
+    map.Set_Areas(Map_Areas(Config::Map_Data_Areas(rules, data.DALI2), state_.Texts));
+    // A read or write rule clicked there is made current in the dialog; the DALI page cannot open
+    // over it.
+    map.Open_Target = [this](const Problem_Target &target) {
+        if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
+            Modbus_Set_Access().Open_At(target.Table, target.Row, target.Column);
+    };
+    runner_.Run_Modal(map);
 }
 
 void Program_Windows::Open_Target(const Problem_Target &target)
 {
     Modal_Page *page = nullptr;
     if (target.File == QLatin1String("ParGen.xml"))
-        page = &par_gen_;
+        page = &Communication();
     else if (target.File == QLatin1String("DALI_Access.xml") || target.File == QLatin1String("DALI2_Access.xml"))
-        page = &dali_access_;
+        page = &DALI_Access();
     else if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
-        page = &modbus_set_access_;
+        page = &Modbus_Set_Access();
     if (!page)
         return;
     page->Open_At(target.Table, target.Row, target.Column);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -98,18 +97,39 @@ struct Include
     bool quoted;
 };
 
+// The path of an include line, "…" or <…>; false for any other line.
+bool Parse_Include(const std::string &text, std::string &included, bool &quoted)
+{
+    const auto skip_blanks = [&text](std::size_t from) { return text.find_first_not_of(" \t", from); };
+    std::size_t at = skip_blanks(0);
+    if (at == std::string::npos || text[at] != '#')
+        return false;
+    at = skip_blanks(at + 1);
+    if (at == std::string::npos || text.compare(at, 7, "include") != 0)
+        return false;
+    at = skip_blanks(at + 7);
+    if (at == std::string::npos || (text[at] != '"' && text[at] != '<'))
+        return false;
+    quoted = text[at] == '"';
+    const std::size_t end = text.find(quoted ? '"' : '>', at + 1);
+    if (end == std::string::npos)
+        return false;
+    included = text.substr(at + 1, end - at - 1);
+    return true;
+}
+
 std::vector<Include> Includes_Of(const fs::path &file)
 {
-    static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> found;
     std::ifstream in(file);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        std::smatch match;
-        if (std::regex_search(text, match, include_line))
-            found.push_back({number, text, match[2].str(), match[1].str() == "\""});
+        std::string included;
+        bool quoted = false;
+        if (Parse_Include(text, included, quoted))
+            found.push_back({number, text, included, quoted});
     }
     return found;
 }

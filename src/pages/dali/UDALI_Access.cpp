@@ -111,6 +111,7 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     Btn_Paste_Row->setText(QStringLiteral("Paste Row"));
     connect(Btn_SelectAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_SelectAllClick);
     connect(Btn_ClearAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_ClearAllClick);
+    Create_Transfer_Buttons();
 
     row_buttons_ = new Row_Buttons(Context().Clipboard, Texts(), Boxes(), this);
     row_buttons_->Add_Target(
@@ -158,6 +159,7 @@ void TFDALI_Access::Set_Lang()
     PC_DALI->setTabText(0, t[2555]);
     PC_DALI->setTabText(1, t[2556]);
     PC_DALI->setTabText(2, t[2557]);
+    Set_Transfer_Texts();
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
@@ -212,6 +214,7 @@ void TFDALI_Access::PC_DALIChange()
     Btn_Insert_Row->setVisible(!devices);
     Btn_Copy_Row->setVisible(!devices);
     Btn_Paste_Row->setVisible(!devices);
+    Place_Transfer_Buttons(devices);
     Compile_Function();
 }
 

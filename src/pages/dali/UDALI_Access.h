@@ -4,8 +4,10 @@
 #include "common/Rule_Table.h"
 #include "common/Xml_File.h"
 #include "common/File_Report.h"
+#include "common/Table_Transfer.h"
 #include "config/DALI2_Access_Data.h"
 #include "config/DALI_Access_Data.h"
+#include "config/Table_Csv.h"
 
 #include <QStringList>
 
@@ -69,6 +71,15 @@ public:
     // Some cell was edited since the dialog was loaded.
     bool Is_Change = false;
 
+    // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
+    // the preview), with the file dialogs of Transfer.
+    QPushButton *Btn_Export;
+    QPushButton *Btn_Import;
+    Table_Transfer_Hooks Transfer = Platform_Transfer_Hooks();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    Config::Csv_Table Active_Csv_Table() const;
+
     // The two files' data as OK would write them, from the tables and the files as read.
     Config::DALI_Access_Data DALI_Access_Values() const;
     Config::DALI2_Access_Data DALI2_Access_Values() const;
@@ -81,6 +92,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void Create_Transfer_Buttons();
+    void Place_Transfer_Buttons(bool devices);
+    void Set_Transfer_Texts();
+    void Put_Imported_Rows(Config::Csv_Table table, const Import_Choice &choice);
     void Show_Title_Menu(int column, const QPoint &global_position);
     void Set_All_Devices(int column, const QString &text);
     bool Confirm_Table_End(const Rule_Table &table, int used, QWidget *tab, Rule_Table_View *view);

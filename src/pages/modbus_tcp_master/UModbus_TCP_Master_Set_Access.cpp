@@ -70,7 +70,11 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Btn_CopyRow = Bar_Button(this, 244, 110);
     Btn_PasteRow = Bar_Button(this, 362, 110);
     Btn_Test_Read = Bar_Button(this, 490, 110);
-    Btn_Map = Bar_Button(this, 608, 190);
+    // Over the title panel's right end: the bar below is full.
+    Btn_Map = new QPushButton(this);
+    Btn_Map->setGeometry(Client_Width - 206, 18, 190, 28);
+    Btn_Map->setAutoDefault(false);
+    Btn_Map->raise();
     connect(Btn_Map, &QPushButton::clicked, this, [this] {
         if (Open_Map)
             Open_Map(Shown_Rules());
@@ -103,9 +107,9 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     setTabOrder(Btn_InsRow, Btn_CopyRow);
     setTabOrder(Btn_CopyRow, Btn_PasteRow);
     setTabOrder(Btn_PasteRow, Btn_Test_Read);
-    setTabOrder(Btn_Test_Read, Btn_Map);
-    setTabOrder(Btn_Map, Btn_OK);
+    setTabOrder(Btn_Test_Read, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
+    Create_Transfer_Buttons();
 
     Set_Lang();
 }
@@ -134,6 +138,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Btn_Test_Read->setText(t[970]);
     PC_Modbus->setTabText(Read_Tab, t[1106]);
     PC_Modbus->setTabText(Write_Tab, t[1107]);
+    Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
     read_model_->Titles_Changed();

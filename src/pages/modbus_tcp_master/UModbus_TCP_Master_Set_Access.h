@@ -2,8 +2,10 @@
 
 #include "common/Modal_Page.h"
 #include "common/Rule_Table.h"
+#include "common/Table_Transfer.h"
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_Data.h"
+#include "config/Table_Csv.h"
 #include "modbus/Modbus_Read_Test.h"
 
 #include <QStringList>
@@ -74,6 +76,17 @@ public:
     std::function<void(const Config::Modbus_Rules_Data &)> Open_Map;
     Config::Modbus_Rules_Data Shown_Rules() const;
 
+    // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
+    // the preview), with the file dialogs of Transfer.
+    QPushButton *Btn_Export;
+    QPushButton *Btn_Import;
+    Table_Transfer_Hooks Transfer = Platform_Transfer_Hooks();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    Config::Csv_Table Active_Csv_Table() const;
+    // Some cell or row changed since the loading (an import included).
+    bool Edited() const { return edited_; }
+
 protected:
     void FormShow() override;
     void Show_At(const QString &table, int row, const QString &column) override;
@@ -82,6 +95,9 @@ protected:
     bool Confirm_Cancel() override;
 
 private:
+    void Create_Transfer_Buttons();
+    void Set_Transfer_Texts();
+    void Put_Imported_Rows(Config::Csv_Table table, const Import_Choice &choice);
     // The questions before the file is replaced: rows below the end of content, and a file that
     // was not read whole or whose image saving would change. True when saving may go on.
     bool Confirm_Save();
