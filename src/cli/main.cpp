@@ -1,5 +1,6 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
+#include "cli/Check_Command.h"
 #include "cli/Cli_Diff.h"
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
@@ -24,6 +25,8 @@ namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
+                     "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
+                     "       tessera-cli map PROJECT_FOLDER [--json]\n"
                      "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
                      "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n"
@@ -171,6 +174,10 @@ int main(int argc, char **argv)
         return Compile(args);
     if (command == QLatin1String("dump"))
         return Dump(args);
+    if (command == QLatin1String("check"))
+        return Check_Command(args);
+    if (command == QLatin1String("map"))
+        return Map_Command(args);
     if (command == QLatin1String("diff"))
         return Run_Diff(args);
     if (command == QLatin1String("show"))

@@ -39,9 +39,29 @@ void Modal_Page::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // A window restored from the task bar gets a spontaneous show too; only a real showing
     // starts the page afresh.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        if (open_at_) {
+            open_at_ = false;
+            Show_At(open_table_, open_row_, open_column_);
+        }
+    }
 }
+
+void Modal_Page::Open_At(const QString &table, int row, const QString &column)
+{
+    // A page already open goes to the cell at once.
+    if (isVisible()) {
+        Show_At(table, row, column);
+        return;
+    }
+    open_at_ = true;
+    open_table_ = table;
+    open_row_ = row;
+    open_column_ = column;
+}
+
+void Modal_Page::Show_At(const QString &, int, const QString &) {}
 
 namespace {
 

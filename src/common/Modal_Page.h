@@ -27,6 +27,10 @@ public:
     // Cancel: closes without saving when Confirm_Cancel agrees.
     void reject() override;
 
+    // The next showing opens at this table, row (from 1) and column (the file's attribute or
+    // element name), once the page has loaded its files; a page on the screen goes there at once.
+    void Open_At(const QString &table, int row, const QString &column);
+
 protected:
     // Runs each time the page is shown.
     virtual void FormShow() {}
@@ -34,6 +38,8 @@ protected:
     virtual void Btn_OKClick() { accept(); }
     // True when the page may close without saving (the default: always).
     virtual bool Confirm_Cancel() { return true; }
+    // Makes the cell of Open_At current; a page without tables ignores it.
+    virtual void Show_At(const QString &table, int row, const QString &column);
 
     void showEvent(QShowEvent *event) override;
 
@@ -51,4 +57,8 @@ protected:
 
 private:
     Page_Context context_;
+    bool open_at_ = false;
+    QString open_table_;
+    int open_row_ = 0;
+    QString open_column_;
 };

@@ -4,6 +4,13 @@
 #include "shell/Sent_Changes.h"
 #include "shell/Configurations.h"
 
+#include "common/Decimal_Number.h"
+#include "config/Configuration_Check.h"
+#include "config/Cross_Checks.h"
+#include "config/Problem_Output.h"
+#include "platform/Message_Boxes.h"
+#include "shell/Check_Windows.h"
+
 Page_Context Program_Windows::Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock)
 {
     return Page_Context{
@@ -37,7 +44,19 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       }),
       par_gen_([this] { return std::make_unique<TFParGen>(context_, &main_window_); }),
       dali_access_([this] { return std::make_unique<TFDALI_Access>(context_, &main_window_); }),
-      modbus_set_access_([this] { return std::make_unique<TFModbus_TCP_Master_Set_Access>(context_, &main_window_); })
+      modbus_set_access_([this] {
+          auto page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context_, &main_window_);
+          page->Open_Map = [this](const Config::Modbus_Rules_Data &rules) { Show_Rule_Dialog_Map(rules); };
+          return page;
+      }),
+      problems_list_([this] {
+          auto list = std::make_unique<TFProblems_List>(context_, &main_window_);
+          list->Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
+          list->Recheck = [this] { Fill_Problems_List(); };
+          list->Open_Map = [this] { Show_Map(); };
+          return list;
+      }),
+      data_map_([this] { return std::make_unique<TFData_Map>(context_, &main_window_); })
 {
     Wire();
 }
@@ -98,4 +117,83 @@ void Program_Windows::Wire()
     retext(par_gen_);
     retext(dali_access_);
     retext(modbus_set_access_);
+    retext(problems_list_);
+    retext(data_map_);
+
+    main.Set_Action(Main_Button::Check, [this] { Show_Check(); });
+    main.Set_Before_Compile([this] { return Check_Before_Compile(); });
+}
+
+namespace {
+
+Config::Problems Check_Of(const Runtime_State &state)
+{
+    return Config::Check_Folder(state.Project_Folder, state.Texts, Get_Decimal_Separator().toLatin1());
+}
+
+} // namespace
+
+void Program_Windows::Fill_Problems_List()
+{
+    const Config::Problems problems = Check_Of(state_);
+    Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+}
+
+void Program_Windows::Show_Check()
+{
+    Fill_Problems_List();
+    runner_.Run_Modal(Problems_List());
+}
+
+bool Program_Windows::Check_Before_Compile()
+{
+    const Config::Problems problems = Check_Of(state_);
+    const Config::Severity_Counts counts = Config::Count_Problems(problems);
+    if (counts.Errors > 0) {
+        Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+        runner_.Run_Modal(Problems_List());
+        return false;
+    }
+    if (counts.Warnings > 0)
+        return context_.Boxes.Question(Config::Fill_Places(state_.Texts.Text(Config::Check_Text::Warnings_Question),
+                                                           {QString::number(counts.Warnings)}));
+    return true;
+}
+
+void Program_Windows::Show_Map()
+{
+    const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
+    TFData_Map &map = Data_Map();
+    map.Set_Areas(Map_Areas(Config::Map_Data_Areas(data.Modbus, data.DALI2), state_.Texts));
+    map.Open_Target = [this](const Problem_Target &target) { Open_Target(target); };
+    runner_.Run_Modal(map);
+}
+
+void Program_Windows::Show_Rule_Dialog_Map(const Config::Modbus_Rules_Data &rules)
+{
+    const Config::Configuration_Data data = Config::Read_Configuration(state_.Project_Folder);
+    TFData_Map &map = Data_Map();
+    map.Set_Areas(Map_Areas(Config::Map_Data_Areas(rules, data.DALI2), state_.Texts));
+    // A read or write rule clicked there is made current in the dialog; the DALI page cannot open
+    // over it.
+    map.Open_Target = [this](const Problem_Target &target) {
+        if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
+            Modbus_Set_Access().Open_At(target.Table, target.Row, target.Column);
+    };
+    runner_.Run_Modal(map);
+}
+
+void Program_Windows::Open_Target(const Problem_Target &target)
+{
+    Modal_Page *page = nullptr;
+    if (target.File == QLatin1String("ParGen.xml"))
+        page = &Communication();
+    else if (target.File == QLatin1String("DALI_Access.xml") || target.File == QLatin1String("DALI2_Access.xml"))
+        page = &DALI_Access();
+    else if (target.File == QLatin1String("ModbusTCPM_SetAccess.xml"))
+        page = &Modbus_Set_Access();
+    if (!page)
+        return;
+    page->Open_At(target.Table, target.Row, target.Column);
+    runner_.Run_Modal(*page);
 }

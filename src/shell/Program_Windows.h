@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "common/UData_Map.h"
+#include "common/UProblems_List.h"
 #include "shell/Built_On_Demand.h"
 #include "pages/communication/UParGen.h"
 #include "pages/dali/UDALI_Access.h"
@@ -47,6 +49,15 @@ public:
     TFParGen &Communication() { return par_gen_.Get(); }
     TFDALI_Access &DALI_Access() { return dali_access_.Get(); }
     TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_.Get(); }
+    TFProblems_List &Problems_List() { return problems_list_.Get(); }
+    TFData_Map &Data_Map() { return data_map_.Get(); }
+
+    // "Check": the check of the active configuration in the problems list.
+    void Show_Check();
+    // Before Step 5 compiles: errors show the list and stop; warnings ask whether to go on.
+    bool Check_Before_Compile();
+    // Opens the page that shows a problem's file at its table, row and column.
+    void Open_Target(const Problem_Target &target);
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -54,6 +65,10 @@ public:
 private:
     void Wire();
     std::unique_ptr<TFSoftOptions> Build_Soft_Options();
+    void Fill_Problems_List();
+    void Show_Map();
+    // The map of the rule dialog's tables as they stand, saved or not.
+    void Show_Rule_Dialog_Map(const Config::Modbus_Rules_Data &rules);
 
     Runtime_State &state_;
     Window_Runner &runner_;
@@ -69,4 +84,6 @@ private:
     Built_On_Demand<TFParGen> par_gen_;
     Built_On_Demand<TFDALI_Access> dali_access_;
     Built_On_Demand<TFModbus_TCP_Master_Set_Access> modbus_set_access_;
+    Built_On_Demand<TFProblems_List> problems_list_;
+    Built_On_Demand<TFData_Map> data_map_;
 };

@@ -91,6 +91,7 @@ constexpr Step_Button_Place Step_Buttons[] = {
     {Main_Button::DALI_Access, 80, 200, 21, 25},
     {Main_Button::Set_Access, 80, 244, 29, 30},
     {Main_Button::Update_Device, 80, 288, 17, 26},
+    {Main_Button::Check, 258, 288, 920, 921},
 };
 
 struct Icon_Button_Place
@@ -310,6 +311,7 @@ void TFTesseraeFirmWare::Btn_Click(Main_Button button)
     case Main_Button::DALI_Access:
     case Main_Button::Set_Access:
     case Main_Button::Update_Device:
+    case Main_Button::Check:
         break;
     }
 
@@ -325,6 +327,8 @@ void TFTesseraeFirmWare::Btn_Click(Main_Button button)
 
 void TFTesseraeFirmWare::Update_Device()
 {
+    if (before_compile_ && !before_compile_())
+        return;
     // The image is written before the update dialog opens, also when the user then cancels.
     const QString error = Compile_And_Write_Image(state_.Project_Folder);
     if (!error.isEmpty()) {

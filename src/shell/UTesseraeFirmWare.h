@@ -29,6 +29,7 @@ enum class Main_Button {
     DALI_Access,
     Set_Access,
     Update_Device,
+    Check,
 };
 
 // The main window: the steps of the product, the run-time state every dialog reads, the
@@ -50,6 +51,9 @@ public:
     // Starts the version check of Timer_Update; it reports through Show_Update_Link. Without
     // one, every tick hides the link.
     void Set_Version_Check(std::function<void()> start_check);
+    // Runs before "Update Device UDP" compiles; false stops the step (the check found errors, or
+    // the user chose not to go on).
+    void Set_Before_Compile(std::function<bool()> check) { before_compile_ = std::move(check); }
 
     void Set_Lang();
     void Change_Language();
@@ -91,8 +95,9 @@ private:
     Message_Boxes &boxes_;
     Window_Runner &runner_;
     QTimer timer_update_;
-    std::array<QPushButton *, 9> buttons_{};
-    std::array<std::function<void()>, 9> actions_;
+    std::array<QPushButton *, 10> buttons_{};
+    std::array<std::function<void()>, 10> actions_;
+    std::function<bool()> before_compile_;
     std::vector<std::function<void()>> set_lang_hooks_;
     std::function<void()> start_version_check_;
 };

@@ -14,6 +14,7 @@
 #include "Temp_Folder.h"
 #include "Test_Texts.h"
 
+#include <algorithm>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -278,9 +279,15 @@ TEST(Main_Window, Update_Device_Opens_The_Dialog_Only_When_The_Image_Was_Written
         if (c.written) {
             EXPECT_TRUE(p.boxes.Nothing_Shown());
         } else {
-            ASSERT_EQ(p.boxes.shown.size(), 1u);
-            EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
-            EXPECT_TRUE(p.boxes.Last().contains(QStringLiteral("ModbusTCPM_SetAccess.xml"))) << p.boxes.Last().toStdString();
+            // The check before the compile shows every problem in the list, not a single box.
+            EXPECT_TRUE(p.boxes.Nothing_Shown());
+            ASSERT_EQ(p.runner.Shown.size(), 1u);
+            EXPECT_EQ(p.runner.Shown[0], &p.windows->Problems_List());
+            const QList<Problem_List_Row> &rows = p.windows->Problems_List().Rows();
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const Problem_List_Row &row) {
+                return row.Severity == Problem_List_Row::Level::Error &&
+                       row.Target.File == QStringLiteral("ModbusTCPM_SetAccess.xml") && row.Target.Row == 1;
+            }));
         }
     }
 }

@@ -63,13 +63,14 @@ TEST(Update_Step, Opens_The_Update_Dialog_After_A_Written_Image_Only)
     EXPECT_TRUE(QFileInfo::exists(written.state.Image_File()));
     EXPECT_TRUE(written.boxes.Nothing_Shown());
 
-    // A rule without its Slave_ID stops the compilation: its error, and no dialog.
+    // A rule without its Slave_ID stops the compilation: the problems list, no image, no dialog.
     Update_Program failed("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row Enable=\"Y\" Mnemonic=\"x\"/>"
                           "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>");
     failed.windows->Main().Btn_Click(Main_Button::Update_Device);
-    EXPECT_TRUE(failed.runner.Shown.empty());
-    ASSERT_EQ(failed.boxes.shown.size(), 1u);
-    EXPECT_EQ(failed.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    ASSERT_EQ(failed.runner.Shown.size(), 1u);
+    EXPECT_EQ(failed.runner.Shown[0], &failed.windows->Problems_List());
+    EXPECT_FALSE(QFileInfo::exists(failed.state.Image_File()));
+    EXPECT_TRUE(failed.boxes.Nothing_Shown());
 }
 
 TEST(Update_Step, Change_Language_Reaches_The_Update_Dialog)

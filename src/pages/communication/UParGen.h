@@ -85,6 +85,7 @@ public:
 
 protected:
     void FormShow() override;
+    void Show_At(const QString &table, int row, const QString &column) override;
     void Btn_OKClick() override;
     bool Confirm_Cancel() override;
 

@@ -86,6 +86,7 @@ public:
 
 protected:
     void FormShow() override;
+    void Show_At(const QString &table, int row, const QString &column) override;
     void Btn_OKClick() override;
     bool Confirm_Cancel() override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -70,6 +70,15 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Btn_CopyRow = Bar_Button(this, 244, 110);
     Btn_PasteRow = Bar_Button(this, 362, 110);
     Btn_Test_Read = Bar_Button(this, 490, 110);
+    // Over the title panel's right end: the bar below is full.
+    Btn_Map = new QPushButton(this);
+    Btn_Map->setGeometry(Client_Width - 206, 18, 190, 28);
+    Btn_Map->setAutoDefault(false);
+    Btn_Map->raise();
+    connect(Btn_Map, &QPushButton::clicked, this, [this] {
+        if (Open_Map)
+            Open_Map(Shown_Rules());
+    });
     Btn_OK->setGeometry(Client_Width - 196, Client_Height - 38, 90, 28);
     Btn_Cancel->setGeometry(Client_Width - 98, Client_Height - 38, 90, 28);
 
@@ -121,6 +130,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     P_Title->Set_Description(t[1101]);
     Btn_OK->setText(t[1102]);
     Btn_Cancel->setText(t[1103]);
+    Btn_Map->setText(t[925]);
     Btn_DelRow->setText(t[1104]);
     Btn_InsRow->setText(t[1105]);
     Btn_CopyRow->setText(QStringLiteral("Copy Row"));

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -69,6 +71,11 @@ public:
     QPushButton *Btn_PasteRow;
     QPushButton *Btn_Test_Read;
 
+    // "Map of the Data Areas": the rules as the tables show them now, saved or not.
+    QPushButton *Btn_Map;
+    std::function<void(const Config::Modbus_Rules_Data &)> Open_Map;
+    Config::Modbus_Rules_Data Shown_Rules() const;
+
     // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
     // the preview), with the file dialogs of Transfer.
     QPushButton *Btn_Export;
@@ -82,6 +89,7 @@ public:
 
 protected:
     void FormShow() override;
+    void Show_At(const QString &table, int row, const QString &column) override;
     void Btn_OKClick() override;
     // After an edit, Cancel, Escape and the close box ask before the edits are dropped.
     bool Confirm_Cancel() override;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "config/DALI2_Access_Data.h"
+#include "config/Modbus_Rules_Data.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Which bytes of the gateway's data areas each rule fills or takes, read as the image reads the
+// rules: only the rules the image takes, each from its Position to its last data byte.
+//
+// Three areas, each checked and drawn on its own: the input area the Modbus read rules fill, the
+// output area the write rules take, and the data array the DALI-2 set access rules fill. Nothing
+// says whether the DALI-2 array is one of the Modbus areas or where the DALI device map lies, so
+// no rule of one kind is ever compared with a rule of another.
+namespace Config {
+
+enum class Area_Kind { Input, Output, DALI2 };
+constexpr std::size_t Area_Count = 3;
+
+// Positions the DALI page allows are 0..1440; a two-byte value at 1440 reaches one byte further.
+constexpr int DALI2_Positions = 1441;
+
+// One rule's bytes: First..Last, Last possibly past the area's end.
+struct Area_Span
+{
+    int Row = 0;       // the rule's row in its table, from 1 (document order)
+    int First = 0;
+    int Last = 0;
+    int Line = 0;      // the row's line in its file, 0 where unknown
+    std::string Mnemonic;
+};
+
+// Bytes two rules both fill: Spans[Earlier] and Spans[Later], by row.
+struct Area_Overlap
+{
+    std::size_t Earlier = 0;
+    std::size_t Later = 0;
+    int First = 0;
+    int Last = 0;
+};
+
+struct Data_Area
+{
+    Area_Kind Kind = Area_Kind::Input;
+    int Size = 0;
+    const char *File = "";
+    const char *Table = "";
+    const char *Position_Column = "Position";
+    std::vector<Area_Span> Spans;       // in row order
+    std::vector<Area_Overlap> Overlaps; // by the later rule's row, then the earlier's
+
+    // The spans that hold byte, in row order (for a cell's hint).
+    std::vector<std::size_t> Owners(int byte) const;
+};
+
+struct Data_Map
+{
+    std::array<Data_Area, Area_Count> Area;
+    const Data_Area &operator[](Area_Kind kind) const { return Area[static_cast<std::size_t>(kind)]; }
+};
+
+Data_Map Map_Data_Areas(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2);
+
+// The image takes a set access rule whose Enable is exactly "Y".
+bool SetAccess_Row_Taken(const SetAccess_Row &row);
+// "3", "3-4" for a byte range.
+QString Byte_Range_Text(int first, int last);
+
+} // namespace Config

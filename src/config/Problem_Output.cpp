@@ -1,0 +1,119 @@
+#include "config/Problem_Output.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <tuple>
+
+namespace Config {
+
+namespace {
+
+int File_Rank(const QString &file)
+{
+    static const char *const order[] = {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml",
+                                        "ModbusTCPM_SetAccess.xml"};
+    for (int i = 0; i < 4; ++i)
+        if (file == QLatin1String(order[i]))
+            return i;
+    return 4;
+}
+
+int Table_Rank(const QString &table)
+{
+    if (table.isEmpty())
+        return 0;
+    if (table == QLatin1String("DALI2_SetAccess_Rules") || table == QLatin1String("Modbus_Write"))
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+void Sort_Problems(Problems &problems)
+{
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) {
+        const int fa = File_Rank(a.File), fb = File_Rank(b.File);
+        if (fa != fb)
+            return fa < fb;
+        if (a.File != b.File)
+            return a.File < b.File;
+        const int ta = Table_Rank(a.Table), tb = Table_Rank(b.Table);
+        return std::tie(ta, a.Row) < std::tie(tb, b.Row);
+    });
+}
+
+const char *Severity_Word(Severity level)
+{
+    switch (level) {
+    case Severity::Error:
+        return "error";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        return "note";
+    }
+    return "error";
+}
+
+QString Problem_Line(const Problem &problem, const QString &folder)
+{
+    QString file = problem.File;
+    if (!folder.isEmpty())
+        file = folder.endsWith(u'/') ? QString(folder + file) : QString(folder + u'/' + file);
+    QString line = QStringLiteral("%1:%2:%3: %4: ")
+                       .arg(file)
+                       .arg(problem.Row)
+                       .arg(problem.Column, QLatin1String(Severity_Word(problem.Level)));
+    if (!problem.Table.isEmpty())
+        line += u'[' + problem.Table + QLatin1String("] ");
+    // One problem, one line: a message of several lines would break the form.
+    QString message = problem.Message;
+    message.replace(u'\n', u' ');
+    return line + message;
+}
+
+Severity_Counts Count_Problems(const Problems &problems)
+{
+    Severity_Counts counts;
+    for (const Problem &problem : problems) {
+        switch (problem.Level) {
+        case Severity::Error:
+            ++counts.Errors;
+            break;
+        case Severity::Warning:
+            ++counts.Warnings;
+            break;
+        case Severity::Note:
+            ++counts.Notes;
+            break;
+        }
+    }
+    return counts;
+}
+
+QJsonObject Problems_Json(const Problems &problems)
+{
+    QJsonArray list;
+    for (const Problem &problem : problems) {
+        QJsonObject item;
+        item[QLatin1String("file")] = problem.File;
+        item[QLatin1String("table")] = problem.Table;
+        item[QLatin1String("row")] = problem.Row;
+        item[QLatin1String("column")] = problem.Column;
+        item[QLatin1String("line")] = problem.Line;
+        item[QLatin1String("severity")] = QLatin1String(Severity_Word(problem.Level));
+        item[QLatin1String("text")] = problem.Text_Number;
+        item[QLatin1String("message")] = problem.Message;
+        list.append(item);
+    }
+    const Severity_Counts counts = Count_Problems(problems);
+    QJsonObject document;
+    document[QLatin1String("problems")] = list;
+    document[QLatin1String("errors")] = counts.Errors;
+    document[QLatin1String("warnings")] = counts.Warnings;
+    document[QLatin1String("notes")] = counts.Notes;
+    return document;
+}
+
+} // namespace Config

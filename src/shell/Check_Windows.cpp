@@ -1,0 +1,75 @@
+#include "shell/Check_Windows.h"
+
+#include "config/Cross_Checks.h"
+#include "config/Problem_Output.h"
+#include "language/UI_Texts.h"
+
+QList<Problem_List_Row> Problem_List_Rows(const Config::Problems &problems)
+{
+    QList<Problem_List_Row> rows;
+    rows.reserve(problems.size());
+    for (const Config::Problem &problem : problems) {
+        Problem_List_Row row;
+        switch (problem.Level) {
+        case Config::Severity::Error:
+            row.Severity = Problem_List_Row::Level::Error;
+            break;
+        case Config::Severity::Warning:
+            row.Severity = Problem_List_Row::Level::Warning;
+            break;
+        case Config::Severity::Note:
+            row.Severity = Problem_List_Row::Level::Note;
+            break;
+        }
+        QStringList place{problem.File};
+        if (!problem.Table.isEmpty())
+            place << (problem.Row > 0 ? QStringLiteral("%1 %2").arg(problem.Table).arg(problem.Row) : problem.Table);
+        else if (problem.Row > 0)
+            place << QString::number(problem.Row);
+        if (!problem.Column.isEmpty())
+            place << problem.Column;
+        row.Place = place.join(QLatin1String(", "));
+        row.Message = problem.Message;
+        row.Target = Problem_Target{problem.File, problem.Table, problem.Row, problem.Column};
+        rows << row;
+    }
+    return rows;
+}
+
+QString Problem_Summary(const Config::Problems &problems, const UI_Texts &texts)
+{
+    if (problems.isEmpty())
+        return texts.Text(Config::Check_Text::No_Problems);
+    const Config::Severity_Counts counts = Config::Count_Problems(problems);
+    return Config::Fill_Places(texts.Text(Config::Check_Text::Counts),
+                               {QString::number(counts.Errors), QString::number(counts.Warnings),
+                                QString::number(counts.Notes)});
+}
+
+QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
+{
+    // The tables' own tab captions name the areas: "Modbus Read", "Modbus Write", "Set Access".
+    const int titles[Config::Area_Count] = {1106, 1107, 2556};
+    QList<Map_Area> areas;
+    for (std::size_t a = 0; a < Config::Area_Count; ++a) {
+        const Config::Data_Area &area = map.Area[a];
+        Map_Area shown;
+        shown.Title = QStringLiteral("%1 \u2014 %2, 0-%3").arg(texts.Text(titles[a]), QLatin1String(area.File)).arg(area.Size - 1);
+        shown.Size = area.Size;
+        for (const Config::Area_Span &span : area.Spans) {
+            Map_Span cell;
+            cell.First = span.First;
+            cell.Last = span.Last;
+            cell.Hint = Config::Fill_Places(texts.Text(Config::Check_Text::Map_Cell_Hint),
+                                            {QLatin1String(area.Table), QString::number(span.Row),
+                                             Config::Byte_Range_Text(span.First, span.Last)});
+            if (!span.Mnemonic.empty())
+                cell.Hint += QStringLiteral(" \"%1\"").arg(QString::fromStdString(span.Mnemonic));
+            cell.Target = Problem_Target{QLatin1String(area.File), QLatin1String(area.Table), span.Row,
+                                         QLatin1String(area.Position_Column)};
+            shown.Spans << cell;
+        }
+        areas << shown;
+    }
+    return areas;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/UData_Map.h"
+#include "common/UProblems_List.h"
+#include "config/Config_Problem.h"
+#include "config/Data_Areas.h"
+
+#include <QList>
+#include <QString>
+
+class UI_Texts;
+
+// The check's problems and the map of the data areas as the rows the windows of common show.
+QList<Problem_List_Row> Problem_List_Rows(const Config::Problems &problems);
+// "%d errors, %d warnings, %d notes", or that there is no problem.
+QString Problem_Summary(const Config::Problems &problems, const UI_Texts &texts);
+QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts);
