@@ -1,8 +1,7 @@
-#include "common/Page_Context.h"
-#include "pages/communication/Par_Gen_File.h"
+#include "config/Par_Gen_File.h"
 #include "pages/communication/UParGen.h"
-#include "platform/Clock.h"
-#include "platform/Message_Boxes.h"
+
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,24 +17,22 @@ struct Communication_Bench
 {
     Communication_Bench()
     {
-        configuration.Project_Name = QStringLiteral("Plant A");
-        configuration.Project_Folder = project.path();
-        configuration.Set_Files();
-        Par_Gen_Values values = Par_Gen_Values::Defaults();
-        values.Set_Checked(Par_Gen::EN_GAT, true);
-        values.Set_Checked(Par_Gen::Switch_Off, true);
-        Save_Par_Gen(configuration.Files.ParGen, values);
+        Config::Par_Gen_Data values = Config::Par_Gen_Shown({});
+        values[Par_Gen::EN_GAT] = Config::Text_Cell("1");
+        values[Par_Gen::Switch_Off] = Config::Text_Cell("1");
+        Config::Save_Par_Gen(context.Configuration.Files.ParGen, values);
+    }
+
+    // The configuration is active before the page is created, as in the program.
+    static const Page_Context &Active(Test_Context &context, const QTemporaryDir &project)
+    {
+        context.Activate(project.path());
+        return context.Context;
     }
 
     QTemporaryDir project;
-    UI_Texts texts;
-    Program_Folders folders;
-    Active_Configuration configuration;
-    Stored_Options options;
-    Update_Choices update;
-    Row_Clipboard clipboard;
-    Silent_Message_Boxes boxes;
-    TFParGen page{Page_Context{texts, folders, configuration, options, update, clipboard, boxes, Default_Clock()}};
+    Test_Context context;
+    TFParGen page{Active(context, project)};
 };
 
 // Opening: the file read into the controls, the layout, the first paint.

@@ -1,12 +1,11 @@
-#include "common/Page_Context.h"
 #include "common/Rule_Table.h"
-#include "pages/dali/DALI2_Access_File.h"
-#include "pages/dali/DALI_Access_File.h"
+#include "config/DALI2_Access_File.h"
+#include "config/DALI_Access_File.h"
+#include "pages/dali/DALI_Page_Data.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
-#include "platform/Clock.h"
-#include "platform/Message_Boxes.h"
-#include "shell/Runtime_State.h"
+
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,12 +26,12 @@ struct Full_DALI_Project
 {
     Full_DALI_Project()
     {
-        state.Project_Folder = folder.path();
-        state.Set_Files();
+        context.Activate(folder.path());
+        const Active_Configuration &configuration = context.Configuration;
 
         Rule_Table devices, rules, functions;
         Init_Device_Table(devices);
-        Prepare_Device_Table(devices, state.Texts);
+        Prepare_Device_Table(devices, context.Texts);
         Init_SetAccess_Table(rules);
         Init_Functions_Table(functions);
         for (int row = 1; row <= DALI_Device_Count; ++row) {
@@ -55,11 +54,10 @@ struct Full_DALI_Project
             for (int column = 1; column <= cells.size(); ++column)
                 rules.Set_Cell(column, row, cells[column - 1]);
         }
-        Save_DALI_Access(state.Files.DALI_Access, devices);
-        Save_DALI2_Access(state.Files.DALI2_Access, rules, functions);
+        Config::Save_DALI_Access(configuration.Files.DALI_Access, DALI_Access_From(devices, {}));
+        Config::Save_DALI2_Access(configuration.Files.DALI2_Access, DALI2_Access_From(rules, functions, {}));
 
-        dialog = std::make_unique<TFDALI_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        dialog = std::make_unique<TFDALI_Access>(context.Context);
     }
 
     void Show()
@@ -74,8 +72,7 @@ struct Full_DALI_Project
     }
 
     QTemporaryDir folder;
-    Runtime_State state;
-    Silent_Message_Boxes boxes;
+    Test_Context context;
     std::unique_ptr<TFDALI_Access> dialog;
 };
 

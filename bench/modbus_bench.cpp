@@ -3,10 +3,9 @@
 #include "config/Modbus_Rules_File.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
-#include "platform/Clock.h"
 #include "platform/File_Save.h"
-#include "platform/Message_Boxes.h"
-#include "shell/Runtime_State.h"
+
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,14 +48,10 @@ struct Full_Page
 {
     Full_Page()
     {
-        state.Set_Folders(program.path());
-        state.Project_Name = QStringLiteral("Bench");
-        state.Project_Folder = Path_Join(state.Projects_Folder, state.Project_Name);
-        QDir().mkpath(state.Project_Folder);
-        state.Set_Files();
-        Save_File_Atomic(state.Files.ModbusTCPM_SetAccess, Full_Rule_File());
-        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        context.Place_Program(program.path());
+        context.Activate(Path_Join(context.Folders.Projects_Folder, QStringLiteral("Bench")), QStringLiteral("Bench"));
+        Save_File_Atomic(context.Configuration.Files.ModbusTCPM_SetAccess, Full_Rule_File());
+        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
     }
 
     void Show()
@@ -66,8 +61,7 @@ struct Full_Page
     }
 
     QTemporaryDir program;
-    Runtime_State state;
-    Silent_Message_Boxes boxes;
+    Test_Context context;
     std::unique_ptr<TFModbus_TCP_Master_Set_Access> page;
 };
 

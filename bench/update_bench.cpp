@@ -1,12 +1,9 @@
-#include "common/Active_Configuration.h"
-#include "common/Page_Context.h"
-#include "common/Row_Clipboard.h"
-#include "common/Stored_Options.h"
-#include "platform/Clock.h"
 #include "platform/Icmp_Echo.h"
-#include "platform/Message_Boxes.h"
 #include "update/Control_File.h"
 #include "update/UBoot.h"
+
+#include "Fake_Program_Starter.h"
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,23 +27,18 @@ struct Boot_Bench
 {
     Boot_Bench()
     {
-        folders.Set_Folders(program.path());
-        configuration.Project_Folder = folders.Projects_Folder + QStringLiteral("/Plant A");
-        QDir().mkpath(configuration.Project_Folder + QStringLiteral("/bin"));
-        options.Last_IP_Address = QStringLiteral("127.0.0.1");
+        context.Place_Program(program.path());
+        context.Activate(context.Folders.Projects_Folder + QStringLiteral("/Plant A"));
+        context.Options.Last_IP_Address = QStringLiteral("127.0.0.1");
     }
 
     QTemporaryDir program;
-    UI_Texts texts;
-    Program_Folders folders;
-    Active_Configuration configuration;
-    Stored_Options options;
-    Update_Choices update;
-    Row_Clipboard clipboard;
-    Silent_Message_Boxes boxes;
+    Test_Context context;
+    const Program_Folders &folders = context.Folders;
+    const Active_Configuration &configuration = context.Configuration;
     Answering_Echo echo;
-    Page_Context context{texts, folders, configuration, options, update, clipboard, boxes, Default_Clock()};
-    TFBoot page{context, echo};
+    Fake_Program_Starter starter;
+    TFBoot page{context.Context, echo, starter};
 };
 
 // Opening the dialog: its texts, the fields from the last address, the first paint.
@@ -73,8 +65,8 @@ void Control_File_Write(benchmark::State &state)
 }
 BENCHMARK(Control_File_Write)->Unit(benchmark::kMillisecond);
 
-// "Execute Update Firmware" with a gateway answering at once: two requests with their 10 ms
-// pauses, the control file, and the start of a tool that is not there (its box is silent here).
+// "Execute Update Firmware" with a gateway answering at once: two requests with their pauses (on
+// the fake clock, so only the work is timed), the control file, and a tool that ends at once.
 void Update_Click_Answered_At_Once(benchmark::State &state)
 {
     Boot_Bench bench;

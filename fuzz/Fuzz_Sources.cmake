@@ -11,11 +11,13 @@ set(TESSERA_FUZZ_SOURCES
   ${TESSERA_FUZZ_DIR}/Fuzz_IP_Address.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Xml_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Pages.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Page_OK.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Par_Gen_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_DALI_Access_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_DALI2_Access_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Modbus_Rule_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Modbus_Page_OK.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Csv.cpp
 )
 # name:function of every target.
 set(TESSERA_FUZZ_TARGETS
@@ -32,4 +34,5 @@ set(TESSERA_FUZZ_TARGETS
   dali2_access_file:Fuzz_DALI2_Access_File
   modbus_rule_file:Fuzz_Modbus_Rule_File
   modbus_page_ok:Fuzz_Modbus_Page_OK
+  csv:Fuzz_Csv
 )

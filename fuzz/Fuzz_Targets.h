@@ -20,6 +20,7 @@ void Fuzz_DALI_Access_File(const std::uint8_t *data, std::size_t size);
 void Fuzz_DALI2_Access_File(const std::uint8_t *data, std::size_t size);
 void Fuzz_Modbus_Rule_File(const std::uint8_t *data, std::size_t size);
 void Fuzz_Modbus_Page_OK(const std::uint8_t *data, std::size_t size);
+void Fuzz_Csv(const std::uint8_t *data, std::size_t size);
 
 struct Fuzz_Target
 {
@@ -41,4 +42,5 @@ inline constexpr Fuzz_Target Fuzz_Targets[] = {
     {"dali2_access_file", Fuzz_DALI2_Access_File},
     {"modbus_rule_file", Fuzz_Modbus_Rule_File},
     {"modbus_page_ok", Fuzz_Modbus_Page_OK},
+    {"csv", Fuzz_Csv},
 };

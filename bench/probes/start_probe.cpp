@@ -6,9 +6,9 @@
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
-#include <QApplication>
 #include "Probe_Exit.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     Runtime_State state;
     Silent_Message_Boxes boxes;
     Window_Runner runner;
-        Program_Windows windows(state, boxes, runner, Default_Clock(), folder);
+    Program_Windows windows(state, boxes, runner, Default_Clock(), folder);
     windows.Main().show();
     // The window is painted before a zero timer fires; the settings are not written by a probe.
     QTimer::singleShot(0, &app, [&] {

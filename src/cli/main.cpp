@@ -1,7 +1,11 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
+#include "cli/Cli_Export.h"
+#include "cli/Cli_Import.h"
+#include "cli/Cli_Probe.h"
+#include "cli/Cli_Serve.h"
 #include "image/Image_Dump.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
 #include "platform/File_Save.h"
 
@@ -18,7 +22,11 @@ namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
-                     "       tessera-cli language-template FILE\n";
+                     "       tessera-cli language-template FILE\n"
+                     "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
+                     "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
+                     "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 
 int Usage_Error()
 {
@@ -161,5 +169,13 @@ int main(int argc, char **argv)
         return Dump(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
+    if (command == QLatin1String("export"))
+        return Export_Table_Command(args);
+    if (command == QLatin1String("import"))
+        return Import_Table_Command(args);
+    if (command == QLatin1String("probe"))
+        return Probe_Command(args);
+    if (command == QLatin1String("serve"))
+        return Serve_Command(args);
     return Usage_Error();
 }

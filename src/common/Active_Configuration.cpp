@@ -42,5 +42,10 @@ Project_Files Project_Files::In(const QString &folder)
 
 QString Active_Configuration::Image_File_In(const QString &folder)
 {
-    return Path_Join(Path_Join(folder, QStringLiteral("bin")), QStringLiteral("bank.bin"));
+    return Path_Join(Bin_Folder_In(folder), QStringLiteral("bank.bin"));
+}
+
+QString Active_Configuration::Bin_Folder_In(const QString &folder)
+{
+    return Path_Join(folder, QStringLiteral("bin"));
 }

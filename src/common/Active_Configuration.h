@@ -52,6 +52,9 @@ struct Active_Configuration
     // bin/bank.bin of the active configuration.
     QString Image_File() const { return Image_File_In(Project_Folder); }
     static QString Image_File_In(const QString &folder);
+    // The configuration's bin folder, made with the configuration and again before an image is
+    // written into it.
+    static QString Bin_Folder_In(const QString &folder);
 
     bool Has_Project() const { return !Project_Folder.isEmpty(); }
 };

@@ -1,8 +1,10 @@
 #include "common/Modal_Page.h"
 
+#include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Frame.h"
 
+#include "language/UI_Texts.h"
 #include "platform/Message_Boxes.h"
 
 #include <QPushButton>
@@ -41,6 +43,20 @@ void Modal_Page::showEvent(QShowEvent *event)
         FormShow();
 }
 
+namespace {
+
+// The first few findings, one a line; the count of the others after them.
+QString First_Items(const QStringList &items)
+{
+    constexpr qsizetype Shown = 5;
+    QStringList lines = items.mid(0, Shown);
+    if (items.size() > Shown)
+        lines << QStringLiteral("(%1 more)").arg(items.size() - Shown);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 void Modal_Page::Show_File_Reports(const QList<File_Report> &reports)
 {
     QStringList errors;
@@ -50,14 +66,31 @@ void Modal_Page::Show_File_Reports(const QList<File_Report> &reports)
         for (const File_Finding &finding : report.Findings)
             (finding.What == File_Finding::Kind::Reads_Otherwise ? meanings : lost) << finding.Text;
         if (!lost.isEmpty())
-            errors << lost.join(u'\n');
+            errors << First_Items(lost);
     }
     if (errors.isEmpty() && meanings.isEmpty())
         return;
+    // Shown once the page stands on the screen, so the user sees behind the box what it is about.
     QTimer::singleShot(0, this, [this, errors, meanings] {
         for (const QString &error : errors)
             Boxes().Error(error);
         if (!meanings.isEmpty())
-            Boxes().Warning(meanings.join(u'\n'));
+            Boxes().Warning(Texts().Text(912) + QStringLiteral("\n\n") + meanings.join(u'\n'));
     });
+}
+
+bool Modal_Page::Confirm_File_Reports(const QList<File_Report> &reports)
+{
+    for (const File_Report &report : reports) {
+        if (report.Whole())
+            continue;
+        QStringList lost;
+        for (const File_Finding &finding : report.Findings)
+            if (finding.What != File_Finding::Kind::Reads_Otherwise)
+                lost << finding.Text;
+        if (!Boxes().Question(Not_Read_Whole_Question(Texts(), report.File_Name) + QStringLiteral("\n\n")
+                              + First_Items(lost)))
+            return false;
+    }
+    return true;
 }

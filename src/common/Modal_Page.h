@@ -41,6 +41,9 @@ protected:
     // inside its showing): the findings that lose or change data as error boxes, one per file,
     // and the texts that mean other than they look in one box listing the rows.
     void Show_File_Reports(const QList<File_Report> &reports);
+    // Before OK replaces files not read whole: question 904 for each, naming the first few things
+    // the save will change or lose. True when every file may be replaced.
+    bool Confirm_File_Reports(const QList<File_Report> &reports);
 
     const Page_Context &Context() const { return context_; }
     const UI_Texts &Texts() const { return context_.Texts; }

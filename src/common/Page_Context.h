@@ -10,7 +10,8 @@ class Message_Boxes;
 
 // What every page and dialog is handed when it is created: the pieces of the run-time state it
 // may read or change, the message boxes and the clock. The references live as long as the
-// program's windows.
+// program's windows. Build it by name (.Texts = ..., .Folders = ...): several pieces may be parts
+// of one object, and naming them keeps each in its place. Every dialog takes it first.
 struct Page_Context
 {
     const UI_Texts &Texts;

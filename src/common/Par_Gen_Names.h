@@ -30,7 +30,8 @@ enum Field : int {
 };
 
 inline constexpr const char *Root_Name = "Par_Gen";
-inline constexpr const char *Version_Comment = "SW_VERSION = 1.201";
+// The comment after the root element names the project version, as in every file written.
+inline constexpr const char *Version_Comment = "SW_VERSION = " TESSERA_VERSION_TEXT;
 
 inline constexpr const char *Element_Names[Field_Count] = {
     "Modbus_TCP_Master_IP1",

@@ -1,6 +1,6 @@
 #include "config/Config_Reading.h"
 
-#include "config/Config_Version.h"
+#include "config/Utf8_Check.h"
 
 #include <QFileInfo>
 
@@ -22,7 +22,7 @@ bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report)
     }
     if (xml.Encoding() == pugi::encoding_utf8) {
         const QByteArray &bytes = xml.Parsed_Bytes();
-        const std::size_t bad = First_Bad_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        const std::size_t bad = First_Invalid_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (bad != std::string_view::npos) {
             Line_Counter lines(xml);
             const int line = lines.Line_At(std::ptrdiff_t(bad));
@@ -31,57 +31,6 @@ bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report)
         }
     }
     return true;
-}
-
-std::size_t First_Bad_Utf8(std::string_view bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // Plain ASCII eight bytes at a time: the usual file holds nothing else.
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080u) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned low = 0x80, high = 0xBF; // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return i;
-        }
-        if (i + length > n)
-            return i;
-        if (p[i + 1] < low || p[i + 1] > high)
-            return i;
-        for (std::size_t k = 2; k < length; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return i;
-        i += length;
-    }
-    return std::string_view::npos;
 }
 
 Line_Counter::Line_Counter(const Xml_File &xml)

@@ -23,9 +23,6 @@ enum class Reading { Full, For_Compile };
 // that are not UTF-8 give a Not_Utf8 finding with their line; the document is read all the same.
 bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report);
 
-// The offset of the first byte that does not belong to valid UTF-8, or npos.
-std::size_t First_Bad_Utf8(std::string_view bytes);
-
 // Lines of nodes in document order: each call counts on from the last one, so a reader that asks
 // for its rows in order reads the file once.
 class Line_Counter
@@ -41,6 +38,18 @@ private:
     int line_ = 1;
     bool in_place_ = false;
 };
+
+// Exact comparison of a parser's text with a constant, inlined: the readers make thousands. It
+// stops at the first byte that differs, so it never reads past the end of either text.
+inline bool Same_Name(const char *text, const char *constant)
+{
+    for (;; ++text, ++constant) {
+        if (*text != *constant)
+            return false;
+        if (*constant == 0)
+            return true;
+    }
+}
 
 // Adds a finding to the report.
 void Add_Finding(File_Report &report, File_Finding::Kind kind, int line, const QString &table, int row,

@@ -29,15 +29,22 @@ QString Q(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Text that the rewrite would drop; blanks between elements do not count.
+bool Is_Text(const pugi::xml_node &node)
+{
+    return (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+           && (node.type() == pugi::node_cdata || !Trimmed_View(std::string_view(node.value())).empty());
+}
+
 // The attribute's place among the names, trying first the one after the last match: the pages
 // write them in order.
 template <std::size_t N>
 int Match(const char *const (&names)[N], const char *name, std::size_t next)
 {
-    if (next < N && std::strcmp(name, names[next]) == 0)
+    if (next < N && Same_Name(name, names[next]))
         return int(next);
     for (std::size_t i = 0; i < N; ++i)
-        if (i != next && std::strcmp(name, names[i]) == 0)
+        if (i != next && names[i][0] == name[0] && Same_Name(name, names[i]))
             return int(i);
     return -1;
 }
@@ -65,8 +72,12 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
         }
         row.Line = full ? lines.Line_Of(element) : 0;
         std::size_t next = 0;
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-            const int i = Match(names, a.name(), next);
+        // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
+        for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute()) {
+            const char *name = a.name();
+            if (*name == 0)
+                break;
+            const int i = Match(names, name, next);
             if (i < 0) {
                 if (full)
                     Add_Finding(report, File_Finding::Kind::Unknown_Attribute, row.Line, table, int(count),
@@ -89,8 +100,7 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
                             + QStringLiteral("the element %1 is a row like any other and is written as row")
                                   .arg(QString::fromUtf8(element.name())));
         for (pugi::xml_node inner = element.first_child(); inner; inner = inner.next_sibling()) {
-            if (inner.type() == pugi::node_element || inner.type() == pugi::node_pcdata
-                || inner.type() == pugi::node_cdata)
+            if (inner.type() == pugi::node_element || Is_Text(inner))
                 Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(inner), table, int(count), {},
                             Where_Text(File_Text(), table, int(count))
                                 + QStringLiteral("what the row holds besides its attributes is dropped on saving"));
@@ -226,7 +236,9 @@ File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_D
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child == rules || child == functions)
             continue;
-        if (child.type() == pugi::node_element || child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+        if (child.type() == pugi::node_pcdata && Trimmed_View(std::string_view(child.value())).empty())
+            continue; // blanks between the elements: the rewrite has none
+        if (child.type() == pugi::node_element || Is_Text(child))
             Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(child), {}, 0,
                         QString::fromUtf8(child.name()),
                         where + (child.type() == pugi::node_element

@@ -25,10 +25,10 @@ const QString &File_Text()
 
 int Field_Of(const char *name, int next)
 {
-    if (next < Field_Count && std::strcmp(name, Element_Names[next]) == 0)
+    if (next < Field_Count && Same_Name(name, Element_Names[next]))
         return next;
     for (int i = 0; i < Field_Count; ++i)
-        if (i != next && std::strcmp(name, Element_Names[i]) == 0)
+        if (i != next && Same_Name(name, Element_Names[i]))
             return i;
     return -1;
 }

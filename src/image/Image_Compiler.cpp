@@ -5,7 +5,6 @@
 
 #include "common/Active_Configuration.h"
 #include "common/Decimal_Number.h"
-#include "common/IP_Address.h"
 #include "common/Product_Identity.h"
 #include "config/DALI2_Access_File.h"
 #include "config/DALI2_Access_Vocabulary.h"
@@ -14,7 +13,6 @@
 #include "config/Par_Gen_File.h"
 #include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
-#include "platform/Text_Trim.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,8 +20,9 @@
 #include <algorithm>
 #include <cstring>
 
-// The file readers come first: three read through the configuration's readers and compile from
-// their data through its vocabulary; the loading, the messages and the compiler's own steps follow.
+// The readers of the DALI and communication files come first: each reads through the
+// configuration's reader of its file and compiles from the data through its vocabulary. The
+// Modbus rules have their own source; the compiler's own steps follow.
 
 namespace Image::Compiling {
 
@@ -176,73 +175,6 @@ void Compile_Run::Read_Par_Block(const QString &path, QString &error)
     if (is_on(Enable_DALI_2))
         dali_flags |= Par::DALI_Flag_Enable_DALI_2;
     par.Put_U32(Par::DALI_Flags, dali_flags);
-}
-
-// ---- loading and messages ----
-
-bool Compile_Run::Load(const QString &path, QString &error)
-{
-    file_ = QFileInfo(path).fileName();
-    switch (xml_.Load(path)) {
-    case Xml_Outcome::Missing:
-        return false;
-    case Xml_Outcome::Failed:
-        error = xml_.Error();
-        return false;
-    case Xml_Outcome::Loaded:
-        break;
-    }
-    return true;
-}
-
-pugi::xml_node Compile_Run::Load_Root(const QString &path, QString &error)
-{
-    if (!Load(path, error))
-        return {};
-    const pugi::xml_node root = xml_.First_Node();
-    if (!root)
-        error = QStringLiteral("%1: the document has no root element").arg(file_);
-    return root;
-}
-
-QString Compile_Run::Where(const char *section, int row) const
-{
-    return QStringLiteral("%1: %2 row %3: ").arg(file_, QLatin1String(section)).arg(row);
-}
-
-QString Compile_Run::Element_Missing(const char *element) const
-{
-    QString message = QStringLiteral("%1: element %2 is missing").arg(file_, QLatin1String(element));
-    // The root is the document's first node, so a comment or instruction before it hides the rest.
-    const pugi::xml_node first = xml_.First_Node();
-    if (first.type() == pugi::node_pi)
-        message += QStringLiteral(" (the document's first node is a processing instruction, not its root element)");
-    else if (first.type() == pugi::node_comment)
-        message += QStringLiteral(" (the document's first node is a comment, not its root element)");
-    return message;
-}
-
-QString Compile_Run::Missing(const char *section, int row, const char *attribute) const
-{
-    return Where(section, row) + QStringLiteral("attribute %1 is missing").arg(QLatin1String(attribute));
-}
-
-QString Compile_Run::Not_Integer(const char *section, int row, const char *attribute, const char *text) const
-{
-    return Where(section, row) +
-           QStringLiteral("attribute %1 \"%2\" is not an integer").arg(QLatin1String(attribute), QString::fromUtf8(text));
-}
-
-QString Compile_Run::Not_Address(const char *section, int row, const char *text) const
-{
-    return Where(section, row) +
-           QStringLiteral("attribute IP_Address \"%1\" is not an address of four integers from 0 to 255")
-               .arg(QString::fromUtf8(text));
-}
-
-QString Compile_Run::Too_Many(const char *what, std::size_t records) const
-{
-    return QStringLiteral("%1: more than %2 %3; the image holds %2").arg(file_).arg(records).arg(QLatin1String(what));
 }
 
 } // namespace Image::Compiling

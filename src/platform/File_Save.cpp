@@ -7,9 +7,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <QDir>
@@ -105,12 +107,35 @@ QString Save_File_Atomic(const QString &path, const QByteArray &data)
     return {};
 }
 
+QString Save_Files_Atomic(const QList<File_To_Save> &files, qsizetype *failed)
+{
+    for (const File_To_Save &file : files) {
+        const QString reason = Save_File_Atomic(file.Path, file.Data);
+        if (!reason.isEmpty()) {
+            if (failed)
+                *failed = qsizetype(&file - files.constData());
+            return reason;
+        }
+    }
+    return {};
+}
+
 QString Make_Folder_Path(const QString &folder)
 {
     return QDir().mkpath(folder) ? QString() : QStringLiteral("the folder cannot be created");
 }
 #else
-QString Save_File_Atomic(const QString &path, const QByteArray &data)
+namespace {
+
+// One file written to its temporary name, flushed and closed, waiting for its rename.
+struct Prepared_File
+{
+    QByteArray Target;
+    QByteArray Temp;
+    QByteArray Folder;
+};
+
+QString Prepare_File(const QString &path, const QByteArray &data, Prepared_File &prepared)
 {
     const QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
@@ -178,6 +203,7 @@ QString Save_File_Atomic(const QString &path, const QByteArray &data)
         bytes += written;
         left -= std::size_t(written);
     }
+    // The data reaches the disk before the rename can.
     if (::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {
@@ -185,13 +211,65 @@ QString Save_File_Atomic(const QString &path, const QByteArray &data)
         ::unlink(temp.constData());
         return Reason(error);
     }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        return Reason(error);
+    prepared = {target, temp, folder};
+    return {};
+}
+
+} // namespace
+
+QString Save_Files_Atomic(const QList<File_To_Save> &files, qsizetype *failed)
+{
+    std::vector<Prepared_File> prepared(std::size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString reason = Prepare_File(files[i].Path, files[i].Data, prepared[std::size_t(i)]);
+        if (!reason.isEmpty()) {
+            // Nothing is replaced when one file cannot be written.
+            for (qsizetype k = 0; k < i; ++k)
+                ::unlink(prepared[std::size_t(k)].Temp.constData());
+            if (failed)
+                *failed = i;
+            return reason;
+        }
     }
-    // The rename itself reaches the disk with the folder.
-    const int folder_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString failure;
+    std::vector<QByteArray> folders;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const Prepared_File &file = prepared[i];
+        if (!failure.isEmpty() || ::rename(file.Temp.constData(), file.Target.constData()) != 0) {
+            if (failure.isEmpty()) {
+                failure = Reason(errno);
+                if (failed)
+                    *failed = qsizetype(i);
+            }
+            ::unlink(file.Temp.constData());
+            continue;
+        }
+        if (std::find(folders.begin(), folders.end(), file.Folder) == folders.end())
+            folders.push_back(file.Folder);
+    }
+    // The renames reach the disk with their folder, synced once for all of them.
+    for (const QByteArray &folder : folders) {
+        const int folder_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd >= 0) {
+            ::fsync(folder_fd);
+            ::close(folder_fd);
+        }
+    }
+    return failure;
+}
+
+QString Save_File_Atomic(const QString &path, const QByteArray &data)
+{
+    Prepared_File prepared;
+    QString reason = Prepare_File(path, data, prepared);
+    if (!reason.isEmpty())
+        return reason;
+    if (::rename(prepared.Temp.constData(), prepared.Target.constData()) != 0) {
+        reason = Reason(errno);
+        ::unlink(prepared.Temp.constData());
+        return reason;
+    }
+    const int folder_fd = ::open(prepared.Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd >= 0) {
         ::fsync(folder_fd);
         ::close(folder_fd);

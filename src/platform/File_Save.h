@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
@@ -16,6 +17,17 @@ class xml_document;
 // same target that were stopped before their rename.
 // Returns an empty text on success, else the system's reason ("No space left on device").
 QString Save_File_Atomic(const QString &path, const QByteArray &data);
+
+// Several files saved as one step: each written and flushed to its temporary file first (when one
+// cannot be, none is replaced), then all renamed, then their folder synced once. An empty text on
+// success, else the system's reason, with the index of the file that failed in failed. A page saving its files on OK uses
+// this, so one OK waits for the disk once per file and once for the folder.
+struct File_To_Save
+{
+    QString Path;
+    QByteArray Data;
+};
+QString Save_Files_Atomic(const QList<File_To_Save> &files, qsizetype *failed = nullptr);
 
 // Creates the folder and the folders above it that are missing, as the system resolves the path
 // (no clean-up of ".."). Returns an empty text, else the system's reason.

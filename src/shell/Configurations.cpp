@@ -7,9 +7,9 @@
 
 namespace {
 
-Shell_Result Refused(const Runtime_State &state, int index)
+Shell_Result Refused(const UI_Texts &texts, int index)
 {
-    return {index, state.Texts.Text(index)};
+    return {index, texts.Text(index)};
 }
 
 char16_t Ascii_Lower(char16_t c)
@@ -21,21 +21,27 @@ char16_t Ascii_Lower(char16_t c)
 
 Shell_Result Create_Configuration(Runtime_State &state, const QString &name)
 {
+    return Create_Configuration(state.Texts, state, state, name);
+}
+
+Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &folders,
+                                  Active_Configuration &configuration, const QString &name)
+{
     if (name.isEmpty())
-        return Refused(state, 107);
+        return Refused(texts, 107);
     // The name becomes a folder below Projects_Folder; anything that would reach elsewhere is
     // refused like a folder that cannot be created.
     if (!Is_Plain_Name(name))
-        return Refused(state, 105);
-    const QString folder = Path_Join(state.Projects_Folder, name);
+        return Refused(texts, 105);
+    const QString folder = Path_Join(folders.Projects_Folder, name);
     if (QFileInfo(folder).isDir())
-        return Refused(state, 106);
+        return Refused(texts, 106);
     if (!QDir().mkdir(folder))
-        return Refused(state, 105);
-    QDir().mkpath(Path_Join(folder, QStringLiteral("bin")));
-    state.Project_Name = name;
-    state.Project_Folder = folder;
-    state.Set_Files();
+        return Refused(texts, 105);
+    QDir().mkpath(Active_Configuration::Bin_Folder_In(folder));
+    configuration.Project_Name = name;
+    configuration.Project_Folder = folder;
+    configuration.Set_Files();
     return {};
 }
 
@@ -49,12 +55,17 @@ QStringList List_Configurations(const QString &projects_folder)
 
 QString Active_Configuration_Name(const Runtime_State &state)
 {
-    if (state.Project_Folder.isEmpty())
+    return Active_Configuration_Name(state, state);
+}
+
+QString Active_Configuration_Name(const Program_Folders &folders, const Active_Configuration &configuration)
+{
+    if (configuration.Project_Folder.isEmpty())
         return {};
-    const QString prefix = Path_Join(state.Projects_Folder, QString());
-    if (!state.Project_Folder.startsWith(prefix))
+    const QString prefix = Path_Join(folders.Projects_Folder, QString());
+    if (!configuration.Project_Folder.startsWith(prefix))
         return {};
-    return state.Project_Folder.mid(prefix.size());
+    return configuration.Project_Folder.mid(prefix.size());
 }
 
 bool Same_Name_Ignoring_Ascii_Case(const QString &a, const QString &b)

@@ -20,6 +20,9 @@ struct Shell_Result
 // 107 empty name, 105 a name that would leave Projects_Folder, 106 the folder exists, 105 the
 // folder cannot be created. A bin sub-folder that cannot be created is not reported.
 Shell_Result Create_Configuration(Runtime_State &state, const QString &name);
+// The same with the pieces it reads and writes.
+Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &folders,
+                                  Active_Configuration &configuration, const QString &name);
 
 // The configurations under projects_folder: sub-folders that are neither hidden nor system
 // entries, in the order the file system gives them.
@@ -27,6 +30,7 @@ QStringList List_Configurations(const QString &projects_folder);
 
 // The active configuration's name as it appears in Project_Folder (empty when none is active).
 QString Active_Configuration_Name(const Runtime_State &state);
+QString Active_Configuration_Name(const Program_Folders &folders, const Active_Configuration &configuration);
 
 // ASCII letters compared without regard to case; every other character compared exactly.
 bool Same_Name_Ignoring_Ascii_Case(const QString &a, const QString &b);

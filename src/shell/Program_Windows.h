@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Page_Context.h"
+#include "shell/Built_On_Demand.h"
 #include "pages/communication/UParGen.h"
 #include "pages/dali/UDALI_Access.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
@@ -20,10 +21,13 @@ class Clock;
 class Message_Boxes;
 class Window_Runner;
 
-// Every window of the program, created once in the order the program needs, and the one place
-// where the main window's buttons are wired to the dialogs they open. The main window comes
-// first, since its start-up fills the texts that every later dialog applies while it is created.
-// Members are destroyed in reverse order, so the dialogs go before the main window.
+// Every window of the program, and the one place where the main window's buttons are wired to
+// the dialogs they open. The main window is built at start: its start-up fills the texts that
+// every dialog applies while it is built. Each dialog is built on its first showing (or when it
+// is first asked for) and then lives to the end, so the start shows the main window without
+// waiting for dialogs the user may never open. A language change re-texts the dialogs built so
+// far; a later one is built with the new texts. Members are destroyed in reverse order, so the
+// dialogs go before the main window.
 //
 // A new dialog is added here: a member, its creation, its action and its Set_Lang registration.
 class Program_Windows
@@ -33,16 +37,16 @@ public:
                     const QString &program_folder);
 
     TFTesseraeFirmWare &Main() { return main_window_; }
-    TFNew_Project &New_Project() { return new_project_; }
-    TFOpenConf &Open_Configuration() { return open_conf_; }
-    TFAbout &About() { return about_; }
-    TFSoftOptions &Soft_Options() { return soft_options_; }
+    TFNew_Project &New_Project() { return new_project_.Get(); }
+    TFOpenConf &Open_Configuration() { return open_conf_.Get(); }
+    TFAbout &About() { return about_.Get(); }
+    TFSoftOptions &Soft_Options() { return soft_options_.Get(); }
     // The version query of the timer and of the options dialog; tests point it at 127.0.0.1.
     Version_Checker &Version_Check() { return version_checker_; }
-    TFBoot &Boot() { return boot_; }
-    TFParGen &Communication() { return par_gen_; }
-    TFDALI_Access &DALI_Access() { return dali_access_; }
-    TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_; }
+    TFBoot &Boot() { return boot_.Get(); }
+    TFParGen &Communication() { return par_gen_.Get(); }
+    TFDALI_Access &DALI_Access() { return dali_access_.Get(); }
+    TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_.Get(); }
 
     // What every dialog is handed: the pieces of the state, the boxes and the clock.
     static Page_Context Context_Of(Runtime_State &state, Message_Boxes &boxes, Clock &clock);
@@ -54,14 +58,14 @@ private:
     Window_Runner &runner_;
     Page_Context context_;
     TFTesseraeFirmWare main_window_;
-    TFNew_Project new_project_;
-    TFOpenConf open_conf_;
+    Built_On_Demand<TFNew_Project> new_project_;
+    Built_On_Demand<TFOpenConf> open_conf_;
     Version_Checker version_checker_;
-    TFAbout about_;
-    TFSoftOptions soft_options_;
+    Built_On_Demand<TFAbout> about_;
+    Built_On_Demand<TFSoftOptions> soft_options_;
     System_Icmp_Echo echo_{Reachability_Check::Packet_Size};
-    TFBoot boot_;
-    TFParGen par_gen_;
-    TFDALI_Access dali_access_;
-    TFModbus_TCP_Master_Set_Access modbus_set_access_;
+    Built_On_Demand<TFBoot> boot_;
+    Built_On_Demand<TFParGen> par_gen_;
+    Built_On_Demand<TFDALI_Access> dali_access_;
+    Built_On_Demand<TFModbus_TCP_Master_Set_Access> modbus_set_access_;
 };

@@ -110,8 +110,13 @@ QString Language_Question(const UI_Texts &texts, const QString &from, const QStr
 
 void Preview_Language(Runtime_State &state, const QString &name)
 {
+    Preview_Language(state.Texts, state.Language_Folder, name);
+}
+
+void Preview_Language(UI_Texts &texts, const QString &language_folder, const QString &name)
+{
     QString loaded = name;
-    Load_Language(state.Texts, state.Language_Folder, loaded);
+    Load_Language(texts, language_folder, loaded);
 }
 
 Dependent_Controls Dependent_Controls_Of(bool internet_checked, bool update_checked)

@@ -55,6 +55,7 @@ QString Language_Question(const UI_Texts &texts, const QString &from, const QStr
 // Loads the texts of language name as if it were chosen; Language_Name keeps its value, so only
 // OK makes the choice last.
 void Preview_Language(Runtime_State &state, const QString &name);
+void Preview_Language(UI_Texts &texts, const QString &language_folder, const QString &name);
 
 // Update_CheckBox: the update box only while the internet box is checked; the manual check only
 // while the update box is enabled and checked.

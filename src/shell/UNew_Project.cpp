@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFNew_Project::TFNew_Project(Runtime_State &state, const Page_Context &context, QWidget *parent)
-    : Modal_Page(context, 331, 162, parent), state_(state)
+TFNew_Project::TFNew_Project(const Page_Context &context, Active_Configuration &configuration, QWidget *parent)
+    : Modal_Page(context, 331, 162, parent), configuration_(configuration)
 {
     L_Name = new QLabel(this);
     L_Name->setGeometry(16, 70, 299, 16);
@@ -47,7 +47,7 @@ void TFNew_Project::FormShow()
 
 void TFNew_Project::Btn_OKClick()
 {
-    const Shell_Result result = Create_Configuration(state_, E_Name->text());
+    const Shell_Result result = Create_Configuration(Texts(), Context().Folders, configuration_, E_Name->text());
     if (!result.Ok()) {
         Boxes().Error(result.Message);
         return;

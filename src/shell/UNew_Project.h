@@ -1,17 +1,17 @@
 #pragma once
 
 #include "common/Modal_Page.h"
-#include "shell/Runtime_State.h"
 
 class QLabel;
 class QLineEdit;
 
-// The new-configuration dialog: creates the folder of a named configuration and makes it active.
+// The new-configuration dialog: creates the folder of a named configuration and makes it active,
+// so it writes the active configuration, which the context only reads.
 class TFNew_Project : public Modal_Page
 {
     Q_OBJECT
 public:
-    TFNew_Project(Runtime_State &state, const Page_Context &context, QWidget *parent = nullptr);
+    TFNew_Project(const Page_Context &context, Active_Configuration &configuration, QWidget *parent = nullptr);
 
     void Set_Lang();
     // Empties the name field and gives it the focus; runs each time the dialog is shown.
@@ -23,5 +23,5 @@ public:
     QLabel *L_Name;
 
 private:
-    Runtime_State &state_;
+    Active_Configuration &configuration_;
 };

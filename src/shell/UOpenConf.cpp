@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TFOpenConf::TFOpenConf(Runtime_State &state, const Page_Context &context, QWidget *parent)
-    : Modal_Page(context, 377, 351, parent), state_(state)
+TFOpenConf::TFOpenConf(const Page_Context &context, QWidget *parent)
+    : Modal_Page(context, 377, 351, parent)
 {
     L_List = new QLabel(this);
     L_List->setGeometry(16, 70, 345, 16);
@@ -42,10 +42,10 @@ void TFOpenConf::Set_Lang()
 
 void TFOpenConf::FormShow()
 {
-    const QStringList names = List_Configurations(state_.Projects_Folder);
+    const QStringList names = List_Configurations(Context().Folders.Projects_Folder);
     LB_Conf->clear();
     LB_Conf->addItems(names);
-    const int row = Configuration_To_Select(names, Active_Configuration_Name(state_));
+    const int row = Configuration_To_Select(names, Active_Configuration_Name(Context().Folders, Context().Configuration));
     if (row >= 0) {
         LB_Conf->setCurrentRow(row);
         Name_Conf = names[row];

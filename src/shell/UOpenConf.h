@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Modal_Page.h"
-#include "shell/Runtime_State.h"
 
 class QLabel;
 class QListWidget;
@@ -12,7 +11,7 @@ class TFOpenConf : public Modal_Page
 {
     Q_OBJECT
 public:
-    TFOpenConf(Runtime_State &state, const Page_Context &context, QWidget *parent = nullptr);
+    explicit TFOpenConf(const Page_Context &context, QWidget *parent = nullptr);
 
     void Set_Lang();
     // Fills the list and selects the active configuration (else the first entry); runs each time
@@ -27,6 +26,4 @@ public:
 
 private:
     void LB_ConfChange(int row);
-
-    Runtime_State &state_;
 };

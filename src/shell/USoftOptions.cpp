@@ -23,9 +23,9 @@ constexpr int Client_Height = 373;
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(const Page_Context &context, Runtime_State &state, Version_Checker &checker,
+TFSoftOptions::TFSoftOptions(const Page_Context &context, UI_Texts &texts, Version_Checker &checker,
                              Window_Runner &runner, QWidget *parent)
-    : Modal_Page(context, Client_Width, Client_Height, parent), state_(state), checker_(checker), runner_(runner)
+    : Modal_Page(context, Client_Width, Client_Height, parent), texts_(texts), checker_(checker), runner_(runner)
 {
     PC_Options = new QTabWidget(this);
     PC_Options->setGeometry(8, 70, 493, 256);
@@ -94,7 +94,7 @@ TFSoftOptions::TFSoftOptions(const Page_Context &context, Runtime_State &state, 
     Btn_OK->setGeometry(8, 337, 90, 28);
     Btn_Cancel->setGeometry(106, 337, 90, 28);
 
-    Language_In_Use = state_.Language_Name;
+    Language_In_Use = Context().Options.Language_Name;
     PC_Options->setCurrentWidget(TS_Connection);
     Set_Lang();
 }
@@ -131,12 +131,12 @@ void TFSoftOptions::FormShow()
     ++showing_;
     checking_ = false;
     result_ = -1;
-    Language_In_Use = state_.Language_Name;
-    SL_Languages = List_Language_Files(state_.Language_Folder);
+    Language_In_Use = Context().Options.Language_Name;
+    SL_Languages = List_Language_Files(Context().Folders.Language_Folder);
     Show_Page = 1;
     Update_Lang_Page();
 
-    const Stored_Options &options = state_;
+    const Stored_Options &options = Context().Options;
     CB_Enable_Internet->setChecked(options.Enable_Internet);
     CB_Enable_Update->setChecked(options.Enable_Update);
     CB_Jump_Field_Tables->setChecked(options.Enable_Jump_Field_Tables);
@@ -150,7 +150,7 @@ void TFSoftOptions::FormShow()
 void TFSoftOptions::Update_Lang_Page()
 {
     const Language_Page page =
-        Language_Page_Of(Texts(), SL_Languages, Show_Page, state_.Language_Folder, Language_In_Use);
+        Language_Page_Of(Texts(), SL_Languages, Show_Page, Context().Folders.Language_Folder, Language_In_Use);
     L_Selected_Language->setText(page.Selected_Line);
     L_Page->setText(page.Page_Line);
     Btn_Previous->setVisible(page.Previous_Visible);
@@ -182,7 +182,7 @@ void TFSoftOptions::Choose_Language(int slot)
     if (!Boxes().Question(Language_Question(Texts(), Language_In_Use, name)))
         return;
     Language_In_Use = name;
-    Preview_Language(state_, name);
+    Preview_Language(texts_, Context().Folders.Language_Folder, name);
     // Every dialog takes the new texts, this one included.
     if (change_language_)
         change_language_();
@@ -237,6 +237,6 @@ void TFSoftOptions::Btn_OKClick()
     choices.Enable_Update = CB_Enable_Update->isChecked();
     choices.Enable_Jump_Field_Tables = CB_Jump_Field_Tables->isChecked();
     choices.Double_Click_Auto_Size = CB_Auto_Size->isChecked();
-    Store_Options(state_, Language_In_Use, choices);
+    Store_Options(Context().Options, Language_In_Use, choices);
     accept();
 }

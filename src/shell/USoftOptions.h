@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Modal_Page.h"
-#include "shell/Runtime_State.h"
 
 #include <QStringList>
 
@@ -22,7 +21,8 @@ class TFSoftOptions : public Modal_Page
 {
     Q_OBJECT
 public:
-    TFSoftOptions(const Page_Context &context, Runtime_State &state, Version_Checker &checker, Window_Runner &runner,
+    // texts: the program's table (the one context.Texts reads), which choosing a language reloads.
+    TFSoftOptions(const Page_Context &context, UI_Texts &texts, Version_Checker &checker, Window_Runner &runner,
                   QWidget *parent = nullptr);
 
     // Re-applies every dialog's texts after a language was chosen (the main window's
@@ -63,7 +63,7 @@ public:
 private:
     void Show_Result(bool newer);
 
-    Runtime_State &state_;
+    UI_Texts &texts_;
     Version_Checker &checker_;
     Window_Runner &runner_;
     std::function<void()> change_language_;

@@ -4,14 +4,12 @@
 #include "common/Title_Panel.h"
 #include "common/Window_Frame.h"
 #include "common/Window_Runner.h"
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "platform/Message_Boxes.h"
 #include "shell/Configurations.h"
 #include "shell/Maker_Web.h"
 #include "shell/Settings_File.h"
 #include "shell/Shell_Start.h"
-#include "common/Title_Panel.h"
-#include "common/Window_Frame.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "update/UBoot.h"
 
-#include "common/IP_Address.h"
+#include "common/Dotted_Address_Edit.h"
 #include "common/Title_Panel.h"
 #include "platform/Message_Boxes.h"
 #include "platform/Process.h"
@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +27,7 @@ constexpr int Buttons_Height = 40;
 constexpr int Client_Height = Buttons_Top + Buttons_Height;
 static_assert(Client_Height == 230);
 
-constexpr int Field_Lefts[4] = {35, 91, 147, 203};
+constexpr int Field_Lefts[4] = {35, 91, 147, 203}; // evenly apart
 constexpr int Field_Width = 41;
 constexpr int Field_Height = 21;
 
@@ -103,22 +102,16 @@ TFBoot::TFBoot(const Page_Context &context, Icmp_Echo &echo, Program_Starter &st
     // Created in tab order: the address, the options, the buttons.
     L_IP_Address = new QLabel(this);
     L_IP_Address->move(16, Address_Top + 4);
-    QLineEdit **fields[4] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
-    for (int k = 0; k < 4; ++k) {
-        auto *field = new QLineEdit(QStringLiteral("0"), this);
-        field->setGeometry(Field_Lefts[k], Address_Top + 23, Field_Width, Field_Height);
-        field->installEventFilter(this);
-        *fields[k] = field;
-    }
-    for (int k = 0; k < 3; ++k) {
-        L_Dot[k] = new QLabel(QStringLiteral("."), this);
-        const int gap_left = Field_Lefts[k] + Field_Width;
-        L_Dot[k]->setGeometry(gap_left, Address_Top + 23, Field_Lefts[k + 1] - gap_left, Field_Height);
-        L_Dot[k]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        QFont font = L_Dot[k]->font();
-        font.setBold(true);
-        L_Dot[k]->setFont(font);
-    }
+    E_IP_Address = new Dotted_Address_Edit(Field_Width, Field_Lefts[1] - Field_Lefts[0], Field_Height, this);
+    E_IP_Address->move(Field_Lefts[0], Address_Top + 23);
+    E_IP1 = E_IP_Address->Field(0);
+    E_IP2 = E_IP_Address->Field(1);
+    E_IP3 = E_IP_Address->Field(2);
+    E_IP4 = E_IP_Address->Field(3);
+    for (int k = 0; k < 4; ++k)
+        E_IP_Address->Field(k)->setText(QStringLiteral("0"));
+    for (int k = 0; k < 3; ++k)
+        L_Dot[std::size_t(k)] = E_IP_Address->Dot(k);
     L_IP_Address->setBuddy(E_IP1);
 
     L_Update_Options = new QLabel(this);
@@ -149,9 +142,7 @@ void TFBoot::Set_Lang()
     P_Title->Set_Description(t[803]);
     L_IP_Address->setText(t[806]);
     L_IP_Address->adjustSize();
-    const std::array<QLineEdit *, 4> fields = Fields();
-    for (int k = 0; k < 4; ++k)
-        fields[k]->setToolTip(t[821 + k]);
+    E_IP_Address->Set_Hints({t[821], t[822], t[823], t[824]});
     L_Update_Options->setText(t[814]);
     L_Update_Options->adjustSize();
     CB_Update_Options->clear();
@@ -170,13 +161,8 @@ void TFBoot::Set_Lang()
 void TFBoot::FormShow()
 {
     Set_Lang();
-    std::array<QString, 4> parts;
-    const QString &last = Context().Options.Last_IP_Address;
-    if (!last.isEmpty() && Split_IP_Address(last, parts)) {
-        const std::array<QLineEdit *, 4> fields = Fields();
-        for (int k = 0; k < 4; ++k)
-            fields[k]->setText(parts[k]);
-    }
+    // A last address that is empty or no address leaves the fields as they are.
+    E_IP_Address->Set_Address(Context().Options.Last_IP_Address);
     const int option = Context().Update.Update_Option_Index;
     if (option >= 0 && option < CB_Update_Options->count())
         CB_Update_Options->setCurrentIndex(option);
@@ -186,7 +172,7 @@ void TFBoot::FormShow()
 
 QString TFBoot::IP_Address_Text() const
 {
-    return E_IP1->text() + u'.' + E_IP2->text() + u'.' + E_IP3->text() + u'.' + E_IP4->text();
+    return E_IP_Address->Text();
 }
 
 void TFBoot::Process_Events()
@@ -230,20 +216,6 @@ bool TFBoot::eventFilter(QObject *watched, QEvent *event)
         // A close box clicked meanwhile must not close anything later either.
         event->ignore();
         return true;
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QStringLiteral(".")) {
-        const std::array<QLineEdit *, 4> fields = Fields();
-        for (int k = 0; k < 4; ++k) {
-            if (watched != fields[k])
-                continue;
-            // The dot is never typed: it moves on to the next byte, and in the last one does nothing.
-            if (k < 3) {
-                QLineEdit *next = fields[k + 1];
-                if (next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus))
-                    next->setFocus(Qt::TabFocusReason);
-            }
-            return true;
-        }
     }
     return Modal_Page::eventFilter(watched, event);
 }

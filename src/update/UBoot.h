@@ -5,6 +5,7 @@
 
 #include <array>
 
+class Dotted_Address_Edit;
 class Icmp_Echo;
 class Program_Starter;
 class QCheckBox;
@@ -41,6 +42,8 @@ public:
     QString IP_Address_Text() const;
 
     QLabel *L_IP_Address;
+    Dotted_Address_Edit *E_IP_Address;
+    // Its four fields.
     QLineEdit *E_IP1;
     QLineEdit *E_IP2;
     QLineEdit *E_IP3;
@@ -61,7 +64,6 @@ protected:
 private:
     class Busy_Scope;
 
-    std::array<QLineEdit *, 4> Fields() const { return {E_IP1, E_IP2, E_IP3, E_IP4}; }
     void Process_Events();
 
     Update_Sequence sequence_;

@@ -2,7 +2,6 @@
 #include "config/Modbus_Rules_Vocabulary.h"
 
 #include "common/Xml_File.h"
-#include "image/Image_Compiler.h"
 #include "language/UI_Texts.h"
 
 #include "Temp_Folder.h"
@@ -214,25 +213,9 @@ TEST(Modbus_Rules_Writer, Writes_What_It_Reads_Back_Whole)
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), bytes);
 }
 
-// The stops listed without the compiler are the compiler's own, first one first.
-TEST(Modbus_Compile_Stops, Are_The_Compilers_Messages)
+// Every taken rule that stops is listed, and the rules beyond the image's 1024.
+TEST(Modbus_Compile_Stops, List_Every_Rule_That_Stops)
 {
-    const QDir stops(QStringLiteral(TESSERA_TEST_DATA "/image/stop"));
-    int compared = 0;
-    for (const QString &name : stops.entryList({QStringLiteral("Modbus_*")}, QDir::Dirs)) {
-        const QString folder = stops.filePath(name);
-        Image_Compiler compiler;
-        const QString message = compiler.Compile_Image(Image_Sources::In_Folder(folder));
-        Modbus_Rules_Data data;
-        const File_Report report = Read_Modbus_Rules(folder + QStringLiteral("/ModbusTCPM_SetAccess.xml"), data);
-        const Problems problems = Modbus_Compile_Stops(data, report);
-        ASSERT_FALSE(problems.isEmpty()) << name.toStdString();
-        EXPECT_EQ(problems[0].Message, message) << name.toStdString();
-        ++compared;
-    }
-    EXPECT_GE(compared, 20);
-
-    // Every taken rule that stops is listed, and the rules beyond the image's 1024.
     Modbus_Rules_Data data;
     const QByteArray row = "<row Enable=\"Y\" IP_Address=\"10.0.0.1\" Slave_ID=\"1\" Type=\"Holding Register\" "
                            "Address=\"0\" NPoint=\"1\" PollTime=\"1\" MaxError=\"0\" Position=\"0\" Bit=\"\"/>";

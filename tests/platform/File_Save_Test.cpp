@@ -72,6 +72,36 @@ TEST(File_Save, A_Full_Disk_Names_Its_Reason_And_Keeps_The_Old_File)
     EXPECT_EQ(folder.Read(QStringLiteral("bank.bin")), "complete");
 }
 
+// Several files as one step: when one cannot be written, none is replaced and no temporary file
+// stays; otherwise all are.
+TEST(File_Save, Several_Files_Are_Replaced_All_Or_None)
+{
+    Temp_Folder folder;
+    const QString first = folder.Write(QStringLiteral("DALI_Access.xml"), "old one");
+    const QString second = folder.Write(QStringLiteral("DALI2_Access.xml"), "old two");
+    qsizetype failed = -1;
+    {
+        // The disk fills up on the second, larger file.
+        const Write_Function_Scope full([](int fd, const void *data, std::size_t size) -> std::ptrdiff_t {
+            if (size >= 100) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        });
+        EXPECT_EQ(Save_Files_Atomic({{first, "new one"}, {second, QByteArray(100, 'x')}}, &failed),
+                  QStringLiteral("No space left on device"));
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(folder.Read(QStringLiteral("DALI_Access.xml")), "old one");
+    EXPECT_EQ(folder.Read(QStringLiteral("DALI2_Access.xml")), "old two");
+    EXPECT_EQ(Entries(folder), (QStringList{QStringLiteral("DALI2_Access.xml"), QStringLiteral("DALI_Access.xml")}));
+
+    EXPECT_EQ(Save_Files_Atomic({{first, "new one"}, {second, "new two"}}), QString());
+    EXPECT_EQ(folder.Read(QStringLiteral("DALI_Access.xml")), "new one");
+    EXPECT_EQ(folder.Read(QStringLiteral("DALI2_Access.xml")), "new two");
+}
+
 TEST(File_Save, Failures_Name_The_Systems_Reason)
 {
     Temp_Folder folder;

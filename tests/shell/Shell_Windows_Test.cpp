@@ -5,7 +5,7 @@
 #include "shell/Program_Windows.h"
 #include "common/Window_Runner.h"
 
-#include "image/Update_Device.h"
+#include "image/Compile_And_Write_Image.h"
 #include "shell/Shell_Start.h"
 
 #include "Fake_Clock.h"
@@ -525,7 +525,7 @@ struct New_Dialog
         state.Set_Folders(folder.Path());
         QDir().mkdir(state.Projects_Folder);
         Mark_Texts(state.Texts);
-        dialog = std::make_unique<TFNew_Project>(state, Program_Windows::Context_Of(state, boxes, clock));
+        dialog = std::make_unique<TFNew_Project>(Program_Windows::Context_Of(state, boxes, clock), state);
     }
     Temp_Folder folder;
     Runtime_State state;
@@ -629,7 +629,7 @@ struct Open_Dialog
         for (const char *name : folders)
             QDir().mkdir(Path_Join(state.Projects_Folder, QString::fromLatin1(name)));
         Mark_Texts(state.Texts);
-        dialog = std::make_unique<TFOpenConf>(state, Program_Windows::Context_Of(state, boxes, clock));
+        dialog = std::make_unique<TFOpenConf>(Program_Windows::Context_Of(state, boxes, clock));
         dialog->Set_Lang();
     }
     QString Selected() const
@@ -715,21 +715,34 @@ TEST(Open_Configuration_Dialog, Restoring_The_Window_Keeps_The_Chosen_Entry)
     d.dialog->hide();
 }
 
-TEST(Main_Window, DALI_Access_Step_Runs_The_DALI_Dialog_In_The_Current_Language)
+TEST(Main_Window, Each_Page_Step_Runs_Its_Page_In_The_Current_Language)
 {
     Program p(Settings_Naming("Plant A"));
     QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/Plant A")));
     p.Start();
-    QDialog *shown = nullptr;
-    p.runner.Answer = [&](QDialog &dialog) {
-        shown = &dialog;
-        return int(QDialog::Rejected);
+    const struct Step
+    {
+        Main_Button button;
+        int title; // the text of the page's window title
+        QDialog *page;
+    } steps[] = {
+        {Main_Button::Set_Communication, 400, &p.windows->Communication()},
+        {Main_Button::DALI_Access, 600, &p.windows->DALI_Access()},
+        {Main_Button::Set_Access, 1100, &p.windows->Modbus_Set_Access()},
     };
-    p.state.Texts.Set(600, QStringLiteral("DALI Zugriff"));
-    p.window->Change_Language();
-    p.window->Btn_Click(Main_Button::DALI_Access);
-    EXPECT_EQ(shown, &p.windows->DALI_Access());
-    EXPECT_EQ(p.windows->DALI_Access().windowTitle(), QStringLiteral("DALI Zugriff"));
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.title);
+        QDialog *shown = nullptr;
+        p.runner.Answer = [&](QDialog &dialog) {
+            shown = &dialog;
+            return int(QDialog::Rejected);
+        };
+        p.state.Texts.Set(step.title, QStringLiteral("Neu %1").arg(step.title));
+        p.window->Change_Language();
+        p.window->Btn_Click(step.button);
+        EXPECT_EQ(shown, step.page);
+        EXPECT_EQ(step.page->windowTitle(), QStringLiteral("Neu %1").arg(step.title));
+    }
     EXPECT_TRUE(p.boxes.Nothing_Shown());
 }
 

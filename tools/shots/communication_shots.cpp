@@ -1,7 +1,7 @@
 #include "Shots.h"
 
 #include "common/Page_Context.h"
-#include "pages/communication/Par_Gen_File.h"
+#include "config/Par_Gen_File.h"
 #include "pages/communication/UParGen.h"
 #include "platform/Clock.h"
 #include "platform/Message_Boxes.h"
@@ -26,16 +26,25 @@ void Render_Communication(const QString &out)
     Silent_Message_Boxes boxes;
 
     // A configuration with the gateway and the DALI time-out switched on.
-    Par_Gen_Values values = Par_Gen_Values::Defaults();
-    values[Par_Gen::IP3] = QStringLiteral("2");
-    values[Par_Gen::IP4] = QStringLiteral("205");
-    values[Par_Gen::GAT3] = QStringLiteral("2");
-    values.Set_Checked(Par_Gen::EN_GAT, true);
-    values.Set_Checked(Par_Gen::Switch_Off, true);
-    values[Par_Gen::DALI_TimeOut] = QStringLiteral("30000");
-    Save_Par_Gen(configuration.Files.ParGen, values);
+    Config::Par_Gen_Data values = Config::Par_Gen_Shown({});
+    values[Par_Gen::IP3] = Config::Text_Cell("2");
+    values[Par_Gen::IP4] = Config::Text_Cell("205");
+    values[Par_Gen::GAT3] = Config::Text_Cell("2");
+    values[Par_Gen::EN_GAT] = Config::Text_Cell("1");
+    values[Par_Gen::Switch_Off] = Config::Text_Cell("1");
+    values[Par_Gen::DALI_TimeOut] = Config::Text_Cell("30000");
+    Config::Save_Par_Gen(configuration.Files.ParGen, values);
 
-    TFParGen page(Page_Context{texts, folders, configuration, options, update, clipboard, boxes, Default_Clock()});
+    TFParGen page(Page_Context{
+        .Texts = texts,
+        .Folders = folders,
+        .Configuration = configuration,
+        .Options = options,
+        .Update = update,
+        .Clipboard = clipboard,
+        .Boxes = boxes,
+        .Clock_Source = Default_Clock(),
+    });
     Save_Shot(page, out, QStringLiteral("communication_open"));
     page.Btn_GB_Modbus_TCP_Master_Collapse->click();
     page.Btn_GB_DALI_Collapse->click();

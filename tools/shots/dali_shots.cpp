@@ -4,6 +4,7 @@
 #include "pages/dali/UDALI_Access.h"
 #include "platform/Clock.h"
 #include "platform/Message_Boxes.h"
+#include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ void Render_DALI_Access(const QString &out)
     state.Project_Folder = project.path();
     state.Set_Files();
     Silent_Message_Boxes boxes;
-    TFDALI_Access dialog(Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+    TFDALI_Access dialog(Program_Windows::Context_Of(state, boxes, Default_Clock()));
     dialog.show();
     QApplication::processEvents();
 

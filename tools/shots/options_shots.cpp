@@ -60,7 +60,7 @@ void Render_Options(const QString &out)
     Program_Windows windows(state, boxes, runner, Default_Clock(), program.path());
     Newer_Version_Client client;
     Version_Checker checker(&client);
-    TFSoftOptions options(Program_Windows::Context_Of(state, boxes, Default_Clock()), state, checker, runner,
+    TFSoftOptions options(Program_Windows::Context_Of(state, boxes, Default_Clock()), state.Texts, checker, runner,
                           &windows.Main());
     options.Set_Change_Language([&] {
         windows.Main().Change_Language();

@@ -1,15 +1,17 @@
 #include "pages/communication/UParGen.h"
 
+#include "common/Dotted_Address_Edit.h"
 #include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
-#include "pages/communication/Par_Gen_Checks.h"
+#include "config/Par_Gen_File.h"
+#include "config/Par_Gen_Vocabulary.h"
+#include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,20 +80,16 @@ TFParGen::TFParGen(const Page_Context &context, QWidget *parent)
     GB_Modbus_TCP_Master = New_Group(0, &GB_Modbus_TCP_Master_Visible, Btn_GB_Modbus_TCP_Master_Collapse,
                                      Btn_GB_Modbus_TCP_Master_Expande);
     QGroupBox *m = GB_Modbus_TCP_Master;
-    const int byte_lefts[4] = {16, 82, 148, 214};
+    // Fields 60 wide at lefts 16, 82, 148 and 214; the dot moves on from one address to the next.
     const auto byte_row = [&](int top, int first_field) {
-        std::array<QLineEdit *, 4> row{};
-        for (int i = 0; i < 4; ++i) {
-            row[i] = New_Edit(m, byte_lefts[i], top, 60);
-            byte_fields_[std::size_t(first_field + i)] = row[i];
-            if (i < 3) {
-                QLabel *dot = New_Label(m, byte_lefts[i] + 61, top + 3);
-                dot->setText(QStringLiteral("."));
-                dot->resize(5, 13);
-                dots_.push_back(dot);
-            }
-        }
-        return row;
+        auto *address = new Dotted_Address_Edit(60, 66, Edit_Height, m);
+        address->move(16, top);
+        if (!addresses_.empty())
+            addresses_.back()->Set_Next(address);
+        addresses_.push_back(address);
+        for (int i = 0; i < 4; ++i)
+            byte_fields_[std::size_t(first_field + i)] = address->Field(i);
+        return address->Fields();
     };
     L_IP_Modbus_TCP_Master = New_Label(m, 16, 24);
     auto ip = byte_row(43, 0);
@@ -151,8 +149,6 @@ TFParGen::TFParGen(const Page_Context &context, QWidget *parent)
         else if (auto *check = qobject_cast<QCheckBox *>(control))
             connect(check, &QCheckBox::toggled, this, [this] { Is_Change = true; });
     }
-    for (QLineEdit *field : byte_fields_)
-        field->installEventFilter(this);
 
     for (Group &group : groups_) {
         for (QWidget *child : group.Box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -264,10 +260,10 @@ void TFParGen::Set_Lang()
     L_SM_Modbus_TCP_Master->setText(t[560]);
     CB_En_GAT_Modbus_TCP_Master->setText(t[561]);
     CB_En_GAT_Modbus_TCP_Master->setToolTip(t[435]);
-    for (int i = 0; i < 4; ++i) {
-        byte_fields_[std::size_t(i)]->setToolTip(t[427 + i]);
-        byte_fields_[std::size_t(4 + i)]->setToolTip(t[431 + i]);
-        byte_fields_[std::size_t(8 + i)]->setToolTip(t[436 + i]);
+    const int first_hints[3] = {427, 431, 436};
+    for (std::size_t k = 0; k < addresses_.size(); ++k) {
+        const int h = first_hints[k];
+        addresses_[k]->Set_Hints({t[h], t[h + 1], t[h + 2], t[h + 3]});
     }
     L_IP_Modbus_TCP_Master->setToolTip(t[427]);
     L_SM_Modbus_TCP_Master->setToolTip(t[431]);
@@ -299,43 +295,46 @@ void TFParGen::Set_Lang()
         label->adjustSize();
 }
 
-Par_Gen_Values TFParGen::Values() const
+Config::Par_Gen_Data TFParGen::Values() const
 {
-    Par_Gen_Values values;
+    Config::Par_Gen_Data values;
     for (int i = 0; i < Field_Count; ++i) {
-        if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)]))
-            values.Set_Checked(Field(i), check->isChecked());
-        else
-            values.Value[std::size_t(i)] = static_cast<const QLineEdit *>(controls_[std::size_t(i)])->text();
+        const Config::Text_Cell &shown = shown_.Value[std::size_t(i)];
+        Config::Text_Cell &value = values.Value[std::size_t(i)];
+        if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)])) {
+            const bool was_checked = shown.Text == Config::Par_Gen_Words::On_Text;
+            value = check->isChecked() == was_checked
+                        ? shown
+                        : Config::Text_Cell(std::string(check->isChecked() ? Config::Par_Gen_Words::On_Text
+                                                                           : Config::Par_Gen_Words::Off_Text));
+        } else {
+            const std::string text = static_cast<const QLineEdit *>(controls_[std::size_t(i)])->text().toStdString();
+            value = text == shown.Text ? shown : Config::Text_Cell(text);
+        }
     }
     return values;
 }
 
-void TFParGen::Show_Values(const Par_Gen_Values &values)
+void TFParGen::Show_Values(const Config::Par_Gen_Data &values)
 {
+    shown_ = Config::Par_Gen_Shown(values);
     for (int i = 0; i < Field_Count; ++i) {
+        const std::string &text = shown_.Value[std::size_t(i)].Text;
         if (auto *check = qobject_cast<QCheckBox *>(controls_[std::size_t(i)]))
-            check->setChecked(values.Checked(Field(i)));
+            check->setChecked(text == Config::Par_Gen_Words::On_Text);
         else
-            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(values.Value[std::size_t(i)]);
+            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(QString::fromStdString(text));
     }
 }
 
 void TFParGen::FormShow()
 {
-    const Par_Gen_Read read = Read_Par_Gen(xml_, Context().Configuration.Files.ParGen);
-    file_whole_ = read.Whole();
-    Show_Values(read.Values);
+    report_ = Config::Read_Par_Gen(xml_, Context().Configuration.Files.ParGen, read_);
+    Show_Values(read_);
     Is_Change = false;
     Move_GroupBoxs();
     Keep_Top_On_Screen();
-    if (!read.Whole()) {
-        // Shown once the page is up, so the user sees the defaults it fell back to behind the box.
-        QTimer::singleShot(0, this, [this, error = read.Error] {
-            if (isVisible())
-                Boxes().Error(error);
-        });
-    }
+    Show_File_Reports({report_});
 }
 
 void TFParGen::Keep_Top_On_Screen()
@@ -350,14 +349,19 @@ void TFParGen::Keep_Top_On_Screen()
 
 bool TFParGen::Controllo_Dati()
 {
-    const Par_Gen_Check check = ::Controllo_Dati(Values(), Texts());
-    if (check.Passed())
+    const Config::Problems problems = Config::Check_Par_Gen(Values(), Texts());
+    if (problems.isEmpty())
         return true;
-    Boxes().Error(check.Text);
-    if (QWidget *control = controls_[std::size_t(check.Field)]; control->isVisible()) {
-        control->setFocus();
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
-            edit->selectAll();
+    const Config::Problem &first = problems.front();
+    Boxes().Error(first.Message);
+    for (int i = 0; i < Field_Count; ++i) {
+        if (first.Column != QLatin1String(Element_Names[i]))
+            continue;
+        if (QWidget *control = controls_[std::size_t(i)]; control->isVisible()) {
+            control->setFocus();
+            if (auto *edit = qobject_cast<QLineEdit *>(control))
+                edit->selectAll();
+        }
     }
     return false;
 }
@@ -367,38 +371,19 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     const QString path = Context().Configuration.Files.ParGen;
-    // A file that could not be read is replaced only when the user agrees.
-    if (!file_whole_ && !Boxes().Question(Not_Read_Whole_Question(Texts(), QFileInfo(path).fileName())))
+    // A file that was not read whole is replaced only when the user agrees.
+    if (!Confirm_File_Reports({report_}))
         return;
-    const QString reason = Save_Par_Gen(path, Values());
+    const QString reason = Save_Files_Atomic({{path, Config::Par_Gen_Bytes(Values())}});
     if (!reason.isEmpty()) {
         Boxes().Error(Cannot_Write_Text(path, reason));
         return;
     }
-    file_whole_ = true;
+    report_ = File_Report{report_.File_Name, Xml_Outcome::Loaded, {}};
     accept();
 }
 
 bool TFParGen::Confirm_Cancel()
 {
     return !Is_Change || Boxes().Question(Texts()[424]);
-}
-
-bool TFParGen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QLatin1String(".")) {
-        for (std::size_t i = 0; i < byte_fields_.size(); ++i) {
-            if (watched != byte_fields_[i])
-                continue;
-            // The dot is never typed into a byte: it moves on to the next one, and in the last
-            // byte it is only swallowed.
-            if (i + 1 < byte_fields_.size()) {
-                QLineEdit *next = byte_fields_[i + 1];
-                if (next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus))
-                    next->setFocus(Qt::TabFocusReason);
-            }
-            return true;
-        }
-    }
-    return Modal_Page::eventFilter(watched, event);
 }

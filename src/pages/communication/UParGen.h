@@ -2,11 +2,14 @@
 
 #include "common/Modal_Page.h"
 #include "common/Xml_File.h"
-#include "pages/communication/Par_Gen_File.h"
+#include "common/File_Report.h"
+#include "common/Par_Gen_Names.h"
+#include "config/Par_Gen_Data.h"
 
 #include <array>
 #include <vector>
 
+class Dotted_Address_Edit;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -28,9 +31,11 @@ public:
     // Runs the checks and shows the first failure; true when all pass.
     bool Controllo_Dati();
 
-    // The values as the controls hold them, and the other way round.
-    Par_Gen_Values Values() const;
-    void Show_Values(const Par_Gen_Values &values);
+    // The values as the controls hold them: a value the user left as it was shown keeps the
+    // file's own text; and the other way round, each value as the image reads it (a box is
+    // checked only by "1").
+    Config::Par_Gen_Data Values() const;
+    void Show_Values(const Config::Par_Gen_Data &values);
     // The control that shows one value: a QLineEdit or a QCheckBox.
     QWidget *Control(Par_Gen::Field field) const { return controls_[field]; }
 
@@ -82,7 +87,6 @@ protected:
     void FormShow() override;
     void Btn_OKClick() override;
     bool Confirm_Cancel() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Group
@@ -103,7 +107,9 @@ private:
     std::array<Group, 2> groups_{};
     std::array<QWidget *, Par_Gen::Field_Count> controls_{};
     std::array<QLineEdit *, 12> byte_fields_{}; // IP1 .. GAT4, the order the dot key moves in
-    std::vector<QLabel *> dots_;
+    std::vector<Dotted_Address_Edit *> addresses_; // address, mask, gateway
     Xml_File xml_;
-    bool file_whole_ = true; // false after a file that could not be read
+    Config::Par_Gen_Data read_;  // the file as read, absent values absent
+    Config::Par_Gen_Data shown_; // what the page showed of it
+    File_Report report_;
 };

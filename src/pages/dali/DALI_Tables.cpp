@@ -1,37 +1,28 @@
 #include "pages/dali/DALI_Tables.h"
 
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/DALI_Access_Vocabulary.h"
 #include "language/UI_Texts.h"
+
+namespace DALI2 = Config::DALI2;
 
 namespace {
 
-QStringList From_Latin1(std::initializer_list<const char *> texts)
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+template <typename List, typename Text_Of>
+QStringList List_Of(const List &entries, Text_Of text_of)
 {
     QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const char *text : texts)
-        list << QString::fromLatin1(text);
+    for (const auto &entry : entries)
+        list << Q(text_of(entry));
     return list;
 }
 
-const QStringList &Button_Events()
-{
-    static const QStringList list = From_Latin1({"Button Released", "Button Pressed", "Short Press", "Double Press",
-                                                 "Long Press Start", "Long Press Repeat", "Long Press Stop",
-                                                 "Button Free", "Button Stuck"});
-    return list;
-}
-
-const QStringList &NAND_Events()
-{
-    static const QStringList list = From_Latin1({"No Movement", "Vacant", "Presence Sensor"});
-    return list;
-}
-
-const QStringList &AND_Events()
-{
-    static const QStringList list = From_Latin1({"Movement", "Still Vacant", "Occupied", "Still Occupied", "Movement Sensor"});
-    return list;
-}
+const auto Plain = [](std::string_view text) { return text; };
 
 struct Column_Design
 {
@@ -83,6 +74,8 @@ const Column_Design Rule_Design[Rule_Col::Count] = {
     {2509, 2523, 70, Cell_Editor::Text, 0xFCD6F4},
     {2558, 2559, 70, Cell_Editor::List, 0xFCD6F4},
     {2514, 2528, 130, Cell_Editor::Text, 0xFFFFFF},
+    {2502, 0, 0, Cell_Editor::Text, No_Colour}, // Event, hidden
+    {2500, 0, 0, Cell_Editor::Text, No_Colour}, // Origin, hidden
 };
 
 const Column_Design Function_Design[Function_Col::Count] = {
@@ -94,6 +87,7 @@ const Column_Design Function_Design[Function_Col::Count] = {
     {2561, 2563, 140, Cell_Editor::Text, 0xFFFFA8},
     {2543, 2548, 140, Cell_Editor::Text, 0xFFD8B0},
     {2544, 2549, 200, Cell_Editor::Text, No_Colour},
+    {2539, 0, 0, Cell_Editor::Text, No_Colour}, // Origin, hidden
 };
 
 // Every cell back to a plain editable cell, then column 0 numbered.
@@ -107,61 +101,49 @@ void Reset_Rows(Rule_Table &table, int rows)
 
 const QStringList &DevSen_List()
 {
-    static const QStringList list = From_Latin1({"Device", "Sensor"});
+    static const QStringList list = List_Of(std::initializer_list<std::string_view>{DALI2::Device_Text, DALI2::Sensor_Text}, Plain);
     return list;
 }
 
 const QStringList &DevType_List()
 {
-    static const QStringList list =
-        From_Latin1({"Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp", "Dimmer",
-                     "Converter", "Led Lamp", "Actuator On Off", "Color Control", "Sequencer"});
+    static const QStringList list = List_Of(DALI2::Device_Types, Plain);
     return list;
 }
 
 const QStringList &SenType_List()
 {
-    static const QStringList list = From_Latin1({"Generic Input", "Push Button", "Absolute Input", "Occupancy Sensor",
-                                                 "Light Sensor", "Color Sensor", "Relative Input"});
+    static const QStringList list = List_Of(DALI2::Sensor_Types, Plain);
     return list;
 }
 
 const QStringList &NumBytes_List()
 {
-    static const QStringList list = From_Latin1({"1", "2"});
+    static const QStringList list = List_Of(DALI2::Num_Bytes, Plain);
     return list;
 }
 
 const QStringList &Recall_Level_List()
 {
-    static const QStringList list =
-        From_Latin1({"None", "Recall Min-Max Level for Switch", "Recall Old Value Level for Switch"});
+    static const QStringList list = List_Of(Config::DALI::Recall_Levels, [](const Config::DALI::Recall_Level &level) { return level.Text; });
     return list;
 }
 
 const QStringList &Function_List()
 {
-    static const QStringList list =
-        From_Latin1({"Function Null", "Multiplication", "Division", "Addition", "Subtraction", "Set Out", "Dim Up",
-                     "Dim Down", "Toggle", "Ramp Start", "Ramp Stop"});
+    static const QStringList list = List_Of(DALI2::Functions, [](const DALI2::Coded_Text &entry) { return entry.Text; });
     return list;
 }
 
 const QStringList &Condition_List()
 {
-    static const QStringList list =
-        From_Latin1({"No Condition", "When Equal to Value", "When Lower to Value", "When Greater to Value",
-                     "AND Logic with Value", "OR Logic with Value", "XOR Logic with Value", "NAND Logic with Value",
-                     "NOR Logic with Value"});
+    static const QStringList list = List_Of(DALI2::Conditions, [](const DALI2::Coded_Text &entry) { return entry.Text; });
     return list;
 }
 
 const QStringList &Event_List()
 {
-    static const QStringList list =
-        From_Latin1({"Button Released", "Button Pressed", "Short Press", "Double Press", "Long Press Start",
-                     "Long Press Repeat", "Long Press Stop", "Button Free", "Button Stuck", "No Movement", "Movement",
-                     "Vacant", "Still Vacant", "Occupied", "Still Occupied", "Presence Sensor", "Movement Sensor"});
+    static const QStringList list = List_Of(DALI2::Events, [](const DALI2::Event_Entry &entry) { return entry.Text; });
     return list;
 }
 
@@ -169,11 +151,8 @@ const QStringList &Channel_List()
 {
     static const QStringList list = [] {
         QStringList out;
-        for (int channel = 0; channel < 64; ++channel)
-            out << QStringLiteral("DALI Channel %1").arg(channel);
-        for (int group = 1; group <= 16; ++group)
-            out << QStringLiteral("DALI Group %1").arg(group);
-        out << QStringLiteral("DALI Broadcast");
+        for (int code = 0; code < DALI2::Target_Count; ++code)
+            out << QString::fromStdString(DALI2::Target_Text(code));
         return out;
     }();
     return list;
@@ -189,28 +168,14 @@ QString Check_ReCall_Level(const QString &text)
 
 Event_Group Group_Of_Event(QStringView event)
 {
-    if (Button_Events().contains(event))
-        return Event_Group::Button;
-    if (NAND_Events().contains(event))
-        return Event_Group::NAND;
-    if (AND_Events().contains(event))
-        return Event_Group::AND;
-    return Event_Group::Value;
+    const QByteArray bytes = event.toUtf8();
+    const DALI2::Event_Entry *entry = DALI2::Event_Of(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return entry ? entry->Group : Event_Group::Value;
 }
 
-QString Required_Condition(Event_Group group)
+QString Required_Condition_Text(Event_Group group)
 {
-    switch (group) {
-    case Event_Group::Button:
-        return QStringLiteral("When Equal to Value");
-    case Event_Group::NAND:
-        return QStringLiteral("NAND Logic with Value");
-    case Event_Group::AND:
-        return QStringLiteral("AND Logic with Value");
-    case Event_Group::Value:
-        break;
-    }
-    return {};
+    return Q(DALI2::Required_Condition(group));
 }
 
 void Init_Device_Table(Rule_Table &devices)
@@ -225,6 +190,8 @@ void Init_SetAccess_Table(Rule_Table &rules)
 {
     rules.Resize(Rule_Col::Count, SetAccess_Rule_Rows);
     Apply_Design(rules, Rule_Design, Rule_Col::Count);
+    rules.Set_Column_Hidden(Rule_Col::Event, true);
+    rules.Set_Column_Hidden(Rule_Col::Origin, true);
     rules.Column(Rule_Col::Dev_Sen).Entries = DevSen_List();
     rules.Column(Rule_Col::Num_Bytes).Entries = NumBytes_List();
     Prepare_SetAccess_Table(rules);
@@ -234,6 +201,7 @@ void Init_Functions_Table(Rule_Table &functions)
 {
     functions.Resize(Function_Col::Count, Function_Rule_Rows);
     Apply_Design(functions, Function_Design, Function_Col::Count);
+    functions.Set_Column_Hidden(Function_Col::Origin, true);
     functions.Column(Function_Col::Function).Entries = Function_List();
     functions.Column(Function_Col::Condition).Entries = Condition_List();
     functions.Column(Function_Col::Event_Value).Entries = Event_List();

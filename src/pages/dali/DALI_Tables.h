@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Rule_Table.h"
+#include "config/DALI2_Access_Vocabulary.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,17 +37,30 @@ enum : int {
     Position,
     Num_Bytes,
     Mnemonic,
+    Event,  // hidden: the page offers no events, but keeps a rule's own
+    Origin, // hidden: the row's number in the file it was read from, empty for a new row
     Count
 };
 } // namespace Rule_Col
 
 // Function is the key column.
 namespace Function_Col {
-enum : int { Number = Number_Column, Function, Condition, Event_Value, Channel, Brightness, Next_Function, Mnemonic, Count };
+enum : int {
+    Number = Number_Column,
+    Function,
+    Condition,
+    Event_Value,
+    Channel,
+    Brightness,
+    Next_Function,
+    Mnemonic,
+    Origin, // hidden: the row's number in the file it was read from, empty for a new row
+    Count
+};
 } // namespace Function_Col
 
-// The selection lists. The image compiler stores a type's position in its list as its code, so
-// the order is part of the file format.
+// The selection lists, made from the file's vocabulary, where the image compiler finds the code
+// of each entry.
 const QStringList &DevSen_List();
 const QStringList &DevType_List();
 const QStringList &SenType_List();
@@ -63,10 +77,10 @@ inline QString Recall_None() { return QStringLiteral("None"); }
 QString Check_ReCall_Level(const QString &text);
 
 // The event groups that fix a function's condition.
-enum class Event_Group { Value, Button, NAND, AND };
+using Event_Group = Config::DALI2::Event_Group;
 Event_Group Group_Of_Event(QStringView event);
 // The condition an event's group requires; empty for a value.
-QString Required_Condition(Event_Group group);
+QString Required_Condition_Text(Event_Group group);
 
 // Column definitions, once when the dialog is created.
 void Init_Device_Table(Rule_Table &devices);

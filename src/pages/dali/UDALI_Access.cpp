@@ -6,10 +6,14 @@
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
-#include "pages/dali/DALI2_Access_File.h"
-#include "pages/dali/DALI_Access_File.h"
-#include "pages/dali/DALI_Checks.h"
+#include "config/DALI2_Access_File.h"
+#include "config/Config_Texts.h"
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/DALI_Access_File.h"
+#include "language/UI_Texts.h"
+#include "pages/dali/DALI_Page_Data.h"
 #include "pages/dali/DALI_Tables.h"
+#include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 
 #include <QKeyEvent>
@@ -107,6 +111,7 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     Btn_Paste_Row->setText(QStringLiteral("Paste Row"));
     connect(Btn_SelectAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_SelectAllClick);
     connect(Btn_ClearAll, &QPushButton::clicked, this, &TFDALI_Access::Btn_ClearAllClick);
+    Create_Transfer_Buttons();
 
     row_buttons_ = new Row_Buttons(Context().Clipboard, Texts(), Boxes(), this);
     row_buttons_->Add_Target(
@@ -129,6 +134,8 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
         connect(PM_Recall->addAction(QString::fromLatin1(recall_items[level])), &QAction::triggered, this,
                 [this, level] { RecallLevelClick(level); });
     connect(ACG_DALI_Device, &Rule_Table_View::Title_Menu_Requested, this, &TFDALI_Access::Show_Title_Menu);
+    for (Rule_Table_Model *model : {device_model_, rule_model_, function_model_})
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { Is_Change = true; });
 
     Set_Lang();
     PC_DALI->setCurrentWidget(TS_Select_Device);
@@ -152,6 +159,7 @@ void TFDALI_Access::Set_Lang()
     PC_DALI->setTabText(0, t[2555]);
     PC_DALI->setTabText(1, t[2556]);
     PC_DALI->setTabText(2, t[2557]);
+    Set_Transfer_Texts();
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
@@ -166,35 +174,35 @@ void TFDALI_Access::FormShow()
     const Project_Files &files = Context().Configuration.Files;
     device_model_->Reload([&](Rule_Table &devices) {
         Prepare_Device_Table(devices, Texts());
-        dali_report_ = Read_DALI_Access(xml_, files.DALI_Access, devices);
+        dali_report_ = Config::Read_DALI_Access(xml_, files.DALI_Access, dali_read_);
+        Show_DALI_Access(dali_read_, devices);
     });
     // One file fills both rule tables: both views reset around the one reading.
     rule_model_->Reload([&](Rule_Table &rules) {
         function_model_->Reload([&](Rule_Table &functions) {
             Prepare_SetAccess_Table(rules);
             Prepare_Functions_Table(functions);
-            dali2_report_ = Read_DALI2_Access(xml_, files.DALI2_Access, rules, functions);
+            dali2_report_ = Config::Read_DALI2_Access(xml_, files.DALI2_Access, dali2_read_);
+            Show_DALI2_Access(dali2_read_, rules, functions);
         });
     });
     // A rule copied before needs a new Copy; a copied function stays available.
     ASG_Copied = false;
+    Is_Change = false;
     if (ACG_DALI_Device->isVisible())
         ACG_DALI_Device->setFocus();
     PC_DALIChange();
+    Show_File_Reports({dali_report_, dali2_report_});
+}
 
-    // The problems are shown once the page stands on the screen, not from inside its showing.
-    QStringList errors = dali_report_.Errors + dali2_report_.Errors;
-    QStringList warnings;
-    for (const DALI_File_Report *report : {&dali_report_, &dali2_report_})
-        if (report->Rows_Left_Out > 0)
-            warnings << Rows_Left_Out_Text(*report, Texts());
-    if (!errors.isEmpty() || !warnings.isEmpty())
-        QTimer::singleShot(0, this, [this, errors, warnings] {
-            for (const QString &error : errors)
-                Boxes().Error(error);
-            for (const QString &warning : warnings)
-                Boxes().Warning(warning);
-        });
+Config::DALI_Access_Data TFDALI_Access::DALI_Access_Values() const
+{
+    return DALI_Access_From(devices_, dali_read_);
+}
+
+Config::DALI2_Access_Data TFDALI_Access::DALI2_Access_Values() const
+{
+    return DALI2_Access_From(rules_, functions_, dali2_read_);
 }
 
 void TFDALI_Access::PC_DALIChange()
@@ -206,6 +214,7 @@ void TFDALI_Access::PC_DALIChange()
     Btn_Insert_Row->setVisible(!devices);
     Btn_Copy_Row->setVisible(!devices);
     Btn_Paste_Row->setVisible(!devices);
+    Place_Transfer_Buttons(devices);
     Compile_Function();
 }
 
@@ -260,7 +269,7 @@ void TFDALI_Access::SetConditionOnEvent(int column, int row, const QString &text
     const Event_Group group = Group_Of_Event(text);
     if (group == Event_Group::Value)
         return;
-    function_model_->Set_Cell(Function_Col::Condition, row, Required_Condition(group));
+    function_model_->Set_Cell(Function_Col::Condition, row, Required_Condition_Text(group));
 }
 
 Editor_Choice TFDALI_Access::ASGGetEditorType(int column, int row) const
@@ -283,58 +292,52 @@ void TFDALI_Access::keyPressEvent(QKeyEvent *event)
     Modal_Page::keyPressEvent(event);
 }
 
-bool TFDALI_Access::Confirm_Table_End(const Rule_Table &table, int key_column, QWidget *tab, Rule_Table_View *view)
+bool TFDALI_Access::Confirm_Table_End(const Rule_Table &table, int used, QWidget *tab, Rule_Table_View *view)
 {
-    const int row = First_Row_With_Data_Below_End(table, key_column);
+    const int row = First_Row_With_Data_After(table, used);
     if (row == 0)
         return true;
     // The question names a row only: show the table it is about, with the row that would be lost.
     PC_DALI->setCurrentWidget(tab);
     view->Select_Row(row);
-    return Confirm_Rows_Below_End(table, key_column, Texts(), Boxes());
+    return Boxes().Question(Config::Fill_Numbers(Texts().Text(903), {used + 1}));
 }
 
-bool TFDALI_Access::Confirm_Replace(const DALI_File_Report &report)
+bool TFDALI_Access::Confirm_Cancel()
 {
-    return report.Whole() || Boxes().Question(Not_Read_Whole_Question(report, Texts()));
+    return !Is_Change || Boxes().Question(Texts()[424]);
 }
 
 void TFDALI_Access::Btn_OKClick()
 {
-    int function_count = 0;
-    const DALI_Check_Result functions = Check_Functions(functions_, Texts(), Get_Decimal_Separator(), function_count);
-    if (!functions.Passed) {
-        PC_DALI->setCurrentWidget(TS_Functions);
-        ACG->Select_Row(functions.Row);
-        Boxes().Error(functions.Message);
+    const Config::DALI_Access_Data devices = DALI_Access_Values();
+    const Config::DALI2_Access_Data dali2 = DALI2_Access_Values();
+    const Config::Problems problems =
+        Config::Check_DALI2_Access(dali2, Texts(), char(Get_Decimal_Separator().unicode()));
+    if (!problems.isEmpty()) {
+        const Config::Problem &first = problems.front();
+        const bool function = first.Table == QLatin1String(Config::DALI2::Functions_Name);
+        PC_DALI->setCurrentWidget(function ? TS_Functions : TS_Set_Access);
+        (function ? ACG : ASG)->Select_Row(first.Row);
+        Boxes().Error(first.Message);
         return;
     }
-    const DALI_Check_Result rules = Check_SetAccess_Rules(rules_, function_count, Texts());
-    if (!rules.Passed) {
-        PC_DALI->setCurrentWidget(TS_Set_Access);
-        ASG->Select_Row(rules.Row);
-        Boxes().Error(rules.Message);
+    if (!Confirm_Table_End(functions_, int(dali2.Functions.size()), TS_Functions, ACG))
         return;
-    }
-    if (!Confirm_Table_End(functions_, Function_Col::Function, TS_Functions, ACG))
+    if (!Confirm_Table_End(rules_, int(dali2.Rules.size()), TS_Set_Access, ASG))
         return;
-    if (!Confirm_Table_End(rules_, Rule_Col::Dev_Sen, TS_Set_Access, ASG))
-        return;
-    if (!Confirm_Replace(dali_report_) || !Confirm_Replace(dali2_report_))
+    // Files not read whole are replaced only when the user agrees.
+    if (!Confirm_File_Reports({dali_report_, dali2_report_}))
         return;
 
     const Project_Files &files = Context().Configuration.Files;
-    QString error = Save_DALI_Access(files.DALI_Access, devices_);
+    qsizetype failed = 0;
+    const QString error = Save_Files_Atomic(
+        {{files.DALI_Access, Config::DALI_Access_Bytes(devices)}, {files.DALI2_Access, Config::DALI2_Access_Bytes(dali2)}},
+        &failed);
     if (!error.isEmpty()) {
-        Boxes().Error(Cannot_Write_Text(files.DALI_Access, error));
+        Boxes().Error(Cannot_Write_Text(failed == 0 ? files.DALI_Access : files.DALI2_Access, error));
         return;
     }
-    dali_report_ = DALI_File_Report{dali_report_.File_Name, {}, 0};
-    error = Save_DALI2_Access(files.DALI2_Access, rules_, functions_);
-    if (!error.isEmpty()) {
-        Boxes().Error(Cannot_Write_Text(files.DALI2_Access, error));
-        return;
-    }
-    dali2_report_ = DALI_File_Report{dali2_report_.File_Name, {}, 0};
     accept();
 }

@@ -3,7 +3,11 @@
 #include "common/Modal_Page.h"
 #include "common/Rule_Table.h"
 #include "common/Xml_File.h"
-#include "pages/dali/DALI_File_Report.h"
+#include "common/File_Report.h"
+#include "common/Table_Transfer.h"
+#include "config/DALI2_Access_Data.h"
+#include "config/DALI_Access_Data.h"
+#include "config/Table_Csv.h"
 
 #include <QStringList>
 
@@ -64,17 +68,36 @@ public:
     // Whether Copy Row ran on the set access or the function table.
     bool ASG_Copied = false;
     bool ACG_Copied = false;
+    // Some cell was edited since the dialog was loaded.
+    bool Is_Change = false;
+
+    // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
+    // the preview), with the file dialogs of Transfer.
+    QPushButton *Btn_Export;
+    QPushButton *Btn_Import;
+    Table_Transfer_Hooks Transfer = Platform_Transfer_Hooks();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    Config::Csv_Table Active_Csv_Table() const;
+
+    // The two files' data as OK would write them, from the tables and the files as read.
+    Config::DALI_Access_Data DALI_Access_Values() const;
+    Config::DALI2_Access_Data DALI2_Access_Values() const;
 
 protected:
     void FormShow() override;
     void Btn_OKClick() override;
+    bool Confirm_Cancel() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void Create_Transfer_Buttons();
+    void Place_Transfer_Buttons(bool devices);
+    void Set_Transfer_Texts();
+    void Put_Imported_Rows(Config::Csv_Table table, const Import_Choice &choice);
     void Show_Title_Menu(int column, const QPoint &global_position);
     void Set_All_Devices(int column, const QString &text);
-    bool Confirm_Replace(const DALI_File_Report &report);
-    bool Confirm_Table_End(const Rule_Table &table, int key_column, QWidget *tab, Rule_Table_View *view);
+    bool Confirm_Table_End(const Rule_Table &table, int used, QWidget *tab, Rule_Table_View *view);
 
     Rule_Table devices_;
     Rule_Table rules_;
@@ -84,6 +107,8 @@ private:
     Rule_Table_Model *function_model_;
     Row_Buttons *row_buttons_;
     Xml_File xml_;
-    DALI_File_Report dali_report_;
-    DALI_File_Report dali2_report_;
+    Config::DALI_Access_Data dali_read_;
+    Config::DALI2_Access_Data dali2_read_;
+    File_Report dali_report_;
+    File_Report dali2_report_;
 };

@@ -7,10 +7,13 @@
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
 #include "config/Modbus_Rules_File.h"
+#include "pages/modbus_tcp_master/Modbus_Read_Test_Rows.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
+#include "pages/modbus_tcp_master/UModbus_Read_Test.h"
 #include "platform/Message_Boxes.h"
 
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -66,6 +69,7 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Btn_InsRow = Bar_Button(this, 126, 110);
     Btn_CopyRow = Bar_Button(this, 244, 110);
     Btn_PasteRow = Bar_Button(this, 362, 110);
+    Btn_Test_Read = Bar_Button(this, 490, 110);
     Btn_OK->setGeometry(Client_Width - 196, Client_Height - 38, 90, 28);
     Btn_Cancel->setGeometry(Client_Width - 98, Client_Height - 38, 90, 28);
 
@@ -85,13 +89,18 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_InsRowClick);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick);
+    connect(Btn_Test_Read, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick);
+    // Test Read belongs to the read table: only its tab shows it.
+    connect(PC_Modbus, &QTabWidget::currentChanged, this, [this](int tab) { Btn_Test_Read->setVisible(tab == Read_Tab); });
 
     setTabOrder(PC_Modbus, Btn_DelRow);
     setTabOrder(Btn_DelRow, Btn_InsRow);
     setTabOrder(Btn_InsRow, Btn_CopyRow);
     setTabOrder(Btn_CopyRow, Btn_PasteRow);
-    setTabOrder(Btn_PasteRow, Btn_OK);
+    setTabOrder(Btn_PasteRow, Btn_Test_Read);
+    setTabOrder(Btn_Test_Read, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
+    Create_Transfer_Buttons();
 
     Set_Lang();
 }
@@ -116,8 +125,12 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Btn_InsRow->setText(t[1105]);
     Btn_CopyRow->setText(QStringLiteral("Copy Row"));
     Btn_PasteRow->setText(QStringLiteral("Paste Row"));
+    Btn_Test_Read->setText(t[970]);
+    if (read_test_)
+        read_test_->Set_Lang();
     PC_Modbus->setTabText(Read_Tab, t[1106]);
     PC_Modbus->setTabText(Write_Tab, t[1107]);
+    Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
     read_model_->Titles_Changed();
@@ -244,4 +257,18 @@ void TFModbus_TCP_Master_Set_Access::Btn_CopyRowClick()
 void TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick()
 {
     row_buttons_->Paste_Row();
+}
+
+void TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick()
+{
+    std::vector<int> rows;
+    const QItemSelectionModel *selection = ACG_Modbus_Read->selectionModel();
+    for (int row = 1; selection && row <= read_table_.Rule_Rows(); ++row)
+        if (selection->isRowSelected(row - 1, QModelIndex()))
+            rows.push_back(row);
+    if (!read_test_)
+        read_test_ = new TFModbus_Read_Test(Context(), this);
+    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows), Test_Read_Timeouts);
+    // Window-modal without a loop of its own: the test runs on while the list is shown.
+    read_test_->open();
 }

@@ -2,8 +2,11 @@
 
 #include "common/Modal_Page.h"
 #include "common/Rule_Table.h"
+#include "common/Table_Transfer.h"
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_Data.h"
+#include "config/Table_Csv.h"
+#include "modbus/Modbus_Read_Test.h"
 
 #include <QStringList>
 
@@ -13,6 +16,7 @@ class QWidget;
 class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
+class TFModbus_Read_Test;
 
 // "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
 // on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
@@ -33,6 +37,12 @@ public:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // Reads the selected rows of the read table (every enabled read rule when no whole row is
+    // selected) from their slaves and shows the result list; never sends a write rule.
+    void Btn_Test_ReadClick();
+    // The result list, once Test Read has opened it.
+    TFModbus_Read_Test *Read_Test_Page() const { return read_test_; }
+    Modbus_Slaves::Test_Timeouts Test_Read_Timeouts;
 
     Rule_Table &Read_Table() { return read_table_; }
     Rule_Table &Write_Table() { return write_table_; }
@@ -57,6 +67,18 @@ public:
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
     QPushButton *Btn_PasteRow;
+    QPushButton *Btn_Test_Read;
+
+    // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
+    // the preview), with the file dialogs of Transfer.
+    QPushButton *Btn_Export;
+    QPushButton *Btn_Import;
+    Table_Transfer_Hooks Transfer = Platform_Transfer_Hooks();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    Config::Csv_Table Active_Csv_Table() const;
+    // Some cell or row changed since the loading (an import included).
+    bool Edited() const { return edited_; }
 
 protected:
     void FormShow() override;
@@ -65,6 +87,9 @@ protected:
     bool Confirm_Cancel() override;
 
 private:
+    void Create_Transfer_Buttons();
+    void Set_Transfer_Texts();
+    void Put_Imported_Rows(Config::Csv_Table table, const Import_Choice &choice);
     // The questions before the file is replaced: rows below the end of content, and a file that
     // was not read whole or whose image saving would change. True when saving may go on.
     bool Confirm_Save();
@@ -79,4 +104,5 @@ private:
     File_Report report_;        // what the last loading found
     QStringList losses_;        // what saving the tables as loaded would lose or change
     bool edited_ = false;       // a cell or a row changed through the views since the loading
+    TFModbus_Read_Test *read_test_ = nullptr;
 };

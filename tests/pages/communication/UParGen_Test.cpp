@@ -1,13 +1,12 @@
 #include "pages/communication/UParGen.h"
 
-#include "common/Title_Panel.h"
-#include "common/Window_Runner.h"
-#include "shell/Program_Windows.h"
+#include "config/Par_Gen_File.h"
+#include "image/Image_Compiler.h"
 
-#include "Fake_Clock.h"
-#include "Recording_Runner.h"
-#include "Scripted_Message_Boxes.h"
+#include "common/Title_Panel.h"
+
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 #include "Test_Texts.h"
 
 #include <QAbstractButton>
@@ -26,19 +25,22 @@
 #include <memory>
 
 using namespace Par_Gen;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+Config::Par_Gen_Data Defaults()
+{
+    return Config::Par_Gen_Shown({});
+}
 
 // One page over a temporary configuration folder, as the program creates it.
 struct Page
 {
     Page()
     {
-        configuration.Project_Name = QStringLiteral("Plant A");
-        configuration.Project_Folder = folder.Path();
-        configuration.Set_Files();
-        page = std::make_unique<TFParGen>(
-            Page_Context{texts, folders, configuration, options, update, clipboard, boxes, clock});
+        context.Activate(folder.Path());
+        page = std::make_unique<TFParGen>(context.Context);
     }
 
     // Shows the page (which loads the file) and lets the deferred boxes appear.
@@ -67,14 +69,10 @@ struct Page
     }
 
     Temp_Folder folder;
-    UI_Texts texts;
-    Program_Folders folders;
-    Active_Configuration configuration;
-    Stored_Options options;
-    Update_Choices update;
-    Row_Clipboard clipboard;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
+    Test_Context context;
+    UI_Texts &texts = context.Texts;
+    Active_Configuration &configuration = context.Configuration;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFParGen> page;
 };
 
@@ -94,9 +92,11 @@ TEST(Communication_Page, Layout_With_Both_Groups_Open_And_Both_Closed)
     EXPECT_EQ(Client_Rect(*w.GB_DALI), QRect(8, 367, 296, 192));
     EXPECT_EQ(Client_Rect(*w.Btn_OK), QRect(71, 572, 112, 28));
     EXPECT_EQ(Client_Rect(*w.Btn_Cancel), QRect(192, 572, 112, 28));
-    EXPECT_EQ(w.E_IP4_Modbus_TCP_Master->pos(), QPoint(214, 43));
-    EXPECT_EQ(w.E_SM1_Modbus_TCP_Master->pos(), QPoint(16, 98));
-    EXPECT_EQ(w.E_GAT2_Modbus_TCP_Master->pos(), QPoint(82, 154));
+    QGroupBox *group = w.GB_Modbus_TCP_Master;
+    EXPECT_EQ(w.E_IP4_Modbus_TCP_Master->mapTo(group, QPoint(0, 0)), QPoint(214, 43));
+    EXPECT_EQ(w.E_SM1_Modbus_TCP_Master->mapTo(group, QPoint(0, 0)), QPoint(16, 98));
+    EXPECT_EQ(w.E_GAT2_Modbus_TCP_Master->mapTo(group, QPoint(0, 0)), QPoint(82, 154));
+    EXPECT_EQ(w.E_GAT2_Modbus_TCP_Master->width(), 60);
     EXPECT_EQ(w.E_CD_Modbus_TCP_Master->geometry().topLeft(), QPoint(148, 222));
     EXPECT_EQ(w.E_DALI_TimeOut->pos(), QPoint(148, 89));
     EXPECT_EQ(w.Btn_GB_DALI_Collapse->geometry(), QRect(280, 10, 11, 11));
@@ -138,7 +138,7 @@ TEST(Communication_Page, Without_A_File_Shows_The_Defaults_And_Cancel_Closes_Wit
 {
     Page p;
     p.Open();
-    const Par_Gen_Values defaults = Par_Gen_Values::Defaults();
+    const Config::Par_Gen_Data defaults = Defaults();
     EXPECT_EQ(p.page->Values(), defaults);
     EXPECT_EQ(p.Edit(IP1)->text(), QStringLiteral("192"));
     EXPECT_EQ(p.Edit(Console_Port)->text(), QStringLiteral("10001"));
@@ -219,11 +219,11 @@ TEST(Communication_Page, OK_Saves_The_Texts_As_Typed)
     EXPECT_FALSE(p.page->isVisible());
     EXPECT_EQ(p.page->result(), int(QDialog::Accepted));
 
-    Par_Gen_Values expected = Par_Gen_Values::Defaults();
-    expected[IP3] = QStringLiteral("0x10");
-    expected[Console_Port] = QStringLiteral("9999");
-    expected[DALI_MAP] = QStringLiteral("1");
-    EXPECT_EQ(p.File_Bytes(), Par_Gen_Bytes(expected));
+    Config::Par_Gen_Data expected = Defaults();
+    expected[IP3] = Config::Text_Cell("0x10");
+    expected[Console_Port] = Config::Text_Cell("9999");
+    expected[DALI_MAP] = Config::Text_Cell("1");
+    EXPECT_EQ(p.File_Bytes(), Config::Par_Gen_Bytes(expected));
 }
 
 TEST(Communication_Page, A_Failed_Check_Shows_Its_Message_And_Keeps_The_Page)
@@ -248,34 +248,19 @@ TEST(Communication_Page, A_Failed_Check_Shows_Its_Message_And_Keeps_The_Page)
     EXPECT_TRUE(p.File_Bytes().contains("<Modbus_TCP_Master_EN_GAT>0</Modbus_TCP_Master_EN_GAT>"));
 }
 
-TEST(Communication_Page, The_Dot_Moves_Through_The_Byte_Fields)
+// The address fields' keys are their own; here the page's chain: address, mask, gateway.
+TEST(Communication_Page, The_Dot_Moves_Through_The_Twelve_Byte_Fields)
 {
     Page p;
     p.Open();
     TFParGen &w = *p.page;
-    p.Edit(IP4)->setFocus();
-    QTest::keyClick(p.Edit(IP4), '.');
-    EXPECT_EQ(p.Edit(IP4)->text(), QStringLiteral("5"));
-    EXPECT_EQ(w.focusWidget(), p.Edit(SM1));
-
-    // Typing an address with dots fills the four fields.
-    p.Edit(IP1)->setFocus();
-    p.Edit(IP1)->selectAll();
-    for (const char c : std::string("10.1.2")) {
-        QLineEdit *at = static_cast<QLineEdit *>(w.focusWidget());
-        if (c != '.' && at->hasSelectedText())
-            at->del();
-        QTest::keyClick(at, c);
+    for (const auto &[from, to] : {std::pair{IP4, SM1}, std::pair{SM4, GAT1}, std::pair{GAT4, GAT4}}) {
+        p.Edit(from)->setFocus();
+        QTest::keyClick(p.Edit(from), '.');
+        EXPECT_EQ(w.focusWidget(), p.Edit(to)) << from;
     }
-    EXPECT_EQ(p.Edit(IP1)->text(), QStringLiteral("10"));
-    EXPECT_EQ(p.Edit(IP2)->text(), QStringLiteral("1"));
-    EXPECT_EQ(p.Edit(IP3)->text(), QStringLiteral("2"));
-
-    // In the last byte the dot is only swallowed.
-    p.Edit(GAT4)->setFocus();
-    QTest::keyClick(p.Edit(GAT4), '.');
+    EXPECT_EQ(p.Edit(IP4)->text(), QStringLiteral("5"));
     EXPECT_EQ(p.Edit(GAT4)->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.focusWidget(), p.Edit(GAT4));
 
     // Other fields take the dot as text; the check on save catches it.
     QTest::keyClick(p.Edit(TimeOut), '.');
@@ -319,24 +304,26 @@ TEST(Communication_Page, A_File_That_Is_Not_XML_Is_Reported_And_Replaced_Only_Wh
     xml.Load(p.File());
     EXPECT_EQ(p.boxes.shown[0].text, xml.Error());
     EXPECT_TRUE(p.boxes.shown[0].text.contains(QStringLiteral("line 2"))) << p.boxes.shown[0].text.toStdString();
-    EXPECT_EQ(p.page->Values(), Par_Gen_Values::Defaults());
+    EXPECT_EQ(p.page->Values(), Defaults());
     EXPECT_FALSE(p.page->Is_Change);
 
     p.boxes.Clear();
     p.Type(TimeOut, QStringLiteral("2000"));
     p.Click_OK(); // No
-    EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral(
-                                   "ParGen.xml was not read whole: saving replaces it with what this page shows. "
-                                   "Save anyway?")});
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_TRUE(p.boxes.Last().startsWith(QStringLiteral(
+        "ParGen.xml was not read whole: saving replaces it with what this page shows. Save anyway?\n\n")))
+        << p.boxes.Last().toStdString();
+    EXPECT_TRUE(p.boxes.Last().contains(xml.Error()));
     EXPECT_TRUE(p.page->isVisible());
     EXPECT_EQ(p.File_Bytes(), broken);
 
     p.boxes.Answer({true});
     p.Click_OK();
     EXPECT_FALSE(p.page->isVisible());
-    Par_Gen_Values expected = Par_Gen_Values::Defaults();
-    expected[TimeOut] = QStringLiteral("2000");
-    EXPECT_EQ(p.File_Bytes(), Par_Gen_Bytes(expected));
+    Config::Par_Gen_Data expected = Defaults();
+    expected[TimeOut] = Config::Text_Cell("2000");
+    EXPECT_EQ(p.File_Bytes(), Config::Par_Gen_Bytes(expected));
 
     // Read whole now: the next save asks nothing.
     p.Open();
@@ -411,37 +398,65 @@ TEST(Communication_Page, Texts_And_Hints_Come_From_The_Table)
     }
 }
 
-// ---- in the program ----
+} // namespace
 
-struct Program
+namespace {
+
+// Files of each kind the page used to lose or change, confirmed with OK at once: OK keeps the
+// image, or asks question 904 first, and No leaves the file byte for byte.
+TEST(Communication_Page, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
 {
-    Program()
+    struct Case
     {
-        QDir().mkpath(folder.File(QStringLiteral("PROJECTS/Plant A")));
-        windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
+        const char *Name;
+        QByteArray File;
+        bool Asks;
+    };
+    const Case cases[] = {
+        {"a comment before the root", "<!--note--><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
+        {"a processing instruction before the root", "<?x y?><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
+        {"an unknown element", "<Par_Gen><DALI_PORT>9999</DALI_PORT></Par_Gen>", true},
+        {"bytes that are not UTF-8", "<Par_Gen><DALI_TIMEOUT>\xE9</DALI_TIMEOUT></Par_Gen>", true},
+        {"a box that is not 1", "<Par_Gen><DALI_SWITCH_OFF>Y</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT></Par_Gen>", false},
+        {"some values only", "<Par_Gen><Modbus_TCP_Master_IP4>7</Modbus_TCP_Master_IP4></Par_Gen>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page p;
+        p.Write_File(c.File);
+        Image_Compiler compiler;
+        const QString before_error = compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path()));
+        const QByteArray before = compiler.Image();
+        p.Open();
+        const std::size_t at_open = p.boxes.shown.size();
+        p.boxes.Answer({false});
+        p.Click_OK();
+        if (c.Asks) {
+            ASSERT_EQ(p.boxes.shown.size(), at_open + 1);
+            EXPECT_TRUE(p.boxes.Last().startsWith(u"ParGen.xml was not read whole"_s)) << p.boxes.Last().toStdString();
+            EXPECT_TRUE(p.page->isVisible());
+            EXPECT_EQ(p.File_Bytes(), c.File);
+        } else {
+            EXPECT_EQ(p.boxes.shown.size(), at_open);
+            EXPECT_FALSE(p.page->isVisible());
+            EXPECT_EQ(before_error, QString());
+            EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path())), QString());
+            EXPECT_EQ(compiler.Image(), before);
+        }
     }
+}
 
-    Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
-    Recording_Runner runner;
-    std::unique_ptr<Program_Windows> windows;
-};
-
-TEST(Communication_Page, The_Step_Opens_The_Page_And_A_Language_Change_Reaches_It)
+TEST(Communication_Page, A_Box_That_Reads_Otherwise_Is_Named_On_Opening_And_Kept)
 {
-    Program p;
-    p.state.Project_Name = QStringLiteral("Plant A");
-    p.state.Project_Folder = Path_Join(p.state.Projects_Folder, p.state.Project_Name);
-    p.state.Set_Files();
-    p.windows->Main().Btn_Click(Main_Button::Set_Communication);
-    ASSERT_EQ(p.runner.Shown.size(), 1u);
-    EXPECT_EQ(p.runner.Shown[0], &p.windows->Communication());
-
-    p.state.Texts.Set(400, QStringLiteral("Kommunikation"));
-    p.windows->Main().Change_Language();
-    EXPECT_EQ(p.windows->Communication().windowTitle(), QStringLiteral("Kommunikation"));
+    Page p;
+    p.Write_File("<Par_Gen><DALI_DISABLE_SCAN>true</DALI_DISABLE_SCAN></Par_Gen>");
+    p.Open();
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
+    EXPECT_TRUE(p.boxes.Last().endsWith(u"ParGen.xml, DALI_DISABLE_SCAN: \"true\" is not \"1\": the box reads as unchecked"_s));
+    EXPECT_FALSE(p.Check(Disable_Scan)->isChecked());
+    p.Click_OK();
+    EXPECT_TRUE(p.File_Bytes().contains("<DALI_DISABLE_SCAN>true</DALI_DISABLE_SCAN>"));
 }
 
 } // namespace

@@ -1,16 +1,13 @@
-#include "common/Page_Context.h"
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
-#include "pages/dali/DALI2_Access_File.h"
-#include "pages/dali/DALI_Access_File.h"
+#include "config/DALI2_Access_File.h"
+#include "config/DALI_Access_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
-#include "platform/Clock.h"
-#include "shell/Runtime_State.h"
 
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +31,8 @@ class UDALI_Access_Test : public ::testing::Test
 protected:
     UDALI_Access_Test()
     {
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
-        dialog = std::make_unique<TFDALI_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, Default_Clock()});
+        context.Activate(folder.Path());
+        dialog = std::make_unique<TFDALI_Access>(context.Context);
     }
 
     ~UDALI_Access_Test() override { dialog->hide(); }
@@ -76,8 +71,8 @@ protected:
     }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFDALI_Access> dialog;
 };
 
@@ -122,7 +117,10 @@ TEST_F(UDALI_Access_Test, Lays_Out_The_Title_Tabs_And_The_Button_Bar_Of_Each_Tab
     EXPECT_TRUE(dialog->Btn_Paste_Row->isVisible());
 
     const Rule_Table &rules = dialog->Rule_Table_Data();
-    EXPECT_EQ(rules.Column_Count(), 13);
+    // Twelve shown columns after the numbers; the rule's own Event and its row in the file hidden.
+    EXPECT_EQ(rules.Column_Count(), 15);
+    EXPECT_TRUE(rules.Column_Hidden(Rule_Col::Event));
+    EXPECT_TRUE(rules.Column_Hidden(Rule_Col::Origin));
     EXPECT_EQ(rules.Rule_Rows(), 256);
     EXPECT_EQ(rules.Column(Rule_Col::Num_Bytes).Title, u"Num Bytes"_s);
     EXPECT_EQ(rules.Column(Rule_Col::Command).Hint, u"Insert the DALI Commond, from 0 to 255"_s);
@@ -141,10 +139,7 @@ TEST_F(UDALI_Access_Test, Ok_At_Once_Without_Files_Writes_Both_Files)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
 
-    Rule_Table devices;
-    Init_Device_Table(devices);
-    Prepare_Device_Table(devices, state.Texts);
-    EXPECT_EQ(DALI(), DALI_Access_Bytes(devices));
+    EXPECT_EQ(DALI(), Config::DALI_Access_Bytes({}));
     EXPECT_EQ(DALI().count("<DALI_ID_DEVICE_"), 192);
     EXPECT_EQ(DALI2(), "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
 }
@@ -358,8 +353,10 @@ TEST_F(UDALI_Access_Test, A_Bad_File_Is_Reported_And_Replaced_Only_After_A_Yes)
     boxes.Clear();
     boxes.Answer({false});
     OK();
-    EXPECT_EQ(boxes.Texts(),
-              QStringList{u"DALI2_Access.xml was not read whole: saving replaces it with what this page shows. Save anyway?"_s});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.Last().startsWith(
+        u"DALI2_Access.xml was not read whole: saving replaces it with what this page shows. Save anyway?\n\n"_s));
+    EXPECT_TRUE(boxes.Last().contains(u"line "_s)) << boxes.Last().toStdString();
     EXPECT_EQ(DALI(), devices);
     EXPECT_EQ(DALI2(), broken);
     EXPECT_TRUE(dialog->isVisible());
@@ -380,8 +377,9 @@ TEST_F(UDALI_Access_Test, Rows_Left_Out_Of_A_File_Are_Told_And_Count_As_Not_Read
     folder.Write(u"DALI2_Access.xml"_s, bytes);
     Open();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
-    EXPECT_EQ(boxes.Last(), u"DALI2_Access.xml holds more rows than the table: 2 were not loaded."_s);
+    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
+    EXPECT_EQ(boxes.Last(),
+              u"DALI2_Access.xml, DALI2_SetAccess_Rules: 2 rows after row 256 do not fit the table and are dropped on saving"_s);
     boxes.Clear();
     OK();
     EXPECT_TRUE(boxes.Last().startsWith(u"DALI2_Access.xml was not read whole"_s));
@@ -442,3 +440,139 @@ TEST_F(UDALI_Access_Test, Enter_In_A_Grid_Does_Not_Press_Ok)
     EXPECT_TRUE(Nothing_Written());
 }
 } // namespace
+
+// Files of each kind the dialog used to lose or change: opened and confirmed with OK at once.
+// Either OK keeps the image as it was, or it asks question 904 first (No leaves both files byte
+// for byte), or a check stops it and names the row.
+TEST_F(UDALI_Access_Test, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
+{
+    enum Outcome { Same_Image, Asks, Check_Stops };
+    struct Case
+    {
+        const char *Name;
+        QByteArray DALI;
+        QByteArray Rules;     // the rows of DALI2_SetAccess_Rules
+        QByteArray Functions; // the rows of DALI2_Functions_Rules
+        Outcome Expected;
+    };
+    const QByteArray devices = "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>";
+    const QByteArray rule = "<row Enable=\"Y\" DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"1\" Instance=\"0\" "
+                            "Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"1 - x\" Position=\"3\" NumBytes=\"1\" "
+                            "Mnemonic=\"\"/>";
+    const QByteArray function = "<row Function=\"Set Out\" Condition=\"When Equal to Value\" Value=\"Short Press\" "
+                                "Channel=\"DALI Group 1\" Val=\"254\" Next_Function=\"0\" Mnemonic=\"x\"/>";
+    const Case cases[] = {
+        {"a dimming mode", "<DALI_Access><DALI_ID_DEVICE_2_DIMMING_MODE>Start Break</DALI_ID_DEVICE_2_DIMMING_MODE></DALI_Access>",
+         rule, function, Same_Image},
+        {"an Enable that is not 1", "<DALI_Access><DALI_ID_DEVICE_2>Y</DALI_ID_DEVICE_2></DALI_Access>", rule, function, Same_Image},
+        {"a comment before the root", "<!--x--><DALI_Access><DALI_ID_DEVICE_2>1</DALI_ID_DEVICE_2></DALI_Access>", rule, function, Asks},
+        {"an unknown element", "<DALI_Access><Device_2>1</Device_2></DALI_Access>", rule, function, Asks},
+        {"a rule's event", devices, QByteArray(rule).replace("Command=", "Event=\"Short Press\" Command="), function, Same_Image},
+        {"a rule without Enable", devices, QByteArray(rule).replace("Enable=\"Y\" ", ""), function, Same_Image},
+        {"Enable y, \" N \" and yes", devices,
+         QByteArray(rule).replace("\"Y\"", "\"y\"") + QByteArray(rule).replace("\"Y\"", "\" N \"") + QByteArray(rule).replace("\"Y\"", "\"yes\""),
+         function, Same_Image},
+        {"a row element of another name", devices, QByteArray(rule).replace("<row", "<rule"), function, Same_Image},
+        {"an enabled rule with empty Dev/Sen and Function", devices, rule + "<row Enable=\"Y\" DeviceSensor=\"\" Function=\"\"/>",
+         function, Check_Stops},
+        {"a trailing empty function row", devices, rule, function + "<row Function=\"\"/>", Check_Stops},
+        {"Dev/Sen sensor in lower case", devices, QByteArray(rule).replace("\"Device\"", "\"sensor\""), function, Same_Image},
+        {"a Type with a blank", devices, QByteArray(rule).replace("\"Dimmer\"", "\" Dimmer\""), function, Check_Stops},
+        {"a bare function number", devices, QByteArray(rule).replace("\"1 - x\"", "\"1\""), function, Check_Stops},
+        {"a Val over 255", devices, rule, QByteArray(function).replace("\"254\"", "\"300\""), Check_Stops},
+        {"an unknown attribute", devices, QByteArray(rule).replace("<row", "<row Colour=\"red\""), function, Asks},
+        {"bytes that are not UTF-8", devices, QByteArray(rule).replace("Mnemonic=\"\"", "Mnemonic=\"B\xFCro\""), function, Asks},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray dali2 = "<DALI2_Access><DALI2_Functions_Rules>" + c.Functions + "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>"
+                                 + c.Rules + "</DALI2_SetAccess_Rules><Third/></DALI2_Access>";
+        // The third section only in the cases that ask anyway, so the others are read whole.
+        const QByteArray dali2_file = c.Expected == Asks ? dali2 : QByteArray(dali2).replace("<Third/>", "");
+        folder.Write(u"DALI_Access.xml"_s, c.DALI);
+        folder.Write(u"DALI2_Access.xml"_s, dali2_file);
+        Image_Compiler compiler;
+        const QString before_error = compiler.Compile_Image(Image_Sources::In_Folder(folder.Path()));
+        const QByteArray before = compiler.Image();
+
+        boxes.Clear();
+        Open();
+        const std::size_t at_open = boxes.shown.size();
+        boxes.Answer({false});
+        OK();
+        switch (c.Expected) {
+        case Same_Image:
+            EXPECT_EQ(boxes.shown.size(), at_open) << boxes.Last().toStdString();
+            ASSERT_FALSE(dialog->isVisible());
+            EXPECT_EQ(before_error, QString());
+            EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder.Path())), QString());
+            EXPECT_EQ(compiler.Image(), before);
+            break;
+        case Asks:
+            ASSERT_EQ(boxes.shown.size(), at_open + 1);
+            EXPECT_EQ(boxes.shown.back().kind, Scripted_Message_Boxes::Shown::Question_Box);
+            EXPECT_TRUE(boxes.Last().contains(u" was not read whole"_s)) << boxes.Last().toStdString();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(DALI(), c.DALI);
+            EXPECT_EQ(DALI2(), dali2_file);
+            break;
+        case Check_Stops:
+            ASSERT_EQ(boxes.shown.size(), at_open + 1);
+            EXPECT_EQ(boxes.shown.back().kind, Scripted_Message_Boxes::Shown::Error_Box);
+            EXPECT_TRUE(boxes.Last().contains(u"Row 2"_s) || boxes.Last().contains(u"Row 1"_s)) << boxes.Last().toStdString();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(DALI(), c.DALI);
+            EXPECT_EQ(DALI2(), dali2_file);
+            break;
+        }
+        dialog->hide();
+        boxes.answers.clear();
+    }
+}
+
+TEST_F(UDALI_Access_Test, Texts_That_Read_Otherwise_Are_Named_In_One_Box_When_The_Dialog_Opens)
+{
+    folder.Write(u"DALI_Access.xml"_s, "<DALI_Access><DALI_ID_DEVICE_4>Y</DALI_ID_DEVICE_4></DALI_Access>");
+    folder.Write(u"DALI2_Access.xml"_s, "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>"
+                                        "<row Enable=\"y\"/><row DeviceSensor=\"Sensor\"/></DALI2_SetAccess_Rules></DALI2_Access>");
+    Open();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
+    const QStringList lines = boxes.Last().split(u'\n');
+    ASSERT_EQ(lines.size(), 5) << boxes.Last().toStdString();
+    EXPECT_EQ(lines[0], context.Texts.Text(912));
+    EXPECT_EQ(lines[2], u"DALI_Access.xml, DALI_ID_DEVICE_4: \"Y\" is not \"1\": it reads as off"_s);
+    EXPECT_TRUE(lines[3].startsWith(u"DALI2_Access.xml, DALI2_SetAccess_Rules row 1: Enable \"y\""_s));
+    EXPECT_TRUE(lines[4].startsWith(u"DALI2_Access.xml, DALI2_SetAccess_Rules row 2: without Enable"_s));
+    // Shown as the image reads them, and kept as they stand.
+    EXPECT_FALSE(dialog->Device_Table().Is_Checked(Device_Col::Enable, 5));
+    EXPECT_FALSE(dialog->Rule_Table_Data().Is_Checked(Rule_Col::Enable, 1));
+    EXPECT_FALSE(dialog->Rule_Table_Data().Is_Checked(Rule_Col::Enable, 2));
+}
+
+TEST_F(UDALI_Access_Test, Cancel_Escape_And_The_Close_Box_Ask_After_An_Edit)
+{
+    Open();
+    dialog->reject();
+    EXPECT_TRUE(boxes.Nothing_Shown());
+    for (int way = 0; way < 3; ++way) {
+        Open();
+        Put_Rule(1);
+        dialog->Btn_SelectAll->click();
+        boxes.Clear();
+        boxes.Answer({false});
+        if (way == 0)
+            dialog->Btn_Cancel->click();
+        else if (way == 1)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            dialog->close();
+        ASSERT_EQ(boxes.shown.size(), 1u) << way;
+        EXPECT_EQ(boxes.Last(), u"Do you want to exit without saving changes?"_s);
+        EXPECT_TRUE(dialog->isVisible());
+        boxes.Answer({true});
+        dialog->reject();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(Nothing_Written());
+    }
+}

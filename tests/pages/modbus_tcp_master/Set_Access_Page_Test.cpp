@@ -5,13 +5,9 @@
 #include "image/Image_Compiler.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
-#include "shell/Program_Windows.h"
-#include "shell/Runtime_State.h"
 
-#include "Fake_Clock.h"
-#include "Recording_Runner.h"
-#include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
+#include "Test_Context.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -58,11 +54,8 @@ struct Page
 {
     Page()
     {
-        state.Project_Name = u"Plant"_s;
-        state.Project_Folder = folder.Path();
-        state.Set_Files();
-        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(
-            Page_Context{state.Texts, state, state, state, state, state.Clipboard, boxes, clock});
+        context.Activate(folder.Path(), u"Plant"_s);
+        page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
     }
 
     void Write_File(const QByteArray &bytes) { folder.Write(File_Name, bytes); }
@@ -77,9 +70,8 @@ struct Page
     Rule_Table &Write() { return page->Write_Table(); }
 
     Temp_Folder folder;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
+    Test_Context context;
+    Scripted_Message_Boxes &boxes = context.Boxes;
     std::unique_ptr<TFModbus_TCP_Master_Set_Access> page;
 };
 
@@ -87,7 +79,7 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
 {
     Page p;
     for (int i = 1100; i <= 1161; ++i)
-        p.state.Texts.Set(i, u"T%1"_s.arg(i));
+        p.context.Texts.Set(i, u"T%1"_s.arg(i));
     p.page->Set_Lang();
     TFModbus_TCP_Master_Set_Access &page = *p.page;
     EXPECT_EQ(page.width(), 1007);
@@ -230,8 +222,8 @@ TEST(Modbus_Page, A_Failed_Save_Is_Reported_And_The_Page_Stays_Open)
 {
     Page p;
     // The configuration's folder is gone: the file cannot be written.
-    p.state.Project_Folder = p.folder.File(u"gone"_s);
-    p.state.Set_Files();
+    p.context.Configuration.Project_Folder = p.folder.File(u"gone"_s);
+    p.context.Configuration.Set_Files();
     p.Show();
     p.Read().Set_Cell(R::IP_Address, 1, u"10.0.0.1"_s);
     p.Read().Set_Cell(R::Enable, 1, u"N"_s);
@@ -347,6 +339,7 @@ TEST(Modbus_Page, Shows_What_The_Gateway_Does_And_Names_What_Reads_Otherwise)
     ASSERT_EQ(p.boxes.shown.size(), 1u);
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
     EXPECT_EQ(p.boxes.Last(),
+              p.context.Texts.Text(912) + u"\n\n"_s +
               u"ModbusTCPM_SetAccess.xml, Modbus_Read row 1: Enable \" Y \" reads as Y: the gateway takes the rule\n"
               "ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Enable \"yes\" reads as N: the gateway skips the rule\n"
               "ModbusTCPM_SetAccess.xml, Modbus_Write row 1: Enable \" N \" reads as N: the gateway skips the rule"_s);
@@ -553,27 +546,6 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     // The read table was never touched.
     EXPECT_EQ(p.Read().Cell(R::Mnemonic, 2), u"r2"_s);
     EXPECT_TRUE(p.Read().Cell(R::IP_Address, 3).isEmpty());
-}
-
-// The main window's "Set Access" opens this page through the window runner.
-TEST(Modbus_Page, Set_Access_Opens_The_Page)
-{
-    Temp_Folder program;
-    Runtime_State state;
-    Scripted_Message_Boxes boxes;
-    Fake_Clock clock;
-    Recording_Runner runner;
-    Program_Windows windows(state, boxes, runner, clock, program.Path());
-    state.Project_Name = u"Plant"_s;
-    state.Project_Folder = program.File(u"PROJECTS/Plant"_s);
-    state.Set_Files();
-    windows.Main().Button(Main_Button::Set_Access)->click();
-    ASSERT_EQ(runner.Shown.size(), 1u);
-    EXPECT_EQ(runner.Shown[0], &windows.Modbus_Set_Access());
-
-    state.Texts.Set(1106, u"Lesen"_s);
-    windows.Main().Change_Language();
-    EXPECT_EQ(windows.Modbus_Set_Access().PC_Modbus->tabText(0), u"Lesen"_s);
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+#include "config/Table_Csv_Files.h"
+
+#include "Maximal_Configuration.h"
+#include "Temp_Folder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Cli_Run
+{
+    int Exit_Code = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+Cli_Run Cli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TESSERA_CLI), args);
+    Cli_Run run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.Exit_Code = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
+const char *const Tables[] = {"devices", "dali2-rules", "dali2-functions", "modbus-read", "modbus-write"};
+
+QString File_Of(const char *table)
+{
+    return QString::fromUtf8(Config::Csv_Info(*Config::Csv_Table_Named(table)).File);
+}
+
+// Export and import back, through the command line: every table of the maximal configuration
+// leaves its configuration file byte for byte as it was.
+TEST(Cli_Table_Csv, Every_Table_Round_Trips_To_The_Same_File)
+{
+    Temp_Folder folder;
+    ASSERT_TRUE(Maximal_Configuration().Write(folder.Path()));
+    for (const char *table : Tables) {
+        for (const char *separator : {",", ";"}) {
+            SCOPED_TRACE(std::string(table) + " " + separator);
+            const QByteArray before = folder.Read(File_Of(table));
+            const QString csv = folder.File(QStringLiteral("out.csv"));
+            const Cli_Run exported = Cli({QStringLiteral("export"), folder.Path(), QString::fromLatin1(table),
+                                          QStringLiteral("-o"), csv, QStringLiteral("--separator"),
+                                          QString::fromLatin1(separator)});
+            ASSERT_EQ(exported.Exit_Code, 0) << exported.Err.constData();
+            // The standard output carries the same file.
+            const Cli_Run to_stdout = Cli({QStringLiteral("export"), folder.Path(), QString::fromLatin1(table),
+                                           QStringLiteral("--separator"), QString::fromLatin1(separator)});
+            EXPECT_EQ(to_stdout.Out, folder.Read(QStringLiteral("out.csv")));
+            const Cli_Run imported = Cli({QStringLiteral("import"), folder.Path(), QString::fromLatin1(table), csv});
+            ASSERT_EQ(imported.Exit_Code, 0) << imported.Err.constData();
+            EXPECT_EQ(folder.Read(File_Of(table)), before);
+        }
+    }
+    // The formula guard stands in the file and goes again on the way back.
+    const Cli_Run functions = Cli({QStringLiteral("export"), folder.Path(), QStringLiteral("dali2-functions")});
+    EXPECT_TRUE(functions.Out.contains(",'-12.5,")) << functions.Out.left(400).constData();
+    EXPECT_TRUE(functions.Out.contains(",'=1+1")) << functions.Out.left(400).constData();
+}
+
+TEST(Cli_Table_Csv, An_Import_With_An_Error_Leaves_The_File_Untouched)
+{
+    Temp_Folder folder;
+    ASSERT_TRUE(Maximal_Configuration().Write(folder.Path()));
+    const QByteArray before = folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml"));
+    const QString csv = folder.Write(QStringLiteral("rules.csv"), "Slave IP Address;Port;Slave_ID;Type;Address;NPoint;"
+                                                                   "PollTime;MaxError;Position;Bit\n"
+                                                                   "10.0.0.1;502;1;Holding Register;0;1;100;3;0;0\n"
+                                                                   "10.0.0.2;70000;1;Holding Register;0;1;100;3;2;0\n");
+    const Cli_Run run = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv});
+    EXPECT_EQ(run.Exit_Code, 1);
+    // Placed in the spreadsheet file: its line, its column as the file heads it.
+    EXPECT_TRUE(run.Err.contains(QByteArray(csv.toUtf8() + ":3:Port: error: Error row 2!! [Modbus Read] Port must be between 0 and 65535")))
+        << run.Err.constData();
+    EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
+
+    const Cli_Run json = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv,
+                              QStringLiteral("--json")});
+    EXPECT_EQ(json.Exit_Code, 1);
+    const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+    EXPECT_FALSE(root[QStringLiteral("written")].toBool());
+    ASSERT_FALSE(root[QStringLiteral("problems")].toArray().isEmpty());
+    EXPECT_EQ(root[QStringLiteral("problems")].toArray()[0].toObject()[QStringLiteral("row")].toInt(), 3);
+
+    // Appending to a full table: refused with the count, the file as it was.
+    const Cli_Run append = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv,
+                                QStringLiteral("--append")});
+    EXPECT_EQ(append.Exit_Code, 1);
+    EXPECT_TRUE(append.Err.contains("514 rows are more than the table holds (512)")) << append.Err.constData();
+    EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
+}
+
+TEST(Cli_Table_Csv, Append_Puts_The_Rows_After_The_Last_Row)
+{
+    Temp_Folder folder;
+    const QString csv = folder.Write(QStringLiteral("rules.csv"), "IP_Address,Port,Slave_ID,Type,Address,NPoint,"
+                                                                   "PollTime,MaxError,Position,Bit,Mnemonic\n"
+                                                                   "10.0.0.1,502,1,Coil Status,0,8,100,3,0,0,Pump\n");
+    for (int run = 0; run < 2; ++run) {
+        const Cli_Run import = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-write"), csv,
+                                    QStringLiteral("--append")});
+        ASSERT_EQ(import.Exit_Code, 0) << import.Err.constData();
+    }
+    Config::Table_File file;
+    ASSERT_TRUE(Config::Read_Table_File(folder.Path(), Config::Csv_Table::Modbus_Write, file));
+    ASSERT_EQ(file.Modbus.Write.size(), 2u);
+    EXPECT_EQ(file.Modbus.Write[1][Config::Modbus_Attribute::Mnemonic].Text, "Pump");
+    EXPECT_EQ(file.Modbus.Write[1][Config::Modbus_Attribute::Enable].Text, "Y"); // left out: as a new row
+    EXPECT_EQ(file.Modbus.Write[1][Config::Modbus_Attribute::OnCMD].Text, "N");
+    EXPECT_TRUE(file.Modbus.Read.empty());
+}
+
+TEST(Cli_Table_Csv, Usage_Errors_Exit_With_2)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("export")},
+        {QStringLiteral("export"), QStringLiteral("folder")},
+        {QStringLiteral("export"), QStringLiteral("folder"), QStringLiteral("modbus")},
+        {QStringLiteral("export"), QStringLiteral("folder"), QStringLiteral("devices"), QStringLiteral("--separator"),
+         QStringLiteral("|")},
+        {QStringLiteral("export"), QStringLiteral("folder"), QStringLiteral("devices"), QStringLiteral("-o")},
+        {QStringLiteral("import"), QStringLiteral("folder"), QStringLiteral("devices")},
+        {QStringLiteral("import"), QStringLiteral("folder"), QStringLiteral("devices"), QStringLiteral("a.csv"),
+         QStringLiteral("--replace")},
+    };
+    for (const QStringList &args : cases) {
+        const Cli_Run run = Cli(args);
+        EXPECT_EQ(run.Exit_Code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.Err.contains("usage")) << args.join(u' ').toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "shell/Program_Windows.h"
+
+#include "Fake_Clock.h"
+#include "Recording_Runner.h"
+#include "Scripted_Message_Boxes.h"
+#include "Temp_Folder.h"
+#include "Test_Texts.h"
+
+#include <QDialog>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The program as main builds it, with a configuration active so that every step button acts.
+struct Program
+{
+    Program()
+    {
+        folder.Write(QStringLiteral("Tessera.xml"), Settings_Xml{.Project = "Plant A"}.Bytes());
+        QDir().mkpath(folder.File(QStringLiteral("PROJECTS/Plant A/bin")));
+        windows = std::make_unique<Program_Windows>(state, boxes, runner, clock, folder.Path());
+    }
+
+    TFTesseraeFirmWare &Main() { return windows->Main(); }
+    qsizetype Dialogs() { return Main().findChildren<QDialog *>(Qt::FindDirectChildrenOnly).size(); }
+
+    Temp_Folder folder;
+    Runtime_State state;
+    Scripted_Message_Boxes boxes;
+    Fake_Clock clock;
+    Recording_Runner runner;
+    std::unique_ptr<Program_Windows> windows;
+};
+
+TEST(Program_Windows, Builds_Each_Dialog_On_Its_First_Showing_And_Keeps_It_For_The_Run)
+{
+    Program p;
+    ASSERT_TRUE(p.state.Has_Project());
+    EXPECT_EQ(p.Dialogs(), 0); // the start shows the main window alone
+
+    const Main_Button buttons[] = {Main_Button::New,
+                                   Main_Button::Open,
+                                   Main_Button::Information,
+                                   Main_Button::Options,
+                                   Main_Button::Set_Communication,
+                                   Main_Button::DALI_Access,
+                                   Main_Button::Set_Access,
+                                   Main_Button::Update_Device};
+    qsizetype built = 0;
+    for (const Main_Button button : buttons) {
+        SCOPED_TRACE(static_cast<int>(button));
+        p.runner.Shown.clear();
+        p.Main().Btn_Click(button);
+        p.Main().Btn_Click(button);
+        ASSERT_EQ(p.runner.Shown.size(), 2u);
+        // The second showing finds what the first left: the same window, not a new one.
+        EXPECT_EQ(p.runner.Shown[0], p.runner.Shown[1]);
+        EXPECT_EQ(p.runner.Shown[0]->parent(), &p.Main());
+        EXPECT_EQ(p.Dialogs(), ++built);
+    }
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString(); // no step was refused
+}
+
+TEST(Program_Windows, A_Language_Change_Retexts_The_Built_Dialogs_And_A_Later_One_Starts_With_It)
+{
+    Program p;
+    Mark_Texts(p.state.Texts);
+    TFNew_Project &before = p.windows->New_Project(); // built with the marked texts
+    EXPECT_EQ(before.windowTitle(), QStringLiteral("T100"));
+
+    p.state.Texts.Set(100, QStringLiteral("Neue Konfiguration"));
+    p.state.Texts.Set(200, QStringLiteral("Konfiguration öffnen"));
+    p.state.Texts.Set(300, QStringLiteral("Optionen"));
+    p.Main().Change_Language();
+    EXPECT_EQ(before.windowTitle(), QStringLiteral("Neue Konfiguration"));
+
+    // Built after the change: its own start applies the texts in use.
+    EXPECT_EQ(p.windows->Open_Configuration().windowTitle(), QStringLiteral("Konfiguration öffnen"));
+    p.Main().Btn_Click(Main_Button::Options);
+    ASSERT_EQ(p.runner.Shown.size(), 1u);
+    EXPECT_EQ(p.runner.Shown[0]->windowTitle(), QStringLiteral("Optionen"));
+}
+
+} // namespace
