@@ -130,15 +130,16 @@ void Reader::Read(const QByteArray &bytes)
 
     // Parsed in place, the texts are the file's own bytes, which must be UTF-8; a file pugixml
     // converted from another encoding is UTF-8 by then.
-    const QByteArray &parsed = xml_.Parsed_Bytes();
-    const char *name = root.name();
-    if (full_ && name >= parsed.constData() && name < parsed.constData() + parsed.size()) {
-        const std::size_t bad = First_Invalid_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // The compiler stops on them as on a file that is not XML; the page would replace them.
+    if (xml_.Encoding() == pugi::encoding_utf8) {
+        // Read for the compiler, the bytes are those the parse left in place: it keeps every
+        // line feed and every byte outside ASCII where it was.
+        const QByteArray &checked = full_ ? bytes : xml_.Parsed_Bytes();
+        const std::size_t bad = First_Invalid_Utf8(std::string_view(checked.constData(), std::size_t(checked.size())));
         if (bad != std::string_view::npos) {
-            Line_Counter counter(bytes);
+            Line_Counter counter(checked);
             const int line = counter.Line(std::ptrdiff_t(bad));
-            Add(Kind::Not_Utf8, line,
-                At(line) + QStringLiteral("bytes that are not valid UTF-8; saving would replace them"));
+            Add(Kind::Not_Utf8, line, QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(file_).arg(line));
         }
     }
 

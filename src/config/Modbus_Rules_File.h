@@ -97,8 +97,8 @@ QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row
 // The message for more rules taken than the image holds.
 QString Modbus_Too_Many_Message();
 
-// The message that stops the compilation for the file as a whole (not read as XML, a section
-// missing); empty when the rules can be compiled.
+// The message that stops the compilation for the file as a whole (not read as XML, bytes that are
+// not UTF-8, a section missing); empty when the rules can be compiled.
 QString Modbus_File_Stop(const File_Report &report);
 
 // Every condition that stops the compilation of this file, in the compiler's order: the file as a
