@@ -80,8 +80,8 @@ class Reader
 {
 public:
     Reader(Modbus_Rules_Data &data, File_Report &report, const Xml_File &xml, const QByteArray &bytes,
-           const UI_Texts &texts)
-        : data_(data), report_(report), xml_(xml), lines_(bytes), texts_(texts), file_(report.File_Name)
+           const UI_Texts &texts, bool full)
+        : data_(data), report_(report), xml_(xml), lines_(bytes), texts_(texts), file_(report.File_Name), full_(full)
     {
     }
 
@@ -108,7 +108,7 @@ private:
         finding.Text = text;
         report_.Findings.append(finding);
     }
-    int Line(const pugi::xml_node &node) { return lines_.Line(node.offset_debug()); }
+    int Line(const pugi::xml_node &node) { return full_ ? lines_.Line(node.offset_debug()) : 0; }
     QString At(int line) const { return QStringLiteral("%1, line %2: ").arg(file_).arg(line); }
     QString Row_Place(Modbus_Table table, int row) const
     {
@@ -121,6 +121,7 @@ private:
     Line_Counter lines_;
     const UI_Texts &texts_;
     QString file_;
+    bool full_; // every finding, with lines; else only what stops the compilation
 };
 
 void Reader::Read(const QByteArray &bytes)
@@ -129,15 +130,16 @@ void Reader::Read(const QByteArray &bytes)
 
     // Parsed in place, the texts are the file's own bytes, which must be UTF-8; a file pugixml
     // converted from another encoding is UTF-8 by then.
-    const QByteArray &parsed = xml_.Parsed_Bytes();
-    const char *name = root.name();
-    if (name >= parsed.constData() && name < parsed.constData() + parsed.size()) {
-        const std::size_t bad = First_Invalid_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // The compiler stops on them as on a file that is not XML; the page would replace them.
+    if (xml_.Encoding() == pugi::encoding_utf8) {
+        // Read for the compiler, the bytes are those the parse left in place: it keeps every
+        // line feed and every byte outside ASCII where it was.
+        const QByteArray &checked = full_ ? bytes : xml_.Parsed_Bytes();
+        const std::size_t bad = First_Invalid_Utf8(std::string_view(checked.constData(), std::size_t(checked.size())));
         if (bad != std::string_view::npos) {
-            Line_Counter counter(bytes);
+            Line_Counter counter(checked);
             const int line = counter.Line(std::ptrdiff_t(bad));
-            Add(Kind::Not_Utf8, line,
-                At(line) + QStringLiteral("bytes that are not valid UTF-8; saving would replace them"));
+            Add(Kind::Not_Utf8, line, QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(file_).arg(line));
         }
     }
 
@@ -160,6 +162,19 @@ void Reader::Read(const QByteArray &bytes)
         return;
     }
 
+    const pugi::xml_node read = root.child(V::Read_Section);
+    const pugi::xml_node write = root.child(V::Write_Section);
+    for (const auto &[section, name_of] : {std::pair{read, V::Read_Section}, std::pair{write, V::Write_Section}})
+        if (!section)
+            Add(Kind::Section_Missing, 0, QStringLiteral("%1: element %2 is missing").arg(file_, Latin(name_of)));
+    if (!full_) {
+        if (read && write) {
+            Read_Section(read, Modbus_Table::Read);
+            Read_Section(write, Modbus_Table::Write);
+        }
+        return;
+    }
+
     if (std::strcmp(root.name(), V::Root) != 0) {
         const int line = Line(root);
         Add(Kind::Unknown_Element, line,
@@ -167,12 +182,6 @@ void Reader::Read(const QByteArray &bytes)
                            .arg(QString::fromUtf8(root.name()), Latin(V::Root)));
     }
     Unknown_Attributes(root, QStringLiteral("element %1").arg(QString::fromUtf8(root.name())));
-
-    const pugi::xml_node read = root.child(V::Read_Section);
-    const pugi::xml_node write = root.child(V::Write_Section);
-    for (const auto &[section, name_of] : {std::pair{read, V::Read_Section}, std::pair{write, V::Write_Section}})
-        if (!section)
-            Add(Kind::Section_Missing, 0, QStringLiteral("%1: element %2 is missing").arg(file_, Latin(name_of)));
 
     // What else the root holds is not written back.
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -220,9 +229,19 @@ void Reader::Read(const QByteArray &bytes)
 
 void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
 {
-    Unknown_Attributes(section, QStringLiteral("element %1").arg(Latin(V::Section_Name(table))));
     std::vector<Modbus_Row> &rows = data_.Rows(table);
+    std::size_t elements = 0;
+    for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling())
+        elements += child.type() == pugi::node_element ? 1 : 0;
+    rows.reserve(elements);
     int row_number = 0;
+    if (!full_) {
+        for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                Read_Row(child, table, ++row_number);
+        return;
+    }
+    Unknown_Attributes(section, QStringLiteral("element %1").arg(Latin(V::Section_Name(table))));
     for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_element:
@@ -262,14 +281,20 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         const std::size_t attribute = Attribute_Of(table, a.name(), next);
         if (attribute == Modbus_Attribute::Count) {
+            if (!full_)
+                continue;
             Add(Kind::Unknown_Attribute, row.Line,
                 Row_Place(table, row_number) +
                     QStringLiteral("attribute %1 is not part of the row; saving drops it").arg(QString::fromUtf8(a.name())),
                 &table, row_number, a.name());
             continue;
         }
-        row[attribute] = Text_Cell(a.value());
+        Text_Cell &cell = row[attribute];
+        cell.Text.assign(a.value());
+        cell.Present = true;
     }
+    if (!full_)
+        return;
     if (std::strcmp(element.name(), V::Row) != 0)
         Add(Kind::Unknown_Element, row.Line,
             Row_Place(table, row_number) +
@@ -370,7 +395,7 @@ const UI_Texts &English()
 }
 
 File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rules_Data &data, Xml_File &xml,
-                        const UI_Texts *texts)
+                        const UI_Texts *texts, bool full = true)
 {
     data = {};
     File_Report report;
@@ -389,7 +414,7 @@ File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rul
         report.Findings.append(finding);
         return report;
     }
-    Reader(data, report, xml, bytes, texts ? *texts : English()).Read(bytes);
+    Reader(data, report, xml, bytes, texts ? *texts : English(), full).Read(bytes);
     return report;
 }
 
@@ -401,8 +426,13 @@ File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data)
     return Read_Modbus_Rules(path, data, xml);
 }
 
-File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_File &xml, const UI_Texts *texts)
+File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_File &xml, const UI_Texts *texts,
+                              Reading reading)
 {
+    // The compiler needs no lines: the loader reads the file into its own buffer.
+    if (reading == Reading::For_Compile)
+        return Read_Loaded(xml.Load(path), QByteArray(), data, xml, texts, false);
+
     // The lines of rows and faults are counted in the file's own bytes, which the parse in place
     // changes: the loader parses a copy. Whatever cannot be read this way the loader reports.
     const QFileInfo info(path);

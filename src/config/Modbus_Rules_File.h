@@ -2,6 +2,7 @@
 
 #include "common/File_Report.h"
 #include "config/Config_Problem.h"
+#include "config/Config_Reading.h"
 #include "config/Modbus_Rules_Data.h"
 
 #include <QByteArray>
@@ -26,10 +27,11 @@ namespace Config {
 // kept in document order, also beyond the page's 512. Cells hold the attribute texts as they
 // stand. A missing file gives empty data and a report without findings (Outcome Missing).
 // The report names, each with its line, what the data does not hold or what reads otherwise
-// than it looks. Texts: the messages' language (null: the built-in English).
+// than it looks. Texts: the messages' language (null: the built-in English). Read for the compiler,
+// the report holds only what stops the compilation, and rows carry no line.
 File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data);
 File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_File &xml,
-                              const UI_Texts *texts = nullptr);
+                              const UI_Texts *texts = nullptr, Reading reading = Reading::Full);
 // The same reading of bytes in memory; name stands for the file in messages.
 File_Report Read_Modbus_Rules_Bytes(const QByteArray &bytes, const QString &name, Modbus_Rules_Data &data,
                                     Xml_File &xml, const UI_Texts *texts = nullptr);
@@ -95,8 +97,8 @@ QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row
 // The message for more rules taken than the image holds.
 QString Modbus_Too_Many_Message();
 
-// The message that stops the compilation for the file as a whole (not read as XML, a section
-// missing); empty when the rules can be compiled.
+// The message that stops the compilation for the file as a whole (not read as XML, bytes that are
+// not UTF-8, a section missing); empty when the rules can be compiled.
 QString Modbus_File_Stop(const File_Report &report);
 
 // Every condition that stops the compilation of this file, in the compiler's order: the file as a

@@ -26,6 +26,13 @@ const QString &File_Name()
     return name;
 }
 
+// What the compiler stops on for the file as a whole.
+bool Stops_Compilation(File_Finding::Kind kind)
+{
+    return kind == File_Finding::Kind::Not_Read || kind == File_Finding::Kind::Not_Utf8 ||
+           kind == File_Finding::Kind::Section_Missing;
+}
+
 bool Integer(const Text_Cell &cell, qint64 &value)
 {
     return Read_Integer_Text(std::string_view(cell.Text), value);
@@ -145,7 +152,7 @@ QString Modbus_Too_Many_Message()
 QString Modbus_File_Stop(const File_Report &report)
 {
     for (const File_Finding &finding : report.Findings)
-        if (finding.What == File_Finding::Kind::Not_Read || finding.What == File_Finding::Kind::Section_Missing)
+        if (Stops_Compilation(finding.What))
             return finding.Text;
     return {};
 }
@@ -164,7 +171,7 @@ Problems Modbus_Compile_Stops(const Modbus_Rules_Data &data, const File_Report &
         problems.append(p);
     };
     for (const File_Finding &finding : report.Findings)
-        if (finding.What == File_Finding::Kind::Not_Read || finding.What == File_Finding::Kind::Section_Missing) {
+        if (Stops_Compilation(finding.What)) {
             add(finding.Table, 0, finding.Column, finding.Line, finding.Text);
             return problems; // the compiler reads no rule then
         }

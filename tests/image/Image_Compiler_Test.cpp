@@ -447,6 +447,7 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
         {"ParGen_Not_Utf8", "ParGen.xml: the bytes of line 2 are not UTF-8 text"},
         {"DALI_Access_Not_Utf8", "DALI_Access.xml: the bytes of line 3 are not UTF-8 text"},
         {"DALI2_Not_Utf8", "DALI2_Access.xml: the bytes of line 3 are not UTF-8 text"},
+        {"Modbus_Not_Utf8", "ModbusTCPM_SetAccess.xml: the bytes of line 1 are not UTF-8 text"},
         {"DALI_Access_Empty", "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 1)"},
         {"DALI_Access_Only_A_Comment",
          "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 25)"},
