@@ -1,12 +1,10 @@
 #include "pages/modbus_tcp_master/UModbus_Read_Test.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
-#include "platform/Clock.h"
 #include "platform/File_Save.h"
-#include "platform/Message_Boxes.h"
-#include "shell/Runtime_State.h"
+
+#include "Test_Context.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -53,16 +51,11 @@ QByteArray Local_Rule_File()
 void Modbus_Test_Read_Click(benchmark::State &state)
 {
     QTemporaryDir program;
-    Runtime_State run;
-    run.Set_Folders(program.path());
-    run.Project_Name = QStringLiteral("Bench");
-    run.Project_Folder = Path_Join(run.Projects_Folder, run.Project_Name);
-    QDir().mkpath(run.Project_Folder);
-    run.Set_Files();
-    Save_File_Atomic(run.Files.ModbusTCPM_SetAccess, Local_Rule_File());
-    Silent_Message_Boxes boxes;
-    auto page = std::make_unique<TFModbus_TCP_Master_Set_Access>(
-        Page_Context{run.Texts, run, run, run, run, run.Clipboard, boxes, Default_Clock()});
+    Test_Context context;
+    context.Place_Program(program.path());
+    context.Activate(Path_Join(context.Folders.Projects_Folder, QStringLiteral("Bench")), QStringLiteral("Bench"));
+    Save_File_Atomic(context.Configuration.Files.ModbusTCPM_SetAccess, Local_Rule_File());
+    auto page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
     page->show();
     QApplication::processEvents();
     for (auto _ : state) {

@@ -1,5 +1,5 @@
 // CSV: whatever the reader takes, the writer writes back to bytes the reader reads the same, with
-// the separator it was read with (and any other when the header has several fields); the reader refuses exactly the bytes that are not UTF-8 or hold a zero byte.
+// any separator; the reader refuses exactly the bytes that are not UTF-8 or hold a zero byte.
 #include "Fuzz_Check.h"
 #include "Fuzz_Targets.h"
 
@@ -26,17 +26,16 @@ void Fuzz_Csv(const std::uint8_t *data, std::size_t size)
     for (const Csv_Record &record : read.Records)
         FUZZ_CHECK(!record.empty(), "a record without a field");
 
-    // A header of one field names no separator: the file then reads back the same only with the
-    // separator it was read with.
+    // A header of several fields names its separator; one of a single field names none (a file of
+    // such a header reads back the same when told the separator it was written with).
     const bool named = !read.Records.empty() && read.Records.front().size() > 1;
     for (const char separator : {read.Separator, ',', ';'}) {
-        if (separator != read.Separator && !named)
-            continue;
         const std::string written = Write_Csv(read.Records, separator);
-        const Csv_Read_Result again = Read_Csv(written);
+        const Csv_Read_Result again = Read_Csv(written, named ? 0 : separator);
         FUZZ_REQUIRE(!again.Failed, "the reader refuses what the writer wrote");
         FUZZ_CHECK(again.Records == read.Records,
                    std::string("the records differ after writing them with '") + separator + "'");
+        FUZZ_CHECK(again.Separator == separator || !named, "the header of a written file names another separator");
         FUZZ_CHECK(Write_Csv(again.Records, separator) == written, "writing twice gives other bytes");
     }
 }

@@ -1,10 +1,12 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "cli/Check_Command.h"
+#include "cli/Cli_Diff.h"
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
 #include "cli/Cli_Probe.h"
 #include "cli/Cli_Serve.h"
+#include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
 #include "image/Compile_And_Write_Image.h"
 #include "language/Language_Template.h"
@@ -25,6 +27,8 @@ const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
                      "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
                      "       tessera-cli map PROJECT_FOLDER [--json]\n"
+                     "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
+                     "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n"
                      "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
                      "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
@@ -174,6 +178,10 @@ int main(int argc, char **argv)
         return Check_Command(args);
     if (command == QLatin1String("map"))
         return Map_Command(args);
+    if (command == QLatin1String("diff"))
+        return Run_Diff(args);
+    if (command == QLatin1String("show"))
+        return Run_Show(args);
     if (command == QLatin1String("language-template"))
         return Write_Language_Template(args);
     if (command == QLatin1String("export"))

@@ -261,6 +261,8 @@ std::string Write_Csv(const std::vector<Csv_Record> &records, char separator)
                 out += separator;
             const std::string text = Csv_Guarded(record[k]);
             bool quote = !text.empty() && (Is_Blank(text.front()) || Is_Blank(text.back()));
+            // The file's first field must not read as a line naming the separator.
+            quote = quote || (&record == &records.front() && k == 0 && text.starts_with("sep="));
             for (const char c : text) {
                 // Every separator the reader may detect is quoted, so the header line of a written
                 // file names its own separator.

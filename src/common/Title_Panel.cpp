@@ -46,8 +46,7 @@ QLabel *Grey_Label(QWidget *parent, const QFont &font, int x, int y)
 
 } // namespace
 
-Title_Panel::Title_Panel(QWidget *parent)
-    : QWidget(parent)
+Title_Panel::Title_Panel(QWidget *parent) : QWidget(parent)
 {
     const Title_Fonts &fonts = Fonts_Of(font());
     L_SW_Code = Grey_Label(this, fonts.Code, 16, 8);

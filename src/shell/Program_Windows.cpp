@@ -1,6 +1,7 @@
 #include "shell/Program_Windows.h"
 
 #include "common/Window_Runner.h"
+#include "shell/Sent_Changes.h"
 #include "shell/Configurations.h"
 
 #include "common/Decimal_Number.h"
@@ -31,13 +32,16 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       new_project_([this] { return std::make_unique<TFNew_Project>(context_, state_, &main_window_); }),
       open_conf_([this] { return std::make_unique<TFOpenConf>(context_, &main_window_); }),
       about_([this] { return std::make_unique<TFAbout>(context_, runner_, &main_window_); }),
-      soft_options_([this] {
-          auto options =
-              std::make_unique<TFSoftOptions>(context_, state_.Texts, version_checker_, runner_, &main_window_);
-          options->Set_Change_Language([this] { main_window_.Change_Language(); });
-          return options;
+      soft_options_([this] { return Build_Soft_Options(); }),
+      boot_([this] {
+          auto boot = std::make_unique<TFBoot>(context_, echo_, &main_window_);
+          // The update dialog's changes list: its images are compared here, where the image is known.
+          boot->Set_Window_Runner(runner_);
+          boot->Set_Changes_Finder([this](const QString &project_folder, const QString &ip_address) {
+              return Changes_Since_Sent(project_folder, ip_address, state_.Texts);
+          });
+          return boot;
       }),
-      boot_([this] { return std::make_unique<TFBoot>(context_, echo_, &main_window_); }),
       par_gen_([this] { return std::make_unique<TFParGen>(context_, &main_window_); }),
       dali_access_([this] { return std::make_unique<TFDALI_Access>(context_, &main_window_); }),
       modbus_set_access_([this] {
@@ -55,6 +59,14 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       data_map_([this] { return std::make_unique<TFData_Map>(context_, &main_window_); })
 {
     Wire();
+}
+
+std::unique_ptr<TFSoftOptions> Program_Windows::Build_Soft_Options()
+{
+    auto options = std::make_unique<TFSoftOptions>(context_, state_.Texts, version_checker_, runner_, &main_window_);
+    // A language chosen there re-texts every window built so far, the options dialog included.
+    options->Set_Change_Language([this] { main_window_.Change_Language(); });
+    return options;
 }
 
 void Program_Windows::Wire()

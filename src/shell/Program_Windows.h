@@ -68,6 +68,7 @@ private:
     void Show_Map();
     // The map of the rule dialog's tables as they stand, saved or not.
     void Show_Rule_Dialog_Map(const Config::Modbus_Rules_Data &rules);
+    std::unique_ptr<TFSoftOptions> Build_Soft_Options();
 
     Runtime_State &state_;
     Window_Runner &runner_;

@@ -1,9 +1,11 @@
 #include "update/UBoot.h"
 
 #include "common/Dotted_Address_Edit.h"
+#include "common/Window_Runner.h"
 #include "common/Title_Panel.h"
 #include "platform/Message_Boxes.h"
 #include "platform/Process.h"
+#include "update/UChanges.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,12 +123,19 @@ TFBoot::TFBoot(const Page_Context &context, Icmp_Echo &echo, Program_Starter &st
     L_Update_Options->setBuddy(CB_Update_Options);
     CB_Update_Option_Read_Back = new QCheckBox(this);
     CB_Update_Option_Read_Back->move(16, Options_Top + 50);
+    // Beside "Read Back", flush with the option list's right edge.
+    Btn_Changes = new QPushButton(this);
+    Btn_Changes->setGeometry(297, Options_Top + 46, 120, 25);
+    Btn_Changes->setAutoDefault(false);
+    connect(Btn_Changes, &QPushButton::clicked, this, &TFBoot::Btn_ChangesClick);
+    F_Changes = new TFChanges(context, this);
 
     Btn_Update = Btn_OK;
     Btn_Cancel->setGeometry(16, Buttons_Top + 6, 110, 28);
     Btn_Update->setGeometry(132, Buttons_Top + 6, 228, 28);
 
-    QWidget *order[] = {E_IP1, E_IP2, E_IP3, E_IP4, CB_Update_Options, CB_Update_Option_Read_Back, Btn_Cancel, Btn_Update};
+    QWidget *order[] = {E_IP1, E_IP2, E_IP3, E_IP4, CB_Update_Options, CB_Update_Option_Read_Back, Btn_Changes,
+                        Btn_Cancel, Btn_Update};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
 
@@ -156,6 +165,27 @@ void TFBoot::Set_Lang()
     Btn_Cancel->setToolTip(t[834]);
     Btn_Update->setText(t[820]);
     Btn_Update->setToolTip(t[835]);
+    Btn_Changes->setText(t[965]);
+    Btn_Changes->setToolTip(t[966]);
+    F_Changes->Set_Lang();
+}
+
+void TFBoot::Btn_ChangesClick()
+{
+    if (busy_)
+        return;
+    const QString address = IP_Address_Text();
+    Sent_Changes changes;
+    if (finder_)
+        changes = finder_(Context().Configuration.Project_Folder, address);
+    else
+        changes.Description = Texts()[968].arg(address);
+    F_Changes->Show_Changes(changes);
+    if (runner_ == nullptr) {
+        own_runner_ = std::make_unique<Window_Runner>();
+        runner_ = own_runner_.get();
+    }
+    runner_->Run_Modal(*F_Changes);
 }
 
 void TFBoot::FormShow()

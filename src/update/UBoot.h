@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/Modal_Page.h"
+#include "update/Sent_Image.h"
 #include "update/Update_Sequence.h"
 
 #include <array>
+#include <memory>
 
 class Dotted_Address_Edit;
 class Icmp_Echo;
@@ -12,6 +14,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TFChanges;
+class Window_Runner;
 
 // The update dialog: the gateway's address and what to update; "Execute Update Firmware" checks
 // that the gateway answers, writes the control file and runs the update tool. It stays open after
@@ -53,6 +57,16 @@ public:
     QComboBox *CB_Update_Options;
     QCheckBox *CB_Update_Option_Read_Back;
     QPushButton *Btn_Update; // the page's OK button
+    QPushButton *Btn_Changes;
+    TFChanges *F_Changes;
+
+    // "Changes…": the list of what this update changes against the image last sent to the
+    // address in the fields.
+    void Btn_ChangesClick();
+    // How the list is shown modally (the program's own runner unless one is given), and where its
+    // changes come from (without a finder nothing counts as sent).
+    void Set_Window_Runner(Window_Runner &runner) { runner_ = &runner; }
+    void Set_Changes_Finder(Changes_Finder finder) { finder_ = std::move(finder); }
 
     void reject() override;
 
@@ -68,4 +82,7 @@ private:
 
     Update_Sequence sequence_;
     bool busy_ = false;
+    std::unique_ptr<Window_Runner> own_runner_;
+    Window_Runner *runner_ = nullptr;
+    Changes_Finder finder_;
 };

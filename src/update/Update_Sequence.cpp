@@ -2,6 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Process.h"
+#include "update/Sent_Image.h"
+
+#include <QDateTime>
 
 #include <QDir>
 
@@ -51,6 +54,8 @@ Update_Result Update_Sequence::Run(const Update_Request &request)
     Remember_Choices(request);
     if (!Write_Control_File(request, result))
         return result;
+    handed_ = Image_Handed(request);
+    handed_to_ = request.IP_Address;
     if (!Start_Tool(result))
         return result;
     After_Tool(result);
@@ -163,4 +168,19 @@ void Update_Sequence::After_Tool(Update_Result &result)
         result = Failure(Update_Result::Kind::Tool_Failed, text);
         result.Tool = run;
     }
+    // The image handed over is kept as the one last sent, unless the tool said it failed: the
+    // next "Changes…" then compares with what the gateway holds. Not keeping it loses nothing the
+    // update needs, so a failure here is not the update's.
+    if (result.Done() && !handed_.isEmpty())
+        Keep_Sent_Image(context_.Configuration.Project_Folder, handed_, handed_to_, QDateTime::currentDateTimeUtc());
+    handed_.clear();
+}
+
+QByteArray Update_Sequence::Image_Handed(const Update_Request &request) const
+{
+    if (request.Update_Option != 0 && request.Update_Option != 2)
+        return {};
+    // The tool reads the file the control file names; what it holds now is what goes.
+    return Read_Small_File(Active_Configuration::Image_File_In(context_.Configuration.Project_Folder), 1 << 20)
+        .value_or(QByteArray());
 }

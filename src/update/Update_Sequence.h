@@ -62,6 +62,9 @@ private:
     // Runs once the tool was started, whether it ended or still runs at the limit: whatever
     // follows a tool that ran belongs here.
     void After_Tool(Update_Result &result);
+    // The configuration image the control file names, as it stands when the tool starts; empty
+    // when only the firmware goes.
+    QByteArray Image_Handed(const Update_Request &request) const;
 
     void Begin(Stage stage);
     QString Check_Error_Text() const;
@@ -69,4 +72,6 @@ private:
     const Page_Context context_;
     Program_Starter &starter_;
     Reachability_Check check_;
+    QByteArray handed_;
+    QString handed_to_;
 };

@@ -444,6 +444,9 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
         {"ParGen_Undeclared_Entity",
          "ParGen.xml is not well-formed XML: \"&\" starts no character reference and none of &amp; &lt; &gt; &quot; "
          "&apos; (line 1, column 24)"},
+        {"ParGen_Not_Utf8", "ParGen.xml: the bytes of line 2 are not UTF-8 text"},
+        {"DALI_Access_Not_Utf8", "DALI_Access.xml: the bytes of line 3 are not UTF-8 text"},
+        {"DALI2_Not_Utf8", "DALI2_Access.xml: the bytes of line 3 are not UTF-8 text"},
         {"DALI_Access_Empty", "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 1)"},
         {"DALI_Access_Only_A_Comment",
          "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 25)"},

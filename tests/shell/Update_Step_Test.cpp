@@ -1,7 +1,11 @@
 #include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
 #include "update/Control_File.h"
+#include "update/Sent_Image.h"
+#include "update/UBoot.h"
+#include "update/UChanges.h"
 
+#include "Diff_Fixtures.h"
 #include "Fake_Clock.h"
 #include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -103,4 +108,39 @@ TEST(Update_Step, The_Address_Of_An_Update_Is_Saved_At_Close)
     p.windows->Main().show();
     EXPECT_TRUE(p.windows->Main().close());
     EXPECT_TRUE(p.folder.Read(u"Tessera.xml"_s).contains("<lastipadd><ipaddress>127.0.0.1</ipaddress></lastipadd>"));
+}
+
+TEST(Update_Step, The_Changes_List_Shows_What_Changed_Since_The_Image_Last_Sent)
+{
+    Update_Program p;
+    const QString project = p.folder.File(u"PROJECTS/Plant A"_s);
+    const auto put_side = [&](const char *side) {
+        Temp_Folder work;
+        const QString folder = Make_Diff_Folder(work, u"modbus_value"_s, QString::fromLatin1(side));
+        for (const QString &file : QDir(folder).entryList(QDir::Files))
+            p.folder.Write(u"PROJECTS/Plant A/"_s + file, work.Read(QString::fromLatin1(side) + u'/' + file));
+    };
+    // Side a compiled and sent to 127.0.0.1; then side b compiled by Step 5.
+    put_side("a");
+    p.windows->Main().Btn_Click(Main_Button::Update_Device);
+    ASSERT_EQ(Keep_Sent_Image(project, p.folder.Read(u"PROJECTS/Plant A/bin/bank.bin"_s), u"127.0.0.1"_s,
+                              QDateTime::currentDateTimeUtc()),
+              QString());
+    put_side("b");
+    p.windows->Main().Btn_Click(Main_Button::Update_Device);
+
+    TFBoot &boot = p.windows->Boot();
+    const QString fields[] = {u"127"_s, u"0"_s, u"0"_s, u"1"_s};
+    QLineEdit *edits[] = {boot.E_IP1, boot.E_IP2, boot.E_IP3, boot.E_IP4};
+    for (int k = 0; k < 4; ++k)
+        edits[k]->setText(fields[k]);
+    boot.show();
+    QTest::mouseClick(boot.Btn_Changes, Qt::LeftButton);
+    ASSERT_FALSE(p.runner.Shown.empty());
+    EXPECT_EQ(p.runner.Shown.back(), boot.F_Changes);
+    QString lines;
+    for (int i = 0; i < boot.F_Changes->LB_Changes->count(); ++i)
+        lines += boot.F_Changes->LB_Changes->item(i)->text() + u'\n';
+    EXPECT_EQ(lines, QString::fromUtf8(Diff_Data_File(u"modbus_value/expected.txt"_s)));
+    boot.hide();
 }

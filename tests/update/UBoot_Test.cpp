@@ -3,9 +3,12 @@
 #include "common/Title_Panel.h"
 #include "update/Control_File.h"
 #include "update/Update_Tool.h"
+#include "update/Sent_Image.h"
+#include "update/UChanges.h"
 
 #include "Fake_Clock.h"
 #include "Fake_Icmp_Echo.h"
+#include "Recording_Runner.h"
 #include "Scripted_Message_Boxes.h"
 #include "Temp_Folder.h"
 #include "Test_Context.h"
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -136,10 +140,14 @@ TEST(Update_Dialog, Arrangement_Texts_And_Tab_Order)
     EXPECT_EQ(Place(b.Btn_Update, &b), QRect(132, 196, 228, 28));
     EXPECT_EQ(b.Btn_Update->text(), u"T820"_s);
     EXPECT_EQ(b.Btn_Update->toolTip(), u"T835"_s);
+    // "Changes…" beside "Read Back", its right edge the option list's.
+    EXPECT_EQ(Place(b.Btn_Changes, &b), QRect(297, 164, 120, 25));
+    EXPECT_EQ(b.Btn_Changes->text(), u"T965"_s);
+    EXPECT_EQ(b.Btn_Changes->toolTip(), u"T966"_s);
 
     // Tab order: the address, the options, the buttons, and round again.
     const QWidget *order[] = {b.E_IP1, b.E_IP2, b.E_IP3, b.E_IP4, b.CB_Update_Options,
-                              b.CB_Update_Option_Read_Back, b.Btn_Cancel, b.Btn_Update, b.E_IP1};
+                              b.CB_Update_Option_Read_Back, b.Btn_Changes, b.Btn_Cancel, b.Btn_Update, b.E_IP1};
     QWidget *at = b.E_IP1;
     for (std::size_t k = 1; k < std::size(order); ++k) {
         do
@@ -430,5 +438,36 @@ TEST(Update_Dialog, The_Wait_For_The_Tool_Paints_And_Says_So_But_Takes_No_Input)
     EXPECT_EQ(p.page->E_IP1->text(), u"127"_s);
     EXPECT_TRUE(p.page->isVisible());
     EXPECT_EQ(p.page->Btn_Update->text(), u"T820"_s);
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+}
+
+TEST(Update_Dialog, Changes_Lists_What_The_Finder_Gives_For_The_Address_In_The_Fields)
+{
+    Boot_Page p;
+    Recording_Runner runner;
+    p.page->Set_Window_Runner(runner);
+    p.texts.Set(968, u"none to %1"_s);
+    // Without a finder nothing counts as sent.
+    p.page->show();
+    p.Set_Fields(u"127"_s, u"0"_s, u"0"_s, u"2"_s);
+    QTest::mouseClick(p.page->Btn_Changes, Qt::LeftButton);
+    ASSERT_EQ(runner.Shown.size(), 1u);
+    EXPECT_EQ(runner.Shown[0], p.page->F_Changes);
+    const QListWidget &list = *p.page->F_Changes->LB_Changes;
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(p.page->F_Changes->P_Title->Description(), u"none to 127.0.0.2"_s);
+
+    QStringList asked;
+    p.page->Set_Changes_Finder([&](const QString &project, const QString &address) {
+        asked << project << address;
+        return Sent_Changes{Sent_Changes::Kind::Changed, u"since"_s, {u"line one"_s, u"line two"_s}};
+    });
+    QTest::mouseClick(p.page->Btn_Changes, Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{p.configuration.Project_Folder, u"127.0.0.2"_s}));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(1)->text(), u"line two"_s);
+    EXPECT_EQ(p.page->F_Changes->P_Title->Description(), u"since"_s);
+    // OK closes the list.
+    EXPECT_FALSE(p.page->F_Changes->Btn_Cancel->isVisibleTo(p.page->F_Changes));
     EXPECT_TRUE(p.boxes.Nothing_Shown());
 }

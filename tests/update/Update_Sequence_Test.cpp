@@ -1,11 +1,16 @@
 #include "update/Update_Sequence.h"
 
+#include "common/Active_Configuration.h"
+#include "platform/File_Save.h"
+#include "update/Sent_Image.h"
+
 #include "Fake_Icmp_Echo.h"
 #include "Fake_Program_Starter.h"
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 #include "Test_Texts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -132,4 +137,46 @@ TEST(Update_Sequence, A_Missing_Tool_Is_Named_With_Its_Reason)
     s.starter.outcome = {};
     const Update_Result result = s.Run();
     EXPECT_EQ(result.Text, u"T839"_s + Update_Tool_Path(s.folder.Path()) + u"\nT840"_s);
+}
+
+TEST(Update_Sequence, The_Image_Handed_To_The_Tool_Is_Kept_As_Sent_Only_When_The_Tool_Ran)
+{
+    const struct Case
+    {
+        const char *name;
+        int option;
+        std::function<void(Sequence &)> prepare;
+        bool kept;
+    } cases[] = {
+        {"firmware and configuration, tool ended with 0", 0, {}, true},
+        {"configuration, tool still running at the limit", 2,
+         [](Sequence &s) { s.starter.outcome = {Start_Outcome::Still_Running, {}}; }, true},
+        {"firmware only: no configuration went", 1, {}, false},
+        {"no answer: no tool", 0, [](Sequence &s) { s.echo.script = [](int) { return Step::Timeout; }; }, false},
+        {"tool missing", 0, [](Sequence &s) { s.starter.outcome = {}; }, false},
+        {"tool ended with 3: the update did not succeed", 0,
+         [](Sequence &s) { s.starter.outcome = {Start_Outcome::Ended, 3}; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sequence s;
+        const QString project = s.c.Configuration.Project_Folder;
+        const QByteArray handed(qsizetype(43264), '\x5A');
+        ASSERT_EQ(Save_File_Atomic(Active_Configuration::Image_File_In(project), handed), QString());
+        // What the tool was handed counts, not what the file holds after it.
+        s.starter.during_run = [&] {
+            Save_File_Atomic(Active_Configuration::Image_File_In(project), QByteArray(qsizetype(43264), 'x'));
+        };
+        if (c.prepare)
+            c.prepare(s);
+        s.Run(c.option);
+        EXPECT_EQ(QFile::exists(Sent_Record_Path(project)), c.kept);
+        const std::optional<Sent_Image> sent = Read_Sent_Image(project);
+        ASSERT_EQ(sent.has_value(), c.kept);
+        if (sent) {
+            EXPECT_EQ(sent->Image, handed);
+            EXPECT_EQ(sent->IP_Address, u"127.0.0.1"_s);
+            EXPECT_LE(qAbs(sent->Time.secsTo(QDateTime::currentDateTimeUtc())), 60);
+        }
+    }
 }

@@ -136,6 +136,8 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Btn_CopyRow->setText(QStringLiteral("Copy Row"));
     Btn_PasteRow->setText(QStringLiteral("Paste Row"));
     Btn_Test_Read->setText(t[970]);
+    if (read_test_)
+        read_test_->Set_Lang();
     PC_Modbus->setTabText(Read_Tab, t[1106]);
     PC_Modbus->setTabText(Write_Tab, t[1107]);
     Set_Transfer_Texts();
