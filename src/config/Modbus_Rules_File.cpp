@@ -278,8 +278,12 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
     Modbus_Row &row = data_.Rows(table).emplace_back();
     row.Line = Line(element);
     std::size_t next = 0;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        const std::size_t attribute = Attribute_Of(table, a.name(), next);
+    // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
+    for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute()) {
+        const char *name = a.name();
+        if (*name == 0)
+            break;
+        const std::size_t attribute = Attribute_Of(table, name, next);
         if (attribute == Modbus_Attribute::Count) {
             if (!full_)
                 continue;

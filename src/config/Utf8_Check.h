@@ -8,7 +8,7 @@
 namespace Config {
 
 // The offset of the first byte that does not belong to a valid UTF-8 sequence (overlong forms,
-// surrogates and code points above U+10FFFF included), or npos. Plain ASCII is passed eight bytes
+// surrogates and code points above U+10FFFF included), or npos. Plain ASCII is passed 32 bytes
 // at a time.
 inline std::size_t First_Invalid_Utf8(std::string_view text)
 {
@@ -16,6 +16,14 @@ inline std::size_t First_Invalid_Utf8(std::string_view text)
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        // Four words at a time while the text is ASCII: most files are.
+        while (i + 32 <= n) {
+            std::uint64_t words[4];
+            std::memcpy(words, p + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
+                break;
+            i += 32;
+        }
         if (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
