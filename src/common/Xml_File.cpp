@@ -131,7 +131,10 @@ std::size_t Entity_Declaration(std::string_view text)
 pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view buffer, const char *&name)
 {
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const auto end = begin + buffer.size();
+    // A name whose first eight bytes lie in the buffer starts at most "last" bytes in; one
+    // unsigned comparison tells, as a name before the buffer wraps round to a large offset.
+    const bool words = std::endian::native == std::endian::little && buffer.size() >= 8;
+    const std::uintptr_t last = words ? buffer.size() - 8 : 0;
     pugi::xml_node node = top;
     std::size_t depth = 0;
     while (true) {
@@ -172,7 +175,7 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
                 // place left the name in the buffer.
                 std::uint64_t key = 0;
                 const auto at = reinterpret_cast<std::uintptr_t>(n);
-                if (std::endian::native == std::endian::little && at >= begin && at <= end && end - at >= 8) {
+                if (words && at - begin <= last) {
                     std::memcpy(&key, n, 8);
                     // Keep the bytes before the terminating zero: the lowest zero byte is flagged exactly.
                     const std::uint64_t zero = (key - 0x0101010101010101u) & ~key & 0x8080808080808080u;
