@@ -136,4 +136,19 @@ void Report_Inner_Node(const pugi::xml_node &node, const QString &where, Line_Co
                     where + QStringLiteral("%1 is dropped on saving").arg(Node_Kind(node)));
 }
 
+Problems Reading_Stops(const File_Report &report, const QString &file)
+{
+    Problems problems;
+    for (const File_Finding &finding : report.Findings) {
+        if (finding.What != File_Finding::Kind::Not_Read && finding.What != File_Finding::Kind::Not_Utf8)
+            continue;
+        Problem problem;
+        problem.File = file;
+        problem.Line = finding.Line;
+        problem.Message = finding.Text;
+        problems << problem;
+    }
+    return problems;
+}
+
 } // namespace Config

@@ -170,17 +170,7 @@ QString Save_DALI_Access(const QString &path, const DALI_Access_Data &data)
 
 Problems DALI_Access_Compile_Stops(const File_Report &report)
 {
-    Problems problems;
-    for (const File_Finding &finding : report.Findings) {
-        if (finding.What != File_Finding::Kind::Not_Read && finding.What != File_Finding::Kind::Not_Utf8)
-            continue;
-        Problem problem;
-        problem.File = File_Text();
-        problem.Line = finding.Line;
-        problem.Message = finding.Text;
-        problems << problem;
-    }
-    return problems;
+    return Reading_Stops(report, File_Text());
 }
 
 void Report_DALI_Reads_Otherwise(const DALI_Access_Data &data, File_Report &report)

@@ -149,17 +149,7 @@ QString Save_Par_Gen(const QString &path, const Par_Gen_Data &data)
 
 Problems Par_Gen_Compile_Stops(const File_Report &report)
 {
-    Problems problems;
-    for (const File_Finding &finding : report.Findings) {
-        if (finding.What != File_Finding::Kind::Not_Read && finding.What != File_Finding::Kind::Not_Utf8)
-            continue;
-        Problem problem;
-        problem.File = File_Text();
-        problem.Line = finding.Line;
-        problem.Message = finding.Text;
-        problems << problem;
-    }
-    return problems;
+    return Reading_Stops(report, File_Text());
 }
 
 Problems Check_Par_Gen(const Par_Gen_Data &data, const UI_Texts &texts)
