@@ -125,7 +125,8 @@ void Report_Top_Level(const Xml_File &xml, const pugi::xml_node &root, Line_Coun
         }
         Add_Finding(report, File_Finding::Kind::Comment, lines.Line_Of(node), {}, 0, {},
                     QStringLiteral("%1: %2 %3 the root element is dropped on saving")
-                        .arg(report.File_Name, Node_Kind(node), after_root ? QStringLiteral("after") : QStringLiteral("before")));
+                        .arg(report.File_Name, Node_Kind(node),
+                             after_root ? QStringLiteral("after") : QStringLiteral("before")));
     }
 }
 
