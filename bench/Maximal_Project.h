@@ -42,15 +42,29 @@ public:
         {
             pugi::xml_document doc;
             pugi::xml_node root = Start(doc, "Par_Gen");
-            const char *names[] = {"Modbus_TCP_Master_IP1", "Modbus_TCP_Master_IP2", "Modbus_TCP_Master_IP3",
-                                   "Modbus_TCP_Master_IP4", "Modbus_TCP_Master_SM1", "Modbus_TCP_Master_SM2",
-                                   "Modbus_TCP_Master_SM3", "Modbus_TCP_Master_SM4", "Modbus_TCP_Master_GAT1",
-                                   "Modbus_TCP_Master_GAT2", "Modbus_TCP_Master_GAT3", "Modbus_TCP_Master_GAT4",
-                                   "Modbus_TCP_Master_EN_GAT", "Modbus_TCP_Master_TimeOut", "Modbus_TCP_Master_Cyclic",
-                                   "Modbus_TCP_Master_DALI_MAP", "DALI_CONSOLE_PORT", "DALI_SWITCH_OFF", "DALI_TIMEOUT",
-                                   "DALI_DISABLE_SCAN", "DALI_ENABLE_DALI_2"};
-            const char *values[] = {"192", "168", "0", "5", "255", "255", "255", "0", "192", "168", "0",
-                                    "1",   "1",   "1000", "100", "1", "10001", "1", "30000", "0", "1"};
+            const char *names[] = {"Modbus_TCP_Master_IP1",
+                                   "Modbus_TCP_Master_IP2",
+                                   "Modbus_TCP_Master_IP3",
+                                   "Modbus_TCP_Master_IP4",
+                                   "Modbus_TCP_Master_SM1",
+                                   "Modbus_TCP_Master_SM2",
+                                   "Modbus_TCP_Master_SM3",
+                                   "Modbus_TCP_Master_SM4",
+                                   "Modbus_TCP_Master_GAT1",
+                                   "Modbus_TCP_Master_GAT2",
+                                   "Modbus_TCP_Master_GAT3",
+                                   "Modbus_TCP_Master_GAT4",
+                                   "Modbus_TCP_Master_EN_GAT",
+                                   "Modbus_TCP_Master_TimeOut",
+                                   "Modbus_TCP_Master_Cyclic",
+                                   "Modbus_TCP_Master_DALI_MAP",
+                                   "DALI_CONSOLE_PORT",
+                                   "DALI_SWITCH_OFF",
+                                   "DALI_TIMEOUT",
+                                   "DALI_DISABLE_SCAN",
+                                   "DALI_ENABLE_DALI_2"};
+            const char *values[] = {"192", "168", "0",    "5",   "255", "255",   "255", "0",     "192", "168", "0",
+                                    "1",   "1",   "1000", "100", "1",   "10001", "1",   "30000", "0",   "1"};
             for (std::size_t i = 0; i < std::size(names); ++i)
                 root.append_child(names[i]).text().set(values[i]);
             save("ParGen.xml", doc);
@@ -102,14 +116,33 @@ public:
             pugi::xml_node write = root.append_child("Modbus_Write");
             for (int r = 0; r < 512; ++r) {
                 const std::string ip = "192.168.1." + std::to_string(r % 250 + 1);
-                Add_Row(read, {{"Enable", "Y"}, {"IP_Address", ip}, {"Port", "502"}, {"Slave_ID", "1"},
-                               {"Type", "Holding Register"}, {"Address", std::to_string(r)}, {"NPoint", "1"},
-                               {"PollTime", "1000"}, {"MaxError", "3"}, {"Position", std::to_string(r % 127)},
-                               {"Bit", "0"}, {"Swap", "N"}, {"Mnemonic", "Read " + std::to_string(r)}});
-                Add_Row(write, {{"Enable", "Y"}, {"IP_Address", ip}, {"Port", "502"}, {"Slave_ID", "2"},
-                                {"Type", "Coil Status"}, {"Address", std::to_string(r)}, {"NPoint", "8"},
-                                {"PollTime", "1000"}, {"OnChange", "N"}, {"OnCMD", "N"}, {"MaxError", "3"},
-                                {"Position", std::to_string(r)}, {"Bit", "0"}, {"Swap", "N"},
+                Add_Row(read, {{"Enable", "Y"},
+                               {"IP_Address", ip},
+                               {"Port", "502"},
+                               {"Slave_ID", "1"},
+                               {"Type", "Holding Register"},
+                               {"Address", std::to_string(r)},
+                               {"NPoint", "1"},
+                               {"PollTime", "1000"},
+                               {"MaxError", "3"},
+                               {"Position", std::to_string(r % 127)},
+                               {"Bit", "0"},
+                               {"Swap", "N"},
+                               {"Mnemonic", "Read " + std::to_string(r)}});
+                Add_Row(write, {{"Enable", "Y"},
+                                {"IP_Address", ip},
+                                {"Port", "502"},
+                                {"Slave_ID", "2"},
+                                {"Type", "Coil Status"},
+                                {"Address", std::to_string(r)},
+                                {"NPoint", "8"},
+                                {"PollTime", "1000"},
+                                {"OnChange", "N"},
+                                {"OnCMD", "N"},
+                                {"MaxError", "3"},
+                                {"Position", std::to_string(r)},
+                                {"Bit", "0"},
+                                {"Swap", "N"},
                                 {"Mnemonic", "Write " + std::to_string(r)}});
             }
             save("ModbusTCPM_SetAccess.xml", doc);

@@ -39,12 +39,18 @@ struct Maximal_Configuration
         QByteArray read, write;
         for (int n = 0; n < 512; ++n) {
             const QByteArray ip = "192.168." + N(n / 250) + "." + N(n % 250 + 1);
-            read += "<row Enable=\"Y\" IP_Address=\"" + ip + "\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
-                    "Address=\"" + N(n) + "\" NPoint=\"1\" PollTime=\"1000\" MaxError=\"3\" Position=\"" + N(n % 127) +
+            read += "<row Enable=\"Y\" IP_Address=\"" + ip +
+                    "\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
+                    "Address=\"" +
+                    N(n) + "\" NPoint=\"1\" PollTime=\"1000\" MaxError=\"3\" Position=\"" + N(n % 127) +
                     "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Read " + N(n) + "\"/>";
-            write += "<row Enable=\"Y\" IP_Address=\"" + ip + "\" Port=\"502\" Slave_ID=\"2\" Type=\"Holding Register\" "
-                     "Address=\"" + N(n) + "\" NPoint=\"2\" PollTime=\"0\" OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" "
-                     "Position=\"" + N(n * 3) + "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Write " + N(n) + "\"/>";
+            write += "<row Enable=\"Y\" IP_Address=\"" + ip +
+                     "\" Port=\"502\" Slave_ID=\"2\" Type=\"Holding Register\" "
+                     "Address=\"" +
+                     N(n) +
+                     "\" NPoint=\"2\" PollTime=\"0\" OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" "
+                     "Position=\"" +
+                     N(n * 3) + "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Write " + N(n) + "\"/>";
         }
         Save_File_Atomic(state.Files.ModbusTCPM_SetAccess,
                          "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + read + "</Modbus_Read><Modbus_Write>" +
@@ -52,15 +58,16 @@ struct Maximal_Configuration
         QByteArray functions, rules;
         for (int k = 1; k <= 250; ++k)
             functions += "<row Function=\"Set Out\" Condition=\"When Equal to Value\" Value=\"Short Press\" "
-                         "Channel=\"DALI Group 1\" Val=\"254\" Next_Function=\"" + N(k % 250 + 1 == 1 ? 0 : k + 1) +
-                         "\" Mnemonic=\"F" + N(k) + "\"/>";
+                         "Channel=\"DALI Group 1\" Val=\"254\" Next_Function=\"" +
+                         N(k % 250 + 1 == 1 ? 0 : k + 1) + "\" Mnemonic=\"F" + N(k) + "\"/>";
         for (int r = 0; r < 256; ++r)
             rules += "<row Enable=\"Y\" DeviceSensor=\"Sensor\" Type=\"Light Sensor\" ChannelNumber=\"" + N(r % 64) +
                      "\" Instance=\"0\" Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"" + N(r % 250 + 1) +
                      " - F\" Position=\"" + N(r * 5) + "\" NumBytes=\"2\" Mnemonic=\"Rule " + N(r) + "\"/>";
-        Save_File_Atomic(state.Files.DALI2_Access, "<DALI2_Access><DALI2_Functions_Rules>" + functions +
-                                                       "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" + rules +
-                                                       "</DALI2_SetAccess_Rules></DALI2_Access><!--SW_VERSION = 1.201-->");
+        Save_File_Atomic(state.Files.DALI2_Access,
+                         "<DALI2_Access><DALI2_Functions_Rules>" + functions +
+                             "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" + rules +
+                             "</DALI2_SetAccess_Rules></DALI2_Access><!--SW_VERSION = 1.201-->");
     }
 
     QTemporaryDir program;

@@ -40,17 +40,29 @@ struct Full_DALI_Project
             devices.Set_Cell(Device_Col::Recall_Level, row, Recall_Level_List()[row % 3]);
         }
         for (int row = 1; row <= Function_Rule_Rows; ++row) {
-            const QStringList cells = {u"Set Out"_s, u"When Equal to Value"_s, u"Short Press"_s,
-                                       u"DALI Channel %1"_s.arg(row % 64), QString::number(row % 256),
-                                       QString::number(row % Function_Rule_Rows), u"Function %1"_s.arg(row)};
+            const QStringList cells = {u"Set Out"_s,
+                                       u"When Equal to Value"_s,
+                                       u"Short Press"_s,
+                                       u"DALI Channel %1"_s.arg(row % 64),
+                                       QString::number(row % 256),
+                                       QString::number(row % Function_Rule_Rows),
+                                       u"Function %1"_s.arg(row)};
             for (int column = 1; column <= cells.size(); ++column)
                 functions.Set_Cell(column, row, cells[column - 1]);
         }
         for (int row = 1; row <= SetAccess_Rule_Rows; ++row) {
-            const QStringList cells = {u"Y"_s, u"Sensor"_s, u"Push Button"_s, QString::number(row % 64),
-                                       QString::number(row % 32), u"0"_s, u"1000"_s, u"5000"_s,
+            const QStringList cells = {u"Y"_s,
+                                       u"Sensor"_s,
+                                       u"Push Button"_s,
+                                       QString::number(row % 64),
+                                       QString::number(row % 32),
+                                       u"0"_s,
+                                       u"1000"_s,
+                                       u"5000"_s,
                                        u"%1 - Function %1"_s.arg(row % Function_Rule_Rows + 1),
-                                       QString::number(row * 5), u"2"_s, u"Rule %1"_s.arg(row)};
+                                       QString::number(row * 5),
+                                       u"2"_s,
+                                       u"Rule %1"_s.arg(row)};
             for (int column = 1; column <= cells.size(); ++column)
                 rules.Set_Cell(column, row, cells[column - 1]);
         }

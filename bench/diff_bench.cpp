@@ -60,14 +60,26 @@ void Write_Maximal(const QString &folder, int shift)
         pugi::xml_node functions = root.append_child("DALI2_Functions_Rules");
         pugi::xml_node rules = root.append_child("DALI2_SetAccess_Rules");
         for (int k = 1; k <= 250; ++k)
-            Add_Row(functions, {{"Function", "Set Out"}, {"Condition", "When Greater to Value"},
-                                {"Value", std::to_string(k + shift)}, {"Channel", "DALI Group 2"}, {"Val", "254"},
-                                {"Next_Function", "0"}, {"Mnemonic", "Function " + std::to_string(k)}});
+            Add_Row(functions, {{"Function", "Set Out"},
+                                {"Condition", "When Greater to Value"},
+                                {"Value", std::to_string(k + shift)},
+                                {"Channel", "DALI Group 2"},
+                                {"Val", "254"},
+                                {"Next_Function", "0"},
+                                {"Mnemonic", "Function " + std::to_string(k)}});
         for (int r = 0; r < 256; ++r)
-            Add_Row(rules, {{"Enable", "Y"}, {"DeviceSensor", "Sensor"}, {"Type", "Push Button"},
-                            {"ChannelNumber", std::to_string(r % 64)}, {"Instance", std::to_string(r % 32)},
-                            {"Command", "0"}, {"TimeSend", "1000"}, {"TimeOut", "5000"}, {"Function", "0 - None"},
-                            {"Position", std::to_string(r * 5 + shift)}, {"NumBytes", "2"}, {"Mnemonic", "Rule"}});
+            Add_Row(rules, {{"Enable", "Y"},
+                            {"DeviceSensor", "Sensor"},
+                            {"Type", "Push Button"},
+                            {"ChannelNumber", std::to_string(r % 64)},
+                            {"Instance", std::to_string(r % 32)},
+                            {"Command", "0"},
+                            {"TimeSend", "1000"},
+                            {"TimeOut", "5000"},
+                            {"Function", "0 - None"},
+                            {"Position", std::to_string(r * 5 + shift)},
+                            {"NumBytes", "2"},
+                            {"Mnemonic", "Rule"}});
         save("DALI2_Access.xml", doc);
     }
     {
@@ -78,18 +90,47 @@ void Write_Maximal(const QString &folder, int shift)
         for (int r = 0; r < 512; ++r) {
             const std::string ip = "192.168.1." + std::to_string(r % 250 + 1);
             if (shift != 0 && r == 256)
-                Add_Row(read, {{"Enable", "Y"}, {"IP_Address", "10.0.0.1"}, {"Port", "502"}, {"Slave_ID", "9"},
-                               {"Type", "Input Register"}, {"Address", "0"}, {"NPoint", "1"}, {"PollTime", "100"},
-                               {"MaxError", "3"}, {"Position", "0"}, {"Bit", "0"}, {"Swap", "N"}, {"Mnemonic", "New"}});
+                Add_Row(read, {{"Enable", "Y"},
+                               {"IP_Address", "10.0.0.1"},
+                               {"Port", "502"},
+                               {"Slave_ID", "9"},
+                               {"Type", "Input Register"},
+                               {"Address", "0"},
+                               {"NPoint", "1"},
+                               {"PollTime", "100"},
+                               {"MaxError", "3"},
+                               {"Position", "0"},
+                               {"Bit", "0"},
+                               {"Swap", "N"},
+                               {"Mnemonic", "New"}});
             if (r < 511 || shift == 0)
-                Add_Row(read, {{"Enable", "Y"}, {"IP_Address", ip}, {"Port", "502"}, {"Slave_ID", "1"},
-                               {"Type", "Holding Register"}, {"Address", std::to_string(r)}, {"NPoint", "1"},
-                               {"PollTime", "1000"}, {"MaxError", "3"}, {"Position", std::to_string((r + shift) % 127)},
-                               {"Bit", "0"}, {"Swap", "N"}, {"Mnemonic", "Read"}});
-            Add_Row(write, {{"Enable", "Y"}, {"IP_Address", ip}, {"Port", "502"}, {"Slave_ID", "2"},
-                            {"Type", "Coil Status"}, {"Address", std::to_string(r)}, {"NPoint", "8"},
-                            {"PollTime", "1000"}, {"OnChange", "N"}, {"OnCMD", "N"}, {"MaxError", "3"},
-                            {"Position", std::to_string((r + shift) % 1540)}, {"Bit", "0"}, {"Swap", "N"},
+                Add_Row(read, {{"Enable", "Y"},
+                               {"IP_Address", ip},
+                               {"Port", "502"},
+                               {"Slave_ID", "1"},
+                               {"Type", "Holding Register"},
+                               {"Address", std::to_string(r)},
+                               {"NPoint", "1"},
+                               {"PollTime", "1000"},
+                               {"MaxError", "3"},
+                               {"Position", std::to_string((r + shift) % 127)},
+                               {"Bit", "0"},
+                               {"Swap", "N"},
+                               {"Mnemonic", "Read"}});
+            Add_Row(write, {{"Enable", "Y"},
+                            {"IP_Address", ip},
+                            {"Port", "502"},
+                            {"Slave_ID", "2"},
+                            {"Type", "Coil Status"},
+                            {"Address", std::to_string(r)},
+                            {"NPoint", "8"},
+                            {"PollTime", "1000"},
+                            {"OnChange", "N"},
+                            {"OnCMD", "N"},
+                            {"MaxError", "3"},
+                            {"Position", std::to_string((r + shift) % 1540)},
+                            {"Bit", "0"},
+                            {"Swap", "N"},
                             {"Mnemonic", "Write"}});
         }
         save("ModbusTCPM_SetAccess.xml", doc);

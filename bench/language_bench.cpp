@@ -24,9 +24,15 @@ static QString Full_Language_Text()
     for (int i = 0; i < UI_Texts::Count; ++i) {
         text += QStringLiteral("STR %1 = ").arg(i);
         switch (i % 3) {
-        case 0: text += QStringLiteral("Testo tradotto numero %1").arg(i); break;
-        case 1: text += QStringLiteral("\u00B6 Testo %1 \u00B6").arg(i); break;
-        default: text += QStringLiteral("Testo %1 /#/ nota del traduttore").arg(i); break;
+        case 0:
+            text += QStringLiteral("Testo tradotto numero %1").arg(i);
+            break;
+        case 1:
+            text += QStringLiteral("\u00B6 Testo %1 \u00B6").arg(i);
+            break;
+        default:
+            text += QStringLiteral("Testo %1 /#/ nota del traduttore").arg(i);
+            break;
         }
         text += QStringLiteral("\r\n");
     }

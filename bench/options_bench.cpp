@@ -23,13 +23,15 @@ struct Language_Folder
     {
         const QDir language(QDir(program.path()).filePath(QStringLiteral("LANGUAGE")));
         QDir().mkpath(language.path());
-        QFile::copy(QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng"), language.filePath(QStringLiteral("Deutsch.lng")));
+        QFile::copy(QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng"),
+                    language.filePath(QStringLiteral("Deutsch.lng")));
         QImage flag(48, 32, QImage::Format_RGB32);
         flag.fill(Qt::darkCyan);
         for (const char *name : {"Deutsch", "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"}) {
             const QString base = QString::fromLatin1(name);
             if (base != QLatin1String("Deutsch"))
-                QFile::copy(language.filePath(QStringLiteral("Deutsch.lng")), language.filePath(base + QStringLiteral(".lng")));
+                QFile::copy(language.filePath(QStringLiteral("Deutsch.lng")),
+                            language.filePath(base + QStringLiteral(".lng")));
             flag.save(language.filePath(base + QStringLiteral(".bmp")), "BMP");
         }
     }

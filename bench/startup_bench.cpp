@@ -49,7 +49,6 @@ void Startup_Main_Window(benchmark::State &bench)
 }
 BENCHMARK(Startup_Main_Window)->Unit(benchmark::kMillisecond);
 
-
 // One whole run of a probe program, from exec to its first painted window. Returns the probe's
 // own peak resident memory in kilobytes (it prints it as it ends), or -1 when it did not run.
 long Run_Probe(const char *program, const QByteArray &argument)

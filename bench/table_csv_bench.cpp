@@ -55,9 +55,9 @@ void Table_Csv_Import_Modbus_512(benchmark::State &state)
     for (auto _ : state) {
         QByteArray bytes;
         Read_Csv_File(f.csv_path, bytes);
-        const Csv_Import import = Import_Table_Csv(Csv_Table::Modbus_Write,
-                                                   std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                                   f.texts, QStringLiteral("write.csv"));
+        const Csv_Import import =
+            Import_Table_Csv(Csv_Table::Modbus_Write, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                             f.texts, QStringLiteral("write.csv"));
         if (import.Rows.size() != Modbus_Rows)
             state.SkipWithError("the rows did not come back");
         Table_File file = f.file;
@@ -76,16 +76,16 @@ void Table_Csv_Preview_Open_Modbus_512(benchmark::State &state)
     const Page_Context context = Program_Windows::Context_Of(runtime, boxes, Default_Clock());
     QByteArray bytes;
     Read_Csv_File(f.csv_path, bytes);
-    const Csv_Import import = Import_Table_Csv(Csv_Table::Modbus_Write,
-                                               std::string_view(bytes.constData(), std::size_t(bytes.size())), f.texts,
-                                               QStringLiteral("write.csv"));
+    const Csv_Import import =
+        Import_Table_Csv(Csv_Table::Modbus_Write, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                         f.texts, QStringLiteral("write.csv"));
     std::vector<Csv_Cells> current = Table_File_Rows(f.file);
     for (Csv_Cells &row : current)
         row[Modbus_Attribute::Mnemonic] = Text_Cell("changed");
     for (auto _ : state) {
         TFImport_Preview preview(context);
-        Preview_Input input = Csv_Preview_Input(Csv_Table::Modbus_Write, current, import, f.texts,
-                                                QStringLiteral("write.csv"));
+        Preview_Input input =
+            Csv_Preview_Input(Csv_Table::Modbus_Write, current, import, f.texts, QStringLiteral("write.csv"));
         input.Check = [&f](const QList<Preview_Row> &result) {
             Table_File file = f.file;
             Put_Table_File_Rows(file, From_Preview_Rows(Csv_Table::Modbus_Write, result));

@@ -14,19 +14,19 @@ void Set_Fuzz_Fault_Handler(Fuzz_Fault_Handler handler);
 void Fuzz_Fault(const std::string &what);
 
 // Reports the broken rule and leaves the target: what follows may depend on it.
-#define FUZZ_REQUIRE(condition, what)                                                              \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            Fuzz_Fault(what);                                                                      \
-            return;                                                                                \
-        }                                                                                          \
+#define FUZZ_REQUIRE(condition, what)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            Fuzz_Fault(what);                                                                                          \
+            return;                                                                                                    \
+        }                                                                                                              \
     } while (0)
 
 // Reports the broken rule and goes on.
-#define FUZZ_CHECK(condition, what)                                                                \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            Fuzz_Fault(what);                                                                      \
+#define FUZZ_CHECK(condition, what)                                                                                    \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            Fuzz_Fault(what);                                                                                          \
     } while (0)
 
 inline QByteArray Fuzz_Bytes(const std::uint8_t *data, std::size_t size)

@@ -45,8 +45,8 @@ void Fuzz_Compile(const std::uint8_t *data, std::size_t size)
     const auto *bytes = reinterpret_cast<const unsigned char *>(image.constData()) + Image::Par_Block_Offset;
     for (std::size_t i = 0; i < Image::Par::Checksum; ++i)
         sum += bytes[i];
-    const std::uint32_t stored = std::uint32_t(bytes[2044]) | std::uint32_t(bytes[2045]) << 8
-                                 | std::uint32_t(bytes[2046]) << 16 | std::uint32_t(bytes[2047]) << 24;
+    const std::uint32_t stored = std::uint32_t(bytes[2044]) | std::uint32_t(bytes[2045]) << 8 |
+                                 std::uint32_t(bytes[2046]) << 16 | std::uint32_t(bytes[2047]) << 24;
     FUZZ_CHECK(sum == stored, "the checksum does not hold");
     // Every byte comes from a field: the tables read back give the same image (reserved bytes zero).
     const std::optional<Image::Image_Tables> decoded = Image::Decode_Image(image);

@@ -77,14 +77,18 @@ void Fuzz_DALI2_Access_File(const std::uint8_t *data, std::size_t size)
         FUZZ_CHECK(((word >> 18) & 1u) == (sensor ? 1u : 0u), "Dev/Sen compiles otherwise than shown");
         FUZZ_CHECK(((word >> 14) & 0xFu) == std::uint32_t(types.indexOf(rules.Cell(Rule_Col::Type, row))),
                    "Type compiles otherwise than shown");
-        FUZZ_CHECK((word & 0xFFu) == std::uint32_t(Number(rules.Cell(Rule_Col::Instance, row))), "Instance compiles otherwise than shown");
+        FUZZ_CHECK((word & 0xFFu) == std::uint32_t(Number(rules.Cell(Rule_Col::Instance, row))),
+                   "Instance compiles otherwise than shown");
         FUZZ_CHECK(((word >> 8) & 0x3Fu) == std::uint32_t(Number(rules.Cell(Rule_Col::Ch_Number, row))),
                    "Ch. Number compiles otherwise than shown");
-        FUZZ_CHECK(u32_at(at + 4) == std::uint32_t(Number(rules.Cell(Rule_Col::Time_Send, row))), "Time Send compiles otherwise than shown");
-        FUZZ_CHECK(u32_at(at + 8) == std::uint32_t(Number(rules.Cell(Rule_Col::Time_Out, row))), "TimeOut compiles otherwise than shown");
+        FUZZ_CHECK(u32_at(at + 4) == std::uint32_t(Number(rules.Cell(Rule_Col::Time_Send, row))),
+                   "Time Send compiles otherwise than shown");
+        FUZZ_CHECK(u32_at(at + 8) == std::uint32_t(Number(rules.Cell(Rule_Col::Time_Out, row))),
+                   "TimeOut compiles otherwise than shown");
         const QString function = rules.Cell(Rule_Col::Function, row);
         const qsizetype blank = function.indexOf(u' ');
-        const qint64 shown_function = blank < 0 ? 0 : Read_Integer_Text(QStringView(function).first(blank).trimmed(), 0);
+        const qint64 shown_function =
+            blank < 0 ? 0 : Read_Integer_Text(QStringView(function).first(blank).trimmed(), 0);
         FUZZ_CHECK(u32_at(at + 16) == std::uint32_t(shown_function), "Function compiles otherwise than shown");
     }
     // Each function as shown.
@@ -92,12 +96,15 @@ void Fuzz_DALI2_Access_File(const std::uint8_t *data, std::size_t size)
         const std::size_t at = Image::Function_Offset + Image::Function_Rule_Size * std::size_t(row);
         const auto byte = [&image, at](std::size_t offset) { return std::uint8_t(image[qsizetype(at + offset)]); };
         const int function = int(Function_List().indexOf(functions.Cell(Function_Col::Function, row)));
-        FUZZ_CHECK(function >= 0 && byte(1) == Config::DALI2::Functions[function].Code, "Function compiles otherwise than shown");
+        FUZZ_CHECK(function >= 0 && byte(1) == Config::DALI2::Functions[function].Code,
+                   "Function compiles otherwise than shown");
         FUZZ_CHECK(byte(2) == Condition_List().indexOf(functions.Cell(Function_Col::Condition, row)),
                    "Condition compiles otherwise than shown");
         const QString channel = functions.Cell(Function_Col::Channel, row);
-        FUZZ_CHECK(byte(8) == (channel.isEmpty() ? 0 : Channel_List().indexOf(channel)), "Channel compiles otherwise than shown");
-        FUZZ_CHECK(byte(9) == std::uint8_t(Number(functions.Cell(Function_Col::Brightness, row))), "Brightness compiles otherwise than shown");
+        FUZZ_CHECK(byte(8) == (channel.isEmpty() ? 0 : Channel_List().indexOf(channel)),
+                   "Channel compiles otherwise than shown");
+        FUZZ_CHECK(byte(9) == std::uint8_t(Number(functions.Cell(Function_Col::Brightness, row))),
+                   "Brightness compiles otherwise than shown");
         FUZZ_CHECK(byte(0) == std::uint8_t(Number(functions.Cell(Function_Col::Next_Function, row))),
                    "Next Function compiles otherwise than shown");
     }

@@ -41,11 +41,17 @@ void Fuzz_DALI_Access_File(const std::uint8_t *data, std::size_t size)
 
     for (int row = 1; row <= DALI_Device_Count; ++row) {
         const std::size_t at = Image::Device_Flags_Offset + 4 + 2 * std::size_t(row - 1);
-        const unsigned word = unsigned(std::uint8_t(after.Image[qsizetype(at)])) | unsigned(std::uint8_t(after.Image[qsizetype(at + 1)])) << 8;
-        FUZZ_CHECK(((word & 0x8000) != 0) == devices.Is_Checked(Device_Col::Enable, row), "Enable compiles otherwise than shown");
-        FUZZ_CHECK(((word & 0x0004) != 0) == devices.Is_Checked(Device_Col::Min_Max, row), "Min-Max compiles otherwise than shown");
+        const unsigned word = unsigned(std::uint8_t(after.Image[qsizetype(at)])) |
+                              unsigned(std::uint8_t(after.Image[qsizetype(at + 1)])) << 8;
+        FUZZ_CHECK(((word & 0x8000) != 0) == devices.Is_Checked(Device_Col::Enable, row),
+                   "Enable compiles otherwise than shown");
+        FUZZ_CHECK(((word & 0x0004) != 0) == devices.Is_Checked(Device_Col::Min_Max, row),
+                   "Min-Max compiles otherwise than shown");
         const int level = int(Recall_Level_List().indexOf(devices.Cell(Device_Col::Recall_Level, row)));
         const unsigned recall = word & 0x0018;
-        FUZZ_CHECK(recall == (level == 1 ? 0x0008u : level == 2 ? 0x0010u : 0u), "the recall level compiles otherwise than shown");
+        FUZZ_CHECK(recall == (level == 1   ? 0x0008u
+                              : level == 2 ? 0x0010u
+                                           : 0u),
+                   "the recall level compiles otherwise than shown");
     }
 }

@@ -49,7 +49,8 @@ void Check(const QString &text, QChar separator)
     FUZZ_CHECK(bytes_read == read && std::bit_cast<std::uint32_t>(bytes_value) == std::bit_cast<std::uint32_t>(value),
                label + " reads otherwise as bytes");
     if (!read)
-        FUZZ_CHECK(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(1.0f), label + " fails without 1.0");
+        FUZZ_CHECK(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(1.0f),
+                   label + " fails without 1.0");
     else
         FUZZ_CHECK(std::isfinite(value), label + " reads as no finite number");
 

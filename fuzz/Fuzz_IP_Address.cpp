@@ -17,7 +17,8 @@ void Fuzz_IP_Address(const std::uint8_t *data, std::size_t size)
     // The one reading of the pages, the update dialog and the compiler (on bytes) agrees.
     const std::optional<IP_Parts> read = Read_IP_Address(text);
     const QByteArray utf8 = text.toUtf8();
-    const std::optional<IP_Parts> bytes_read = Read_IP_Address(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    const std::optional<IP_Parts> bytes_read =
+        Read_IP_Address(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     FUZZ_CHECK(read.has_value() == split, "the split and the reading disagree on \"" + utf8.toStdString() + "\"");
     FUZZ_CHECK(bytes_read == read, "the reading of bytes disagrees on \"" + utf8.toStdString() + "\"");
     if (!split)

@@ -37,8 +37,9 @@ void Fuzz_Image_Dump(const std::uint8_t *data, std::size_t size)
     FUZZ_REQUIRE(text_error.isEmpty() && json_error.isEmpty(), "an image is not dumped");
     FUZZ_CHECK(text.contains(QStringLiteral("Checksum: stored")), "the text dump has no checksum line");
     const QJsonObject checksum = json.value(QStringLiteral("checksum")).toObject();
-    FUZZ_CHECK(checksum.value(QStringLiteral("holds")).toBool()
-                   == (checksum.value(QStringLiteral("stored")).toDouble() == checksum.value(QStringLiteral("computed")).toDouble()),
+    FUZZ_CHECK(checksum.value(QStringLiteral("holds")).toBool() ==
+                   (checksum.value(QStringLiteral("stored")).toDouble() ==
+                    checksum.value(QStringLiteral("computed")).toDouble()),
                "holds does not follow stored and computed");
 
     // The dump shows every byte: changing any one byte changes both forms.
@@ -48,6 +49,8 @@ void Fuzz_Image_Dump(const std::uint8_t *data, std::size_t size)
     QByteArray changed = image;
     changed[qsizetype(at)] = char(changed[qsizetype(at)] ^ (1 << (at % 8)));
     QString ignored;
-    FUZZ_CHECK(Dump_Image_Text(changed, ignored) != text, "a changed byte leaves the text dump alike: offset " + std::to_string(at));
-    FUZZ_CHECK(Dump_Image_Json(changed, ignored) != json, "a changed byte leaves the JSON dump alike: offset " + std::to_string(at));
+    FUZZ_CHECK(Dump_Image_Text(changed, ignored) != text,
+               "a changed byte leaves the text dump alike: offset " + std::to_string(at));
+    FUZZ_CHECK(Dump_Image_Json(changed, ignored) != json,
+               "a changed byte leaves the JSON dump alike: offset " + std::to_string(at));
 }

@@ -16,11 +16,12 @@ void Fuzz_Integer_Text(const std::uint8_t *data, std::size_t size)
     // The compiler reads attribute values, which are UTF-8 and never hold a zero byte.
     const QByteArray utf8 = text.toUtf8();
     qint64 bytes_value = 0;
-    const bool bytes_read = Read_Integer_Text(std::string_view(utf8.constData(), std::size_t(utf8.size())), bytes_value);
-    FUZZ_CHECK(bytes_read == read.has_value(), "the compiler and the pages disagree whether \"" + utf8.toStdString()
-                                                   + "\" is an integer");
-    FUZZ_CHECK(!bytes_read || !read || bytes_value == *read, "the compiler and the pages read \"" + utf8.toStdString()
-                                                                 + "\" to other numbers");
+    const bool bytes_read =
+        Read_Integer_Text(std::string_view(utf8.constData(), std::size_t(utf8.size())), bytes_value);
+    FUZZ_CHECK(bytes_read == read.has_value(),
+               "the compiler and the pages disagree whether \"" + utf8.toStdString() + "\" is an integer");
+    FUZZ_CHECK(!bytes_read || !read || bytes_value == *read,
+               "the compiler and the pages read \"" + utf8.toStdString() + "\" to other numbers");
     if (!utf8.contains('\0')) {
         qint64 c_value = 0;
         const bool c_read = Read_Integer_Text(utf8.constData(), c_value);

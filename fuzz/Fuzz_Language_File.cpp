@@ -88,13 +88,13 @@ void Fuzz_Language_File(const std::uint8_t *data, std::size_t size)
         Apply_Language_Text(stepwise, line);
         QList<int> indexes;
         Changed(before, stepwise, indexes);
-        FUZZ_REQUIRE(indexes.size() <= 1, "one line changes entries " + std::to_string(indexes[0]) + " and "
-                                               + std::to_string(indexes[1]) + ": " + line.toStdString());
+        FUZZ_REQUIRE(indexes.size() <= 1, "one line changes entries " + std::to_string(indexes[0]) + " and " +
+                                              std::to_string(indexes[1]) + ": " + line.toStdString());
         if (indexes.isEmpty())
             continue;
         const qint64 named = Named_Index(line);
-        FUZZ_REQUIRE(named >= 0 && named < UI_Texts::Count, "a line naming no index inside 0-2699 sets entry "
-                                                                 + std::to_string(indexes[0]));
+        FUZZ_REQUIRE(named >= 0 && named < UI_Texts::Count,
+                     "a line naming no index inside 0-2699 sets entry " + std::to_string(indexes[0]));
         FUZZ_CHECK(named == indexes[0], "a line sets another entry than it names");
     }
     QList<int> ignored;

@@ -89,8 +89,8 @@ void Fuzz_Modbus_Page_OK(const std::uint8_t *data, std::size_t size)
             const qint64 npoint = number(l.NPoint);
             const std::optional<IP_Parts> ip = Read_IP_Address(table.Cell(l.IP_Address, row));
             FUZZ_REQUIRE(ip.has_value(), where + "OK accepts an address that is none");
-            const std::uint32_t address = std::uint32_t((*ip)[0]) << 24 | std::uint32_t((*ip)[1]) << 16 |
-                                          std::uint32_t((*ip)[2]) << 8 | (*ip)[3];
+            const std::uint32_t address =
+                std::uint32_t((*ip)[0]) << 24 | std::uint32_t((*ip)[1]) << 16 | std::uint32_t((*ip)[2]) << 8 | (*ip)[3];
             const bool bits = entry == 0 || (t == 0 && entry == 1);
             const qint64 bit = table.Cell(l.Bit, row).trimmed().isEmpty() && !bits ? 0 : number(l.Bit);
             FUZZ_CHECK(r.Function_Code == (npoint == 1 ? codes.One : codes.More), where + "another function code");
@@ -103,7 +103,8 @@ void Fuzz_Modbus_Page_OK(const std::uint8_t *data, std::size_t size)
             FUZZ_CHECK(r.MaxError == number(l.MaxError), where + "another max error");
             FUZZ_CHECK(r.Position == number(l.Position), where + "another position");
             FUZZ_CHECK(r.Bit == bit, where + "another start bit");
-            FUZZ_CHECK(((r.Flags & Image::Modbus_Flag_Swap) != 0) == table.Is_Checked(l.Swap, row), where + "another swap");
+            FUZZ_CHECK(((r.Flags & Image::Modbus_Flag_Swap) != 0) == table.Is_Checked(l.Swap, row),
+                       where + "another swap");
         }
     }
     FUZZ_CHECK(compiler.Tables().Par.U32(Image::Par::Modbus_Rule_Count) == record,

@@ -62,7 +62,8 @@ void Fuzz_Modbus_Rule_File(const std::uint8_t *data, std::size_t size)
 
     const QByteArray bytes = Fuzz_Bytes(data, size);
     Config::Modbus_Rules_Data file;
-    const File_Report report = Config::Read_Modbus_Rules_Bytes(bytes, QStringLiteral("ModbusTCPM_SetAccess.xml"), file, xml);
+    const File_Report report =
+        Config::Read_Modbus_Rules_Bytes(bytes, QStringLiteral("ModbusTCPM_SetAccess.xml"), file, xml);
     page.Load(file);
     const Config::Modbus_Rules_Data unedited = Modbus::Tables_Data(page.read, page.write);
     const QStringList losses = Modbus::Losses_On_Save(report, file, unedited);
@@ -89,11 +90,12 @@ void Fuzz_Modbus_Rule_File(const std::uint8_t *data, std::size_t size)
     Config::Modbus_Rules_Data back;
     const File_Report back_report =
         Config::Read_Modbus_Rules_Bytes(saved, QStringLiteral("ModbusTCPM_SetAccess.xml"), back, xml);
-    FUZZ_REQUIRE(back_report.Whole(), "a saved file is not read whole: " +
-                                          Fuzz_Text(back_report.Findings.value(0).Text));
+    FUZZ_REQUIRE(back_report.Whole(),
+                 "a saved file is not read whole: " + Fuzz_Text(back_report.Findings.value(0).Text));
     FUZZ_CHECK(back == unedited, "a saved file reads back to other rules");
     again.Load(back);
-    for (const auto &[a, b, name] : {std::tuple{&page.read, &again.read, "read"}, {&page.write, &again.write, "write"}}) {
+    for (const auto &[a, b, name] :
+         {std::tuple{&page.read, &again.read, "read"}, {&page.write, &again.write, "write"}}) {
         const int rows = Content_Row_Count(*a, Modbus::Key_Column);
         const std::string difference = Table_Difference(*a, *b, rows);
         FUZZ_CHECK(difference.empty(), std::string(name) + " rules read back otherwise: " + difference);

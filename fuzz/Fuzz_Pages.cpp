@@ -8,8 +8,8 @@ std::string Table_Difference(const Rule_Table &a, const Rule_Table &b, int rows)
             const bool same = box ? a.Is_Checked(column, row) == b.Is_Checked(column, row)
                                   : a.Cell(column, row) == b.Cell(column, row);
             if (!same)
-                return "column " + std::to_string(column) + ", row " + std::to_string(row) + ": \""
-                       + a.Cell(column, row).toStdString() + "\" / \"" + b.Cell(column, row).toStdString() + "\"";
+                return "column " + std::to_string(column) + ", row " + std::to_string(row) + ": \"" +
+                       a.Cell(column, row).toStdString() + "\" / \"" + b.Cell(column, row).toStdString() + "\"";
         }
     }
     return {};

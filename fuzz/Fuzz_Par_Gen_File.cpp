@@ -40,17 +40,23 @@ void Fuzz_Par_Gen_File(const std::uint8_t *data, std::size_t size)
         Read_Integer_Text(std::string_view(shown[field].Text), value);
         return value;
     };
-    const auto byte_at = [&image](std::size_t offset) { return std::uint8_t(image[qsizetype(Image::Par_Block_Offset + offset)]); };
+    const auto byte_at = [&image](std::size_t offset) {
+        return std::uint8_t(image[qsizetype(Image::Par_Block_Offset + offset)]);
+    };
     for (int i = 0; i < 4; ++i) {
-        FUZZ_CHECK(byte_at(Image::Par::Gateway_IP_Address + std::size_t(i)) == shown_number(Par_Gen::Field(Par_Gen::IP1 + i)),
+        FUZZ_CHECK(byte_at(Image::Par::Gateway_IP_Address + std::size_t(i)) ==
+                       shown_number(Par_Gen::Field(Par_Gen::IP1 + i)),
                    "an address byte compiles otherwise than shown");
         FUZZ_CHECK(byte_at(Image::Par::Subnet_Mask + std::size_t(i)) == shown_number(Par_Gen::Field(Par_Gen::SM1 + i)),
                    "a mask byte compiles otherwise than shown");
         if (shown[Par_Gen::EN_GAT].Text == "1")
-            FUZZ_CHECK(byte_at(Image::Par::Default_Gateway + std::size_t(i)) == shown_number(Par_Gen::Field(Par_Gen::GAT1 + i)),
+            FUZZ_CHECK(byte_at(Image::Par::Default_Gateway + std::size_t(i)) ==
+                           shown_number(Par_Gen::Field(Par_Gen::GAT1 + i)),
                        "a gateway byte compiles otherwise than shown");
     }
-    const auto u16_at = [&](std::size_t offset) { return unsigned(byte_at(offset)) | unsigned(byte_at(offset + 1)) << 8; };
+    const auto u16_at = [&](std::size_t offset) {
+        return unsigned(byte_at(offset)) | unsigned(byte_at(offset + 1)) << 8;
+    };
     FUZZ_CHECK(u16_at(Image::Par::DALI_CONSOLE_PORT) == shown_number(Par_Gen::Console_Port),
                "the console port compiles otherwise than shown");
 }

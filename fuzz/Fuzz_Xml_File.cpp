@@ -19,11 +19,13 @@ void Fuzz_Xml_File(const std::uint8_t *data, std::size_t size)
     FUZZ_REQUIRE(outcome != Xml_Outcome::Missing, "bytes in memory are missing");
     FUZZ_CHECK(outcome == file_outcome, "the file and its bytes load otherwise");
     FUZZ_CHECK(from_bytes.Error() == from_file.Error(),
-               "the file and its bytes fail otherwise: " + Fuzz_Text(from_bytes.Error()) + " / " + Fuzz_Text(from_file.Error()));
+               "the file and its bytes fail otherwise: " + Fuzz_Text(from_bytes.Error()) + " / " +
+                   Fuzz_Text(from_file.Error()));
 
     if (outcome == Xml_Outcome::Failed) {
         const QString &error = from_bytes.Error();
-        FUZZ_CHECK(error.startsWith(QStringLiteral("fuzz.xml ")), "the message does not name the file: " + Fuzz_Text(error));
+        FUZZ_CHECK(error.startsWith(QStringLiteral("fuzz.xml ")),
+                   "the message does not name the file: " + Fuzz_Text(error));
         static const QRegularExpression where(QStringLiteral("\\(line (\\d+), column (\\d+)\\)$"));
         const QRegularExpressionMatch match = where.match(error);
         FUZZ_REQUIRE(match.hasMatch(), "the message gives no line and column: " + Fuzz_Text(error));

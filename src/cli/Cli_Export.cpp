@@ -83,14 +83,16 @@ int Export_Table_Command(const QStringList &args)
     if (!read)
         return 1;
 
-    const std::string bytes = Config::Export_Table_Csv(*table, Config::Table_File_Rows(file), separator ? separator : ',');
+    const std::string bytes =
+        Config::Export_Table_Csv(*table, Config::Table_File_Rows(file), separator ? separator : ',');
     if (output.isEmpty()) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const QString error = Save_File_Atomic(output, QByteArray(bytes.data(), qsizetype(bytes.size())));
     if (!error.isEmpty()) {
-        Print_Line(QStringLiteral("tessera-cli: %1 cannot be written: %2").arg(QDir::toNativeSeparators(output), error));
+        Print_Line(
+            QStringLiteral("tessera-cli: %1 cannot be written: %2").arg(QDir::toNativeSeparators(output), error));
         return 1;
     }
     return 0;

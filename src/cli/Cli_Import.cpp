@@ -133,8 +133,8 @@ int Import_Table_Command(const QStringList &args)
         for (const File_Finding &finding : file.Report.Findings)
             if (finding.What != File_Finding::Kind::Reads_Otherwise)
                 outcome.Problems << Error_At(file.Path, finding.Line, finding.Text);
-        outcome.Problems << Error_At(file.Path, 0,
-                                     QStringLiteral("not read whole: it is left as it is, so that nothing in it is lost"));
+        outcome.Problems << Error_At(
+            file.Path, 0, QStringLiteral("not read whole: it is left as it is, so that nothing in it is lost"));
         return Finish(outcome, json, 1);
     }
 
@@ -145,8 +145,8 @@ int Import_Table_Command(const QStringList &args)
         return Finish(outcome, json, 1);
     }
     const QString csv_name = QFileInfo(outcome.Csv_Path).fileName();
-    Config::Csv_Import import =
-        Config::Import_Table_Csv(*table, std::string_view(bytes.constData(), std::size_t(bytes.size())), texts, csv_name);
+    Config::Csv_Import import = Config::Import_Table_Csv(
+        *table, std::string_view(bytes.constData(), std::size_t(bytes.size())), texts, csv_name);
     for (Config::Problem &problem : import.Errors)
         problem.File = outcome.Csv_Path;
     if (!import.Errors.isEmpty()) {

@@ -38,7 +38,8 @@ bool Load_Modbus_Rules(const QString &folder, Config::Modbus_Rules_Data &data, Q
 {
     file = QDir(folder).filePath(QLatin1String(Config::Modbus_Vocabulary::File_Name));
     if (!QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "tessera-cli: %s is not a folder\n", QDir::toNativeSeparators(folder).toUtf8().constData());
+        std::fprintf(stderr, "tessera-cli: %s is not a folder\n",
+                     QDir::toNativeSeparators(folder).toUtf8().constData());
         return false;
     }
     const File_Report report = Config::Read_Modbus_Rules(file, data);

@@ -158,8 +158,9 @@ int Probe_Command(const QStringList &args)
     } else {
         for (const long long n : picked) {
             if (n > static_cast<long long>(all.size())) {
-                Cli::Print_Problem(file, 0, "error",
-                                   QStringLiteral("there is no read rule %1: Modbus_Read has %2 rows").arg(n).arg(all.size()));
+                Cli::Print_Problem(
+                    file, 0, "error",
+                    QStringLiteral("there is no read rule %1: Modbus_Read has %2 rows").arg(n).arg(all.size()));
                 return 2;
             }
             rules.push_back(all[std::size_t(n - 1)]);
@@ -169,10 +170,14 @@ int Probe_Command(const QStringList &args)
     const UI_Texts texts;
     Read_Test test;
     running_test.store(&test);
-    struct sigaction stop {};
+    struct sigaction stop
+    {
+    };
     stop.sa_handler = Stop_Probe;
     sigemptyset(&stop.sa_mask);
-    struct sigaction old_int {}, old_term {};
+    struct sigaction old_int
+    {
+    }, old_term{};
     sigaction(SIGINT, &stop, &old_int);
     sigaction(SIGTERM, &stop, &old_term);
     // Text output shows each rule as its turn comes: the slaves are taken one after the other.

@@ -76,10 +76,13 @@ int Serve_Command(const QStringList &args)
     QStringList ports;
     for (const std::uint16_t p : stand_in.Ports())
         ports << QString::number(p);
-    Cli::Print_Line(QStringLiteral("serving on %1, port %2; Ctrl+C ends").arg(address, ports.join(QStringLiteral(", "))));
+    Cli::Print_Line(
+        QStringLiteral("serving on %1, port %2; Ctrl+C ends").arg(address, ports.join(QStringLiteral(", "))));
 
     running_stand_in.store(&stand_in);
-    struct sigaction stop {};
+    struct sigaction stop
+    {
+    };
     stop.sa_handler = Stop_Serving;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);

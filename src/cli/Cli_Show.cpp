@@ -76,8 +76,8 @@ void Table_Lines(std::string &out, const char *table, const std::vector<Row> &ro
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < N; ++c)
             if (rows[r][c].Present)
-                out += std::string(table) + ' ' + Row_Number(r + 1, rows.size()) + ' ' + names[c] + " = "
-                       + Shown(rows[r][c].Text) + '\n';
+                out += std::string(table) + ' ' + Row_Number(r + 1, rows.size()) + ' ' + names[c] + " = " +
+                       Shown(rows[r][c].Text) + '\n';
 }
 
 enum class Kind { Unknown, Par_Gen, DALI_Access, DALI2_Access, Modbus };
@@ -131,7 +131,8 @@ int Run_Show(const QStringList &args)
     }
     const Kind kind = Kind_Of(path);
     if (kind == Kind::Unknown) {
-        std::fprintf(stderr, "%s:0:0: error: not one of the four configuration files\n", shown_path.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s:0:0: error: not one of the four configuration files\n",
+                     shown_path.toLocal8Bit().constData());
         return 1;
     }
 
@@ -144,7 +145,8 @@ int Run_Show(const QStringList &args)
         report = Config::Read_Par_Gen(xml, path, data);
         for (int f = 0; f < Par_Gen::Field_Count; ++f)
             if (data[Par_Gen::Field(f)].Present)
-                out += std::string("Par_Gen ") + Par_Gen::Element_Names[f] + " = " + Shown(data[Par_Gen::Field(f)].Text) + '\n';
+                out += std::string("Par_Gen ") + Par_Gen::Element_Names[f] + " = " +
+                       Shown(data[Par_Gen::Field(f)].Text) + '\n';
         break;
     }
     case Kind::DALI_Access: {
@@ -153,8 +155,8 @@ int Run_Show(const QStringList &args)
         for (std::size_t d = 0; d < Config::DALI_Devices; ++d)
             for (std::size_t v = 0; v < Config::Device_Value::Count; ++v)
                 if (data.Device[d][v].Present)
-                    out += std::string(Config::DALI::Root_Name) + ' ' + Row_Number(d, Config::DALI_Devices) + ' '
-                           + Config::DALI::Element_Name(d, v) + " = " + Shown(data.Device[d][v].Text) + '\n';
+                    out += std::string(Config::DALI::Root_Name) + ' ' + Row_Number(d, Config::DALI_Devices) + ' ' +
+                           Config::DALI::Element_Name(d, v) + " = " + Shown(data.Device[d][v].Text) + '\n';
         break;
     }
     case Kind::DALI2_Access: {

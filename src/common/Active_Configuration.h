@@ -20,20 +20,20 @@ struct Program_Folders
 // The full paths of the page files of the product family, recomputed by Set_Files.
 struct Project_Files
 {
-    QString ParGen;                 // ParGen.xml
-    QString DALI_Access;            // DALI_Access.xml
-    QString DALI2_Access;           // DALI2_Access.xml
-    QString ModbusTCPM_SetAccess;   // ModbusTCPM_SetAccess.xml
-    QString DMX_Default_Values;     // DMX_Default_Values.xml
-    QString BACnet_Master_Access;   // BACnet_Master_Access.xml
-    QString ModbusM_SetAccess;      // ModbusM_SetAccess.xml
-    QString SNMP_Trap;              // SNMP_Trap.xml
-    QString CAN_Rec_Frames;         // CAN_Rec_Frames.xml
-    QString CAN_Send_Frames;        // CAN_Send_Frames.xml
-    QString SDO_Server_CANopen;     // SDO_Server_CANopen.xml
-    QString SDO_Client_CANopen;     // SDO_Client_CANopen.xml
-    QString PDO_CANopen;            // PDO_CANopen.xml
-    QString KNX_SetAccess;          // KNX_SetAccess.xml
+    QString ParGen;               // ParGen.xml
+    QString DALI_Access;          // DALI_Access.xml
+    QString DALI2_Access;         // DALI2_Access.xml
+    QString ModbusTCPM_SetAccess; // ModbusTCPM_SetAccess.xml
+    QString DMX_Default_Values;   // DMX_Default_Values.xml
+    QString BACnet_Master_Access; // BACnet_Master_Access.xml
+    QString ModbusM_SetAccess;    // ModbusM_SetAccess.xml
+    QString SNMP_Trap;            // SNMP_Trap.xml
+    QString CAN_Rec_Frames;       // CAN_Rec_Frames.xml
+    QString CAN_Send_Frames;      // CAN_Send_Frames.xml
+    QString SDO_Server_CANopen;   // SDO_Server_CANopen.xml
+    QString SDO_Client_CANopen;   // SDO_Client_CANopen.xml
+    QString PDO_CANopen;          // PDO_CANopen.xml
+    QString KNX_SetAccess;        // KNX_SetAccess.xml
 
     // The fourteen paths inside folder.
     static Project_Files In(const QString &folder);

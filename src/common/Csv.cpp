@@ -48,9 +48,9 @@ struct Record_Parse
     Csv_Record Fields;
     bool Failed = false;
     Csv_Read_Error::Kind What = Csv_Read_Error::Kind::Unclosed_Quote;
-    std::size_t At = 0;             // where it failed
-    int Lines = 0;                  // line breaks inside quoted fields
-    bool Quote_In_Plain = false;    // a quote inside an unquoted field (legal, but no written file has one)
+    std::size_t At = 0;          // where it failed
+    int Lines = 0;               // line breaks inside quoted fields
+    bool Quote_In_Plain = false; // a quote inside an unquoted field (legal, but no written file has one)
 };
 
 Record_Parse Parse_Record(std::string_view text, std::size_t &i, char sep)
@@ -232,8 +232,8 @@ Csv_Read_Result Read_Csv(std::string_view bytes, char separator)
     std::size_t i = 0;
     int line = 1;
     // "sep=;" on a line of its own is how a spreadsheet program is told the separator.
-    if (!separator && text.size() >= 5 && text.substr(0, 4) == "sep=" && (text[4] == ',' || text[4] == ';' || text[4] == '\t')
-        && (text.size() == 5 || Is_Line_Break_At(text, 5))) {
+    if (!separator && text.size() >= 5 && text.substr(0, 4) == "sep=" &&
+        (text[4] == ',' || text[4] == ';' || text[4] == '\t') && (text.size() == 5 || Is_Line_Break_At(text, 5))) {
         separator = text[4];
         i = 5;
         if (i < text.size())

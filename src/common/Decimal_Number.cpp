@@ -116,7 +116,7 @@ bool Read_Form(const Char *text, std::size_t end, char separator, float &value)
         return false;
     if (read.ec == std::errc::result_out_of_range) {
         // Too small for single precision is the nearest single-precision value: 0 with its sign, or a
-    // tiny value.
+        // tiny value.
         double wide = 0.0;
         const std::from_chars_result again = std::from_chars(first, last, wide);
         // Too small even for a double (1e-400) follows the same rule as 1e-60: 0 with its sign.

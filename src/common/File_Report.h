@@ -24,11 +24,11 @@ struct File_Finding
     };
 
     Kind What = Kind::Not_Read;
-    int Line = 0;      // from 1; 0 when the file as a whole is meant
-    QString Table;     // the section or table, empty for the file as a whole
-    int Row = 0;       // table row from 1, 0 for none
-    QString Column;    // the attribute or element name, empty for none
-    QString Text;      // the message, filled in, in the active language where a text exists
+    int Line = 0;   // from 1; 0 when the file as a whole is meant
+    QString Table;  // the section or table, empty for the file as a whole
+    int Row = 0;    // table row from 1, 0 for none
+    QString Column; // the attribute or element name, empty for none
+    QString Text;   // the message, filled in, in the active language where a text exists
 };
 
 struct File_Report
@@ -54,4 +54,3 @@ struct File_Report
         return false;
     }
 };
-

@@ -69,7 +69,8 @@ std::optional<qint64> Read_Integer_Text(QStringView text)
 {
     const char16_t *end = text.utf16() + text.size();
     qint64 value;
-    if (!Read_Form(text.utf16(), [end](const char16_t *p) { return p == end; }, value))
+    if (!Read_Form(
+            text.utf16(), [end](const char16_t *p) { return p == end; }, value))
         return std::nullopt;
     return value;
 }
@@ -83,10 +84,12 @@ qint64 Read_Integer_Text(QStringView text, qint64 fallback)
 bool Read_Integer_Text(std::string_view text, qint64 &value)
 {
     const char *end = text.data() + text.size();
-    return Read_Form(text.data(), [end](const char *p) { return p == end; }, value);
+    return Read_Form(
+        text.data(), [end](const char *p) { return p == end; }, value);
 }
 
 bool Read_Integer_Text(const char *text, qint64 &value)
 {
-    return Read_Form(text, [](const char *p) { return *p == 0; }, value);
+    return Read_Form(
+        text, [](const char *p) { return *p == 0; }, value);
 }

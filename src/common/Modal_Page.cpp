@@ -61,7 +61,9 @@ void Modal_Page::Open_At(const QString &table, int row, const QString &column)
     open_column_ = column;
 }
 
-void Modal_Page::Show_At(const QString &, int, const QString &) {}
+void Modal_Page::Show_At(const QString &, int, const QString &)
+{
+}
 
 namespace {
 
@@ -108,8 +110,8 @@ bool Modal_Page::Confirm_File_Reports(const QList<File_Report> &reports)
         for (const File_Finding &finding : report.Findings)
             if (finding.What != File_Finding::Kind::Reads_Otherwise)
                 lost << finding.Text;
-        if (!Boxes().Question(Not_Read_Whole_Question(Texts(), report.File_Name) + QStringLiteral("\n\n")
-                              + First_Items(lost)))
+        if (!Boxes().Question(Not_Read_Whole_Question(Texts(), report.File_Name) + QStringLiteral("\n\n") +
+                              First_Items(lost)))
             return false;
     }
     return true;

@@ -64,7 +64,8 @@ void Copy_Row(const Rule_Table &table, int row, Row_Clipboard &clipboard)
         clipboard.Texts.append(table.Cell_At(column, row).Text);
 }
 
-bool Paste_Row(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
+bool Paste_Row(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard,
+               const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Valid_Row(table, row))
         return false;
@@ -96,7 +97,8 @@ void Copy_Row_Check(const Rule_Table &table, int row, Row_Clipboard &clipboard)
     }
 }
 
-bool Paste_Row_Check(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard, const UI_Texts &texts, Message_Boxes &boxes)
+bool Paste_Row_Check(Rule_Table &table, int row, Copied_In_Table copied, const Row_Clipboard &clipboard,
+                     const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Valid_Row(table, row))
         return false;
@@ -242,8 +244,7 @@ bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, Co
     return Paste_Row(table, row, copied, clipboard, texts, boxes);
 }
 
-bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts,
-                            Message_Boxes &boxes)
+bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts, Message_Boxes &boxes)
 {
     if (!Has_Data_Below_End(table, key_column))
         return true;

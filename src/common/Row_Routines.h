@@ -92,5 +92,4 @@ bool Paste_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, Co
 // Asked on OK before saving: when rows at or below the end of content hold data that saving
 // would drop, asks question 903 with the row where the table ends. True when saving may go on
 // (nothing would be lost, or the user said Yes).
-bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts,
-                            Message_Boxes &boxes);
+bool Confirm_Rows_Below_End(const Rule_Table &table, int key_column, const UI_Texts &texts, Message_Boxes &boxes);

@@ -92,8 +92,8 @@ void Rule_Table::Set_Checked(int column, int row, bool checked)
 
 bool Rule_Table::Shows_Check_Box(int column, int row) const
 {
-    return Valid_Cell(column, row) &&
-           (Cell_At(column, row).Check_Box || columns_[static_cast<std::size_t>(column)].Editor == Cell_Editor::Check_Box);
+    return Valid_Cell(column, row) && (Cell_At(column, row).Check_Box ||
+                                       columns_[static_cast<std::size_t>(column)].Editor == Cell_Editor::Check_Box);
 }
 
 bool Rule_Table::Read_Only(int column, int row) const

@@ -80,10 +80,7 @@ public:
     int Rule_Rows() const { return rule_rows_; }
 
     bool Valid_Column(int column) const { return column >= 0 && column < Column_Count(); }
-    bool Valid_Cell(int column, int row) const
-    {
-        return Valid_Column(column) && row >= 1 && row <= rule_rows_;
-    }
+    bool Valid_Cell(int column, int row) const { return Valid_Column(column) && row >= 1 && row <= rule_rows_; }
 
     // A column's definition. An index outside the table is fatal (qFatal, in every build): a
     // wrong column constant must not pass unnoticed.

@@ -8,8 +8,7 @@ namespace {
 const QColor Fixed_Colour(0xF0, 0xF0, 0xF0);
 } // namespace
 
-Rule_Table_Model::Rule_Table_Model(Rule_Table &table, QObject *parent)
-    : QAbstractTableModel(parent), table_(table)
+Rule_Table_Model::Rule_Table_Model(Rule_Table &table, QObject *parent) : QAbstractTableModel(parent), table_(table)
 {
 }
 

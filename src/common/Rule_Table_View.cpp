@@ -425,8 +425,8 @@ void Rule_Table_View::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdi
     // Enter inside an editor makes the delegate close it with this hint; the move then follows as
     // outside one. A change of the current row closes with the same hint but moves nothing, nor
     // does a close that comes after the editor is gone.
-    const bool enter_close = state() == EditingState && sender() == itemDelegate() &&
-                             hint == QAbstractItemDelegate::SubmitModelCache;
+    const bool enter_close =
+        state() == EditingState && sender() == itemDelegate() && hint == QAbstractItemDelegate::SubmitModelCache;
     QTableView::closeEditor(editor, hint);
     if (enter_close && Enter_Jump_Active())
         Move_On_Enter();

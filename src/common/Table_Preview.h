@@ -33,13 +33,13 @@ enum class Import_Mode { Replace, Append };
 
 struct Preview_Input
 {
-    QString File_Name;            // as messages show it
-    QStringList Titles;           // one per column
-    QList<int> Widths;            // one per column, in pixels
-    QList<Preview_Row> Current;   // the table's content as it is
-    QList<Preview_Row> Incoming;  // the rows of the file
-    int Capacity = 0;             // rows the table holds
-    bool Fixed_Rows = false;      // every row always there: a replaced table is filled up with New_Row
+    QString File_Name;           // as messages show it
+    QStringList Titles;          // one per column
+    QList<int> Widths;           // one per column, in pixels
+    QList<Preview_Row> Current;  // the table's content as it is
+    QList<Preview_Row> Incoming; // the rows of the file
+    int Capacity = 0;            // rows the table holds
+    bool Fixed_Rows = false;     // every row always there: a replaced table is filled up with New_Row
     Preview_Row New_Row;
     // The problems of the table as it would be (the page's checks), and the message when it
     // would hold more rows than it can (the count given).
@@ -56,10 +56,10 @@ enum class Line_State { Same, Added, Changed, Removed };
 struct Preview_Line
 {
     Line_State State = Line_State::Same;
-    int Row = 0;             // from 1
-    Preview_Row Cells;       // as it would be (a removed row: as it was)
-    Preview_Row Before;      // as it was, empty for an added row
-    QList<bool> Changed;     // per column, for a changed row
+    int Row = 0;         // from 1
+    Preview_Row Cells;   // as it would be (a removed row: as it was)
+    Preview_Row Before;  // as it was, empty for an added row
+    QList<bool> Changed; // per column, for a changed row
 };
 
 struct Preview_Count

@@ -287,8 +287,8 @@ void TFImport_Preview::Refresh()
     fits_ = result_.size() <= input_.Capacity || input_.Capacity <= 0;
     if (!fits_) {
         Preview_Problem problem;
-        problem.Message = input_.Too_Many_Rows ? input_.Too_Many_Rows(int(result_.size()))
-                                               : QString::number(result_.size());
+        problem.Message =
+            input_.Too_Many_Rows ? input_.Too_Many_Rows(int(result_.size())) : QString::number(result_.size());
         problems_.append(problem);
     }
     if (input_.Check)
@@ -345,8 +345,8 @@ QString TFImport_Preview::Cell_Tip(int line, int column) const
         return {};
     const Preview_Line &shown = lines_[line];
     QStringList tip;
-    if (column >= 0 && shown.State == Line_State::Changed && column < shown.Changed.size() && shown.Changed[column]
-        && column < shown.Before.size())
+    if (column >= 0 && shown.State == Line_State::Changed && column < shown.Changed.size() && shown.Changed[column] &&
+        column < shown.Before.size())
         tip << Fill(Texts()[947], {shown.Before[column].Text});
     else if (column >= 0 && column < shown.Cells.size() && shown.Cells[column].Text.contains(u'\n'))
         tip << shown.Cells[column].Text;

@@ -6,8 +6,8 @@
 
 void Fix_Window_Frame(QWidget &window, int client_width, int client_height, Frame_Kind kind)
 {
-    Qt::WindowFlags flags = (kind == Frame_Kind::Main_Window ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint
-                            | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = (kind == Frame_Kind::Main_Window ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (kind == Frame_Kind::Main_Window)
         flags |= Qt::WindowMinimizeButtonHint;
     window.setWindowFlags(flags);

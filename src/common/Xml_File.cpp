@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr unsigned Parse_Flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata
-                                 | pugi::parse_doctype;
+constexpr unsigned Parse_Flags =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata | pugi::parse_doctype;
 
 // The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
 std::size_t Reference_Length(std::string_view text, std::size_t at)
@@ -314,7 +314,8 @@ Xml_Outcome Xml_File::Fail(const QString &what, std::ptrdiff_t offset)
     int line = 0;
     int column = 0;
     Line_Column(offset, line, column);
-    return Fail(QStringLiteral("%1 is not well-formed XML: %2 (line %3, column %4)").arg(name_, what).arg(line).arg(column));
+    return Fail(
+        QStringLiteral("%1 is not well-formed XML: %2 (line %3, column %4)").arg(name_, what).arg(line).arg(column));
 }
 
 Xml_Outcome Xml_File::Fail(const QString &message)

@@ -17,13 +17,13 @@ enum class Severity {
 struct Problem
 {
     Severity Level = Severity::Error;
-    QString File;     // the file's name, e.g. "ModbusTCPM_SetAccess.xml"
-    QString Table;    // the section, e.g. "Modbus_Read"; empty for a file without tables
-    int Row = 0;      // table row from 1; 0 for the file as a whole
-    QString Column;   // the attribute or element name; empty for the row as a whole
-    int Line = 0;     // the file's line, where known
+    QString File;        // the file's name, e.g. "ModbusTCPM_SetAccess.xml"
+    QString Table;       // the section, e.g. "Modbus_Read"; empty for a file without tables
+    int Row = 0;         // table row from 1; 0 for the file as a whole
+    QString Column;      // the attribute or element name; empty for the row as a whole
+    int Line = 0;        // the file's line, where known
     int Text_Number = 0; // the UI text the message comes from, 0 for none
-    QString Message;  // filled in, in the active language
+    QString Message;     // filled in, in the active language
 };
 
 using Problems = QList<Problem>;

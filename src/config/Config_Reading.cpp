@@ -125,7 +125,8 @@ void Report_Top_Level(const Xml_File &xml, const pugi::xml_node &root, Line_Coun
         }
         Add_Finding(report, File_Finding::Kind::Comment, lines.Line_Of(node), {}, 0, {},
                     QStringLiteral("%1: %2 %3 the root element is dropped on saving")
-                        .arg(report.File_Name, Node_Kind(node), after_root ? QStringLiteral("after") : QStringLiteral("before")));
+                        .arg(report.File_Name, Node_Kind(node),
+                             after_root ? QStringLiteral("after") : QStringLiteral("before")));
     }
 }
 
@@ -134,6 +135,21 @@ void Report_Inner_Node(const pugi::xml_node &node, const QString &where, Line_Co
     if (node.type() == pugi::node_comment || node.type() == pugi::node_pi)
         Add_Finding(report, File_Finding::Kind::Comment, lines.Line_Of(node), {}, 0, {},
                     where + QStringLiteral("%1 is dropped on saving").arg(Node_Kind(node)));
+}
+
+Problems Reading_Stops(const File_Report &report, const QString &file)
+{
+    Problems problems;
+    for (const File_Finding &finding : report.Findings) {
+        if (finding.What != File_Finding::Kind::Not_Read && finding.What != File_Finding::Kind::Not_Utf8)
+            continue;
+        Problem problem;
+        problem.File = file;
+        problem.Line = finding.Line;
+        problem.Message = finding.Text;
+        problems << problem;
+    }
+    return problems;
 }
 
 } // namespace Config

@@ -2,6 +2,7 @@
 
 #include "common/File_Report.h"
 #include "common/Xml_File.h"
+#include "config/Config_Problem.h"
 
 #include <pugixml.hpp>
 
@@ -22,6 +23,10 @@ enum class Reading { Full, For_Compile };
 // (no finding) or could not be read as XML (a Not_Read finding with the loader's message). Bytes
 // that are not UTF-8 give a Not_Utf8 finding with their line; the document is read all the same.
 bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report);
+
+// The findings that stop the compile of a file whose content never does (a file not read as XML,
+// bytes that are not UTF-8), as problems of that file.
+Problems Reading_Stops(const File_Report &report, const QString &file);
 
 // Lines of nodes in document order: each call counts on from the last one, so a reader that asks
 // for its rows in order reads the file once.

@@ -231,9 +231,9 @@ Problems Check_Functions(const DALI2_Access_Data &dali2, const UI_Texts &texts)
         const bool number = Integer(val, value);
         if (number && value >= 0 && value <= 255)
             continue;
-        problems << Make(Severity::Warning, DALI2_File, Functions_Table, k, "Val", row.Line, Check_Text::Brightness,
-                         Fill_Places(texts.Text(Check_Text::Brightness),
-                                     {Utf8(val.Text), N(number ? (value & 0xFF) : 0)}));
+        problems << Make(
+            Severity::Warning, DALI2_File, Functions_Table, k, "Val", row.Line, Check_Text::Brightness,
+            Fill_Places(texts.Text(Check_Text::Brightness), {Utf8(val.Text), N(number ? (value & 0xFF) : 0)}));
     }
     return problems;
 }
@@ -259,7 +259,8 @@ Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &t
             const Modbus_Row &row = rows[i];
             if (!Modbus_Rule_Taken(row))
                 continue;
-            const std::optional<IP_Parts> ip = Read_IP_Address(std::string_view(row[Modbus_Attribute::IP_Address].Text));
+            const std::optional<IP_Parts> ip =
+                Read_IP_Address(std::string_view(row[Modbus_Attribute::IP_Address].Text));
             qint64 slave = 0, address = 0, npoint = 0, port = 502;
             if (!ip || !Integer(row[Modbus_Attribute::Slave_ID], slave) ||
                 !Integer(row[Modbus_Attribute::Address], address) || !Integer(row[Modbus_Attribute::NPoint], npoint) ||
@@ -282,8 +283,8 @@ Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &t
             if (family == 0)
                 continue;
             const IP_Parts &p = *ip;
-            const std::uint32_t key = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
-                                      std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+            const std::uint32_t key =
+                std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
             polls.push_back({key, port & 0xFFFF, slave & 0xFF, family, address, address + npoint - 1, int(i + 1)});
         }
         std::stable_sort(polls.begin(), polls.end(), [](const Poll &a, const Poll &b) {

@@ -56,8 +56,7 @@ Problems Check_Functions(const DALI2_Access_Data &dali2, const UI_Texts &texts);
 Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &texts);
 
 // Rows the image leaves out that still hold data: one note per table.
-Problems Check_Disabled_Rows(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2,
-                             const UI_Texts &texts);
+Problems Check_Disabled_Rows(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2, const UI_Texts &texts);
 
 // All of the above.
 Problems Check_Across(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2, const UI_Texts &texts);

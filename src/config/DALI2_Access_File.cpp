@@ -32,8 +32,8 @@ QString Q(std::string_view text)
 // Text that the rewrite would drop; blanks between elements do not count.
 bool Is_Text(const pugi::xml_node &node)
 {
-    return (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-           && (node.type() == pugi::node_cdata || !Trimmed_View(std::string_view(node.value())).empty());
+    return (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) &&
+           (node.type() == pugi::node_cdata || !Trimmed_View(std::string_view(node.value())).empty());
 }
 
 // The attribute's place among the names, trying first the one after the last match: the pages
@@ -51,8 +51,7 @@ int Match(const char *const (&names)[N], const char *name, std::size_t next)
 
 template <std::size_t N>
 void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, const char *const (&names)[N],
-               std::size_t page_rows, const char *table_name, Reading reading, Line_Counter &lines,
-               File_Report &report)
+               std::size_t page_rows, const char *table_name, Reading reading, Line_Counter &lines, File_Report &report)
 {
     const bool full = reading == Reading::Full;
     const QString table = full ? QString::fromLatin1(table_name) : QString();
@@ -82,9 +81,9 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
                 if (full)
                     Add_Finding(report, File_Finding::Kind::Unknown_Attribute, row.Line, table, int(count),
                                 QString::fromUtf8(a.name()),
-                                Where_Text(File_Text(), table, int(count))
-                                    + QStringLiteral("the attribute %1 is unknown and dropped on saving")
-                                          .arg(QString::fromUtf8(a.name())));
+                                Where_Text(File_Text(), table, int(count)) +
+                                    QStringLiteral("the attribute %1 is unknown and dropped on saving")
+                                        .arg(QString::fromUtf8(a.name())));
                 continue;
             }
             Text_Cell &cell = row.Cell[std::size_t(i)];
@@ -96,14 +95,14 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
             continue;
         if (std::strcmp(element.name(), Row_Name) != 0)
             Add_Finding(report, File_Finding::Kind::Reads_Otherwise, row.Line, table, int(count), {},
-                        Where_Text(File_Text(), table, int(count))
-                            + QStringLiteral("the element %1 is a row like any other and is written as row")
-                                  .arg(QString::fromUtf8(element.name())));
+                        Where_Text(File_Text(), table, int(count)) +
+                            QStringLiteral("the element %1 is a row like any other and is written as row")
+                                .arg(QString::fromUtf8(element.name())));
         for (pugi::xml_node inner = element.first_child(); inner; inner = inner.next_sibling()) {
             if (inner.type() == pugi::node_element || Is_Text(inner))
                 Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(inner), table, int(count), {},
-                            Where_Text(File_Text(), table, int(count))
-                                + QStringLiteral("what the row holds besides its attributes is dropped on saving"));
+                            Where_Text(File_Text(), table, int(count)) +
+                                QStringLiteral("what the row holds besides its attributes is dropped on saving"));
             else
                 Report_Inner_Node(inner, Where_Text(File_Text(), table, int(count)), lines, report);
         }
@@ -111,10 +110,10 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
     rows.resize(count);
     if (full && count > page_rows)
         Add_Finding(report, File_Finding::Kind::Rows_Beyond, rows[page_rows].Line, table, int(page_rows) + 1, {},
-                    Where_Text(File_Text(), table, 0)
-                        + QStringLiteral("%1 rows after row %2 do not fit the table and are dropped on saving")
-                              .arg(count - page_rows)
-                              .arg(page_rows));
+                    Where_Text(File_Text(), table, 0) +
+                        QStringLiteral("%1 rows after row %2 do not fit the table and are dropped on saving")
+                            .arg(count - page_rows)
+                            .arg(page_rows));
 }
 
 QString Missing_Element_Text(const Xml_File &xml, const char *element)
@@ -239,11 +238,13 @@ File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_D
         if (child.type() == pugi::node_pcdata && Trimmed_View(std::string_view(child.value())).empty())
             continue; // blanks between the elements: the rewrite has none
         if (child.type() == pugi::node_element || Is_Text(child))
-            Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(child), {}, 0,
-                        QString::fromUtf8(child.name()),
-                        where + (child.type() == pugi::node_element
-                                     ? QStringLiteral("the element %1 is dropped on saving").arg(QString::fromUtf8(child.name()))
-                                     : QStringLiteral("text between the sections is dropped on saving")));
+            Add_Finding(
+                report, File_Finding::Kind::Unknown_Element, lines.Line_Of(child), {}, 0,
+                QString::fromUtf8(child.name()),
+                where +
+                    (child.type() == pugi::node_element
+                         ? QStringLiteral("the element %1 is dropped on saving").arg(QString::fromUtf8(child.name()))
+                         : QStringLiteral("text between the sections is dropped on saving")));
         else
             Report_Inner_Node(child, where, lines, report);
     }
@@ -253,8 +254,8 @@ File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_D
         for (pugi::xml_attribute a = section.first_attribute(); a; a = a.next_attribute())
             Add_Finding(report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(section),
                         QString::fromUtf8(section.name()), 0, QString::fromUtf8(a.name()),
-                        Where_Text(File_Text(), QString::fromUtf8(section.name()), 0)
-                            + QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
+                        Where_Text(File_Text(), QString::fromUtf8(section.name()), 0) +
+                            QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
     }
     Report_DALI2_Reads_Otherwise(data, report);
     return report;
@@ -288,8 +289,9 @@ Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &r
     Problems problems;
     bool sections_missing = false;
     for (const File_Finding &finding : report.Findings) {
-        const bool stops = finding.What == File_Finding::Kind::Not_Read || finding.What == File_Finding::Kind::Not_Utf8
-                           || finding.What == File_Finding::Kind::Section_Missing;
+        const bool stops = finding.What == File_Finding::Kind::Not_Read ||
+                           finding.What == File_Finding::Kind::Not_Utf8 ||
+                           finding.What == File_Finding::Kind::Section_Missing;
         if (!stops)
             continue;
         Problem problem = Make_Problem(nullptr, 0, nullptr, 0, finding.Text);
@@ -302,7 +304,9 @@ Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &r
         return problems;
 
     using namespace SetAccess_Attribute;
-    const auto where = [](int row) { return QStringLiteral("%1: %2 row %3: ").arg(File_Text(), QLatin1String(Rules_Name)).arg(row); };
+    const auto where = [](int row) {
+        return QStringLiteral("%1: %2 row %3: ").arg(File_Text(), QLatin1String(Rules_Name)).arg(row);
+    };
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < data.Rules.size(); ++i) {
         const SetAccess_Row &row = data.Rules[i];
@@ -354,7 +358,9 @@ Problems Check_DALI2_Access(const DALI2_Access_Data &data, const UI_Texts &texts
         const std::string_view value = row[Value].Text;
         if (const Event_Entry *event = Event_Of(value)) {
             if (condition != Required_Condition(event->Group)) {
-                fail("Condition", event->Group == Event_Group::Button ? 2564 : event->Group == Event_Group::NAND ? 2565 : 2566);
+                fail("Condition", event->Group == Event_Group::Button ? 2564
+                                  : event->Group == Event_Group::NAND ? 2565
+                                                                      : 2566);
                 continue;
             }
         } else {
@@ -458,8 +464,9 @@ Problems Check_DALI2_Access(const DALI2_Access_Data &data, const UI_Texts &texts
         if (sensor) {
             const Text_Cell &bytes = row[NumBytes];
             qint64 count = 0;
-            const bool readable = Trimmed_View(bytes.Text).empty()
-                                  || (Read_Integer_Text(std::string_view(bytes.Text), count) && (count == 1 || count == 2));
+            const bool readable =
+                Trimmed_View(bytes.Text).empty() ||
+                (Read_Integer_Text(std::string_view(bytes.Text), count) && (count == 1 || count == 2));
             if (!bytes.Present || !readable)
                 fail("NumBytes", 907, {r});
         }
@@ -469,7 +476,8 @@ Problems Check_DALI2_Access(const DALI2_Access_Data &data, const UI_Texts &texts
 
 void Report_DALI2_Reads_Otherwise(const DALI2_Access_Data &data, File_Report &report)
 {
-    const auto note = [&report](const char *table, std::size_t index, int line, const char *column, const QString &text) {
+    const auto note = [&report](const char *table, std::size_t index, int line, const char *column,
+                                const QString &text) {
         const QString table_text = QString::fromLatin1(table);
         Add_Finding(report, File_Finding::Kind::Reads_Otherwise, line, table_text, int(index) + 1,
                     QString::fromLatin1(column), Where_Text(File_Text(), table_text, int(index) + 1) + text);
@@ -483,12 +491,14 @@ void Report_DALI2_Reads_Otherwise(const DALI2_Access_Data &data, File_Report &re
         const SetAccess_Row &row = data.Rules[i];
         const Text_Cell &enable = row[Enable];
         if (!enable.Present) {
-            note(Rules_Name, i, row.Line, "Enable", QStringLiteral("without Enable the gateway skips this rule: it shows unchecked"));
+            note(Rules_Name, i, row.Line, "Enable",
+                 QStringLiteral("without Enable the gateway skips this rule: it shows unchecked"));
             continue;
         }
         if (enable.Text != Enabled_Text && enable.Text != Disabled_Text) {
             note(Rules_Name, i, row.Line, "Enable",
-                 QStringLiteral("Enable \"%1\" is not \"Y\": the gateway skips this rule, it shows unchecked").arg(Q(enable.Text)));
+                 QStringLiteral("Enable \"%1\" is not \"Y\": the gateway skips this rule, it shows unchecked")
+                     .arg(Q(enable.Text)));
             continue;
         }
         if (!Enabled(row))
@@ -499,7 +509,8 @@ void Report_DALI2_Reads_Otherwise(const DALI2_Access_Data &data, File_Report &re
             note(Rules_Name, i, row.Line, "DeviceSensor",
                  QStringLiteral("DeviceSensor \"%1\" is not \"Sensor\": the gateway reads a device").arg(Q(dev_sen)));
         const std::string_view type = row[Type].Text;
-        const std::string_view looks = sensor ? Looks_Like(Sensor_Types, type, entry_text) : Looks_Like(Device_Types, type, entry_text);
+        const std::string_view looks =
+            sensor ? Looks_Like(Sensor_Types, type, entry_text) : Looks_Like(Device_Types, type, entry_text);
         if (!looks.empty())
             note(Rules_Name, i, row.Line, "Type",
                  QStringLiteral("Type \"%1\" is not \"%2\": the gateway reads type code 0 (%3)")
@@ -531,7 +542,8 @@ void Report_DALI2_Reads_Otherwise(const DALI2_Access_Data &data, File_Report &re
             float value = 0;
             if (!looks.empty() && !Str_To_Float_Sep(std::string_view(row[Value].Text), '.', value))
                 note(Functions_Name, i, row.Line, "Value",
-                     QStringLiteral("Value \"%1\" is not \"%2\": the gateway takes the value 1").arg(Q(row[Value].Text), Q(looks)));
+                     QStringLiteral("Value \"%1\" is not \"%2\": the gateway takes the value 1")
+                         .arg(Q(row[Value].Text), Q(looks)));
         }
         const std::string_view channel = row[Channel].Text;
         if (!channel.empty()) {

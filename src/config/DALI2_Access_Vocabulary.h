@@ -39,11 +39,10 @@ inline constexpr std::string_view Enabled_Text = "Y";
 inline constexpr std::string_view Disabled_Text = "N";
 
 // The type lists: a type's code is its place in its list.
-inline constexpr std::string_view Device_Types[] = {"Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge",
-                                                    "Alogen Lamp",      "Dimmer",         "Converter",
-                                                    "Led Lamp",         "Actuator On Off", "Color Control",
-                                                    "Sequencer"};
-inline constexpr std::string_view Sensor_Types[] = {"Generic Input", "Push Button",  "Absolute Input",
+inline constexpr std::string_view Device_Types[] = {
+    "Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp",   "Dimmer",
+    "Converter",        "Led Lamp",       "Actuator On Off",        "Color Control", "Sequencer"};
+inline constexpr std::string_view Sensor_Types[] = {"Generic Input",    "Push Button",  "Absolute Input",
                                                     "Occupancy Sensor", "Light Sensor", "Color Sensor",
                                                     "Relative Input"};
 inline constexpr std::string_view Num_Bytes[] = {"1", "2"};
@@ -55,8 +54,8 @@ inline constexpr Coded_Text Functions[] = {{"Function Null", 0}, {"Multiplicatio
                                            {"Dim Up", 18},       {"Dim Down", 19},      {"Toggle", 20},
                                            {"Ramp Start", 21},   {"Ramp Stop", 22}};
 inline constexpr Coded_Text Conditions[] = {
-    {"No Condition", 0},          {"When Equal to Value", 1},  {"When Lower to Value", 2},
-    {"When Greater to Value", 3}, {"AND Logic with Value", 4}, {"OR Logic with Value", 5},
+    {"No Condition", 0},          {"When Equal to Value", 1},   {"When Lower to Value", 2},
+    {"When Greater to Value", 3}, {"AND Logic with Value", 4},  {"OR Logic with Value", 5},
     {"XOR Logic with Value", 6},  {"NAND Logic with Value", 7}, {"NOR Logic with Value", 8}};
 
 // The events of a function's Event / Value, with the value the image stores and the condition
@@ -68,16 +67,23 @@ struct Event_Entry
     int Value;
     Event_Group Group;
 };
-inline constexpr Event_Entry Events[] = {
-    {"Button Released", 0, Event_Group::Button},  {"Button Pressed", 1, Event_Group::Button},
-    {"Short Press", 2, Event_Group::Button},      {"Double Press", 5, Event_Group::Button},
-    {"Long Press Start", 9, Event_Group::Button}, {"Long Press Repeat", 11, Event_Group::Button},
-    {"Long Press Stop", 12, Event_Group::Button}, {"Button Free", 14, Event_Group::Button},
-    {"Button Stuck", 15, Event_Group::Button},    {"No Movement", 1, Event_Group::NAND},
-    {"Movement", 1, Event_Group::AND},            {"Vacant", 2, Event_Group::NAND},
-    {"Still Vacant", 4, Event_Group::AND},        {"Occupied", 2, Event_Group::AND},
-    {"Still Occupied", 6, Event_Group::AND},      {"Presence Sensor", 8, Event_Group::NAND},
-    {"Movement Sensor", 8, Event_Group::AND}};
+inline constexpr Event_Entry Events[] = {{"Button Released", 0, Event_Group::Button},
+                                         {"Button Pressed", 1, Event_Group::Button},
+                                         {"Short Press", 2, Event_Group::Button},
+                                         {"Double Press", 5, Event_Group::Button},
+                                         {"Long Press Start", 9, Event_Group::Button},
+                                         {"Long Press Repeat", 11, Event_Group::Button},
+                                         {"Long Press Stop", 12, Event_Group::Button},
+                                         {"Button Free", 14, Event_Group::Button},
+                                         {"Button Stuck", 15, Event_Group::Button},
+                                         {"No Movement", 1, Event_Group::NAND},
+                                         {"Movement", 1, Event_Group::AND},
+                                         {"Vacant", 2, Event_Group::NAND},
+                                         {"Still Vacant", 4, Event_Group::AND},
+                                         {"Occupied", 2, Event_Group::AND},
+                                         {"Still Occupied", 6, Event_Group::AND},
+                                         {"Presence Sensor", 8, Event_Group::NAND},
+                                         {"Movement Sensor", 8, Event_Group::AND}};
 inline constexpr std::size_t Button_Event_Count = 9;
 
 // The condition an event group requires; empty for a value.

@@ -83,9 +83,9 @@ File_Report Read_DALI_Access(Xml_File &xml, const QString &path, DALI_Access_Dat
     const QString where = Where_Text(File_Text(), QString::fromUtf8(root.name()), 0);
     if (full) {
         for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
-            Add_Finding(report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(root), {}, 0,
-                        QString::fromUtf8(a.name()),
-                        where + QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
+            Add_Finding(
+                report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(root), {}, 0, QString::fromUtf8(a.name()),
+                where + QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
     }
     std::string scratch;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -106,11 +106,12 @@ File_Report Read_DALI_Access(Xml_File &xml, const QString &path, DALI_Access_Dat
         // As with a lookup by name, the first element of a name counts.
         if (!known || data.Device[device][value].Present) {
             if (full)
-                Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(child), {}, 0,
-                            QString::fromUtf8(child.name()),
-                            where + (known ? QStringLiteral("the element %1 repeats an earlier one; it is dropped on saving")
-                                           : QStringLiteral("the element %1 is unknown and dropped on saving"))
-                                        .arg(QString::fromUtf8(child.name())));
+                Add_Finding(
+                    report, File_Finding::Kind::Unknown_Element, lines.Line_Of(child), {}, 0,
+                    QString::fromUtf8(child.name()),
+                    where + (known ? QStringLiteral("the element %1 repeats an earlier one; it is dropped on saving")
+                                   : QStringLiteral("the element %1 is unknown and dropped on saving"))
+                                .arg(QString::fromUtf8(child.name())));
             continue;
         }
         Text_Cell &cell = data.Device[device][value];
@@ -170,17 +171,7 @@ QString Save_DALI_Access(const QString &path, const DALI_Access_Data &data)
 
 Problems DALI_Access_Compile_Stops(const File_Report &report)
 {
-    Problems problems;
-    for (const File_Finding &finding : report.Findings) {
-        if (finding.What != File_Finding::Kind::Not_Read && finding.What != File_Finding::Kind::Not_Utf8)
-            continue;
-        Problem problem;
-        problem.File = File_Text();
-        problem.Line = finding.Line;
-        problem.Message = finding.Text;
-        problems << problem;
-    }
-    return problems;
+    return Reading_Stops(report, File_Text());
 }
 
 void Report_DALI_Reads_Otherwise(const DALI_Access_Data &data, File_Report &report)
@@ -198,7 +189,8 @@ void Report_DALI_Reads_Otherwise(const DALI_Access_Data &data, File_Report &repo
                 note(value, QStringLiteral("\"%1\" is not \"1\": it reads as off").arg(Q(cell.Text)));
         }
         const Text_Cell &dimming = device[Device_Value::Dimming_Mode];
-        if (dimming.Present && dimming.Text != Start_Break_Text && Same_Ignoring_Case(Trimmed_View(dimming.Text), Start_Break_Text))
+        if (dimming.Present && dimming.Text != Start_Break_Text &&
+            Same_Ignoring_Case(Trimmed_View(dimming.Text), Start_Break_Text))
             note(Device_Value::Dimming_Mode,
                  QStringLiteral("\"%1\" is not \"Start Break\": the device has no Start Break").arg(Q(dimming.Text)));
         const Text_Cell &recall = device[Device_Value::Recall_Level];
@@ -208,7 +200,8 @@ void Report_DALI_Reads_Otherwise(const DALI_Access_Data &data, File_Report &repo
         for (const Recall_Level &level : Recall_Levels)
             listed = listed || recall.Text == level.Text;
         if (!listed)
-            note(Device_Value::Recall_Level, QStringLiteral("\"%1\" is none of the recall levels: it reads as None").arg(Q(recall.Text)));
+            note(Device_Value::Recall_Level,
+                 QStringLiteral("\"%1\" is none of the recall levels: it reads as None").arg(Q(recall.Text)));
     }
 }
 

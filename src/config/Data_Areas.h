@@ -27,10 +27,10 @@ constexpr int DALI2_Positions = 1441;
 // One rule's bytes: First..Last, Last possibly past the area's end.
 struct Area_Span
 {
-    int Row = 0;       // the rule's row in its table, from 1 (document order)
+    int Row = 0; // the rule's row in its table, from 1 (document order)
     int First = 0;
     int Last = 0;
-    int Line = 0;      // the row's line in its file, 0 where unknown
+    int Line = 0; // the row's line in its file, 0 where unknown
     std::string Mnemonic;
 };
 

@@ -42,10 +42,7 @@ struct Modbus_Rules_Data
     std::vector<Modbus_Row> Write;
 
     std::vector<Modbus_Row> &Rows(Modbus_Table table) { return table == Modbus_Table::Read ? Read : Write; }
-    const std::vector<Modbus_Row> &Rows(Modbus_Table table) const
-    {
-        return table == Modbus_Table::Read ? Read : Write;
-    }
+    const std::vector<Modbus_Row> &Rows(Modbus_Table table) const { return table == Modbus_Table::Read ? Read : Write; }
 
     bool operator==(const Modbus_Rules_Data &) const = default;
 };

@@ -139,7 +139,8 @@ void Reader::Read(const QByteArray &bytes)
         if (bad != std::string_view::npos) {
             Line_Counter counter(checked);
             const int line = counter.Line(std::ptrdiff_t(bad));
-            Add(Kind::Not_Utf8, line, QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(file_).arg(line));
+            Add(Kind::Not_Utf8, line,
+                QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(file_).arg(line));
         }
     }
 
@@ -250,8 +251,7 @@ void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
         case pugi::node_comment:
         case pugi::node_pi: {
             const int line = Line(child);
-            Add(Kind::Comment, line, At(line) + QStringLiteral("a comment or instruction that saving drops"),
-                &table);
+            Add(Kind::Comment, line, At(line) + QStringLiteral("a comment or instruction that saving drops"), &table);
             break;
         }
         case pugi::node_pcdata:
@@ -288,8 +288,8 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
             if (!full_)
                 continue;
             Add(Kind::Unknown_Attribute, row.Line,
-                Row_Place(table, row_number) +
-                    QStringLiteral("attribute %1 is not part of the row; saving drops it").arg(QString::fromUtf8(a.name())),
+                Row_Place(table, row_number) + QStringLiteral("attribute %1 is not part of the row; saving drops it")
+                                                   .arg(QString::fromUtf8(a.name())),
                 &table, row_number, a.name());
             continue;
         }
@@ -301,9 +301,8 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
         return;
     if (std::strcmp(element.name(), V::Row) != 0)
         Add(Kind::Unknown_Element, row.Line,
-            Row_Place(table, row_number) +
-                QStringLiteral("element %1 stands in place of row; saving writes it as row")
-                    .arg(QString::fromUtf8(element.name())),
+            Row_Place(table, row_number) + QStringLiteral("element %1 stands in place of row; saving writes it as row")
+                                               .arg(QString::fromUtf8(element.name())),
             &table, row_number);
     Unknown_Children(element, Row_Place(table, row_number));
 
@@ -332,10 +331,9 @@ void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row 
     if (!enable.Present)
         note(Modbus_Attribute::Enable, QStringLiteral("Enable is missing: the gateway takes the rule"));
     else if (enable.Text != V::Yes && enable.Text != V::No)
-        note(Modbus_Attribute::Enable,
-             QStringLiteral("Enable %1 reads as %2: the gateway %3 the rule")
-                 .arg(Quoted(enable.Text), Latin(taken ? V::Yes : V::No),
-                      taken ? QStringLiteral("takes") : QStringLiteral("skips")));
+        note(Modbus_Attribute::Enable, QStringLiteral("Enable %1 reads as %2: the gateway %3 the rule")
+                                           .arg(Quoted(enable.Text), Latin(taken ? V::Yes : V::No),
+                                                taken ? QStringLiteral("takes") : QStringLiteral("skips")));
     if (!taken)
         return;
 
@@ -343,8 +341,9 @@ void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row 
     if (type.Present) {
         const V::Type_Entry *entry = V::Find_Type(table, type.Text);
         if (entry == nullptr)
-            note(Modbus_Attribute::Type,
-                 QStringLiteral("Type %1 is none of the list: the gateway gets function code 0").arg(Quoted(type.Text)));
+            note(
+                Modbus_Attribute::Type,
+                QStringLiteral("Type %1 is none of the list: the gateway gets function code 0").arg(Quoted(type.Text)));
         else if (type.Text != entry->Text)
             note(Modbus_Attribute::Type,
                  QStringLiteral("Type %1 reads as %2").arg(Quoted(type.Text), Latin(entry->Text)));
@@ -362,8 +361,9 @@ void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row 
     if (!port.Present)
         note(Modbus_Attribute::Port, QStringLiteral("Port is missing: the gateway uses %1").arg(V::Port_Default));
     else if (!Read_Integer_Text(std::string_view(port.Text), value))
-        note(Modbus_Attribute::Port,
-             QStringLiteral("Port %1 is not a number: the gateway uses %2").arg(Quoted(port.Text)).arg(V::Port_Default));
+        note(
+            Modbus_Attribute::Port,
+            QStringLiteral("Port %1 is not a number: the gateway uses %2").arg(Quoted(port.Text)).arg(V::Port_Default));
 }
 
 void Reader::Unknown_Children(pugi::xml_node element, const QString &where)

@@ -125,7 +125,8 @@ Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
 QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row &row,
                             const Modbus_Rule_Reading &reading)
 {
-    const QString where = QStringLiteral("%1: %2 row %3: ").arg(File_Name(), Latin(V::Section_Name(table))).arg(row_number);
+    const QString where =
+        QStringLiteral("%1: %2 row %3: ").arg(File_Name(), Latin(V::Section_Name(table))).arg(row_number);
     const QString name = Latin(V::Attribute_Name[reading.Attribute]);
     const QString text = QString::fromUtf8(row[reading.Attribute].Text);
     switch (reading.Stop) {
@@ -136,8 +137,8 @@ QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row
     case Modbus_Stop::Not_Integer:
         return where + QStringLiteral("attribute %1 \"%2\" is not an integer").arg(name, text);
     case Modbus_Stop::Not_Address:
-        return where + QStringLiteral("attribute IP_Address \"%1\" is not an address of four integers from 0 to 255")
-                           .arg(text);
+        return where +
+               QStringLiteral("attribute IP_Address \"%1\" is not an address of four integers from 0 to 255").arg(text);
     }
     return {};
 }

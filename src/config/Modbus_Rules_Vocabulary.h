@@ -36,9 +36,9 @@ inline constexpr std::array<const char *, Modbus_Attribute::Count> Attribute_Nam
 
 // The attributes of a row of each section, in the order the file writes them.
 inline constexpr std::size_t Read_Order[] = {
-    Modbus_Attribute::Enable,   Modbus_Attribute::IP_Address, Modbus_Attribute::Port,     Modbus_Attribute::Slave_ID,
-    Modbus_Attribute::Type,     Modbus_Attribute::Address,    Modbus_Attribute::NPoint,   Modbus_Attribute::PollTime,
-    Modbus_Attribute::MaxError, Modbus_Attribute::Position,   Modbus_Attribute::Bit,      Modbus_Attribute::Swap,
+    Modbus_Attribute::Enable,   Modbus_Attribute::IP_Address, Modbus_Attribute::Port,   Modbus_Attribute::Slave_ID,
+    Modbus_Attribute::Type,     Modbus_Attribute::Address,    Modbus_Attribute::NPoint, Modbus_Attribute::PollTime,
+    Modbus_Attribute::MaxError, Modbus_Attribute::Position,   Modbus_Attribute::Bit,    Modbus_Attribute::Swap,
     Modbus_Attribute::Mnemonic};
 inline constexpr std::size_t Write_Order[] = {
     Modbus_Attribute::Enable,   Modbus_Attribute::IP_Address, Modbus_Attribute::Port,     Modbus_Attribute::Slave_ID,

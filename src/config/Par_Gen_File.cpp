@@ -69,9 +69,9 @@ File_Report Read_Par_Gen(Xml_File &xml, const QString &path, Par_Gen_Data &data,
                         QStringLiteral("%1: the root element %2 is written as %3")
                             .arg(File_Text(), QString::fromUtf8(root.name()), QLatin1String(Root_Name)));
         for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
-            Add_Finding(report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(root), {}, 0,
-                        QString::fromUtf8(a.name()),
-                        where + QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
+            Add_Finding(
+                report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(root), {}, 0, QString::fromUtf8(a.name()),
+                where + QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
     }
     std::string scratch;
     int next = 0;
@@ -87,7 +87,8 @@ File_Report Read_Par_Gen(Xml_File &xml, const QString &path, Par_Gen_Data &data,
             if (full)
                 Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(child), {}, 0,
                             QString::fromUtf8(child.name()),
-                            where + (field >= 0 ? QStringLiteral("the element %1 repeats an earlier one; it is dropped on saving")
+                            where + (field >= 0 ? QStringLiteral(
+                                                      "the element %1 repeats an earlier one; it is dropped on saving")
                                                 : QStringLiteral("the element %1 is unknown and dropped on saving"))
                                         .arg(QString::fromUtf8(child.name())));
             continue;
@@ -149,17 +150,7 @@ QString Save_Par_Gen(const QString &path, const Par_Gen_Data &data)
 
 Problems Par_Gen_Compile_Stops(const File_Report &report)
 {
-    Problems problems;
-    for (const File_Finding &finding : report.Findings) {
-        if (finding.What != File_Finding::Kind::Not_Read && finding.What != File_Finding::Kind::Not_Utf8)
-            continue;
-        Problem problem;
-        problem.File = File_Text();
-        problem.Line = finding.Line;
-        problem.Message = finding.Text;
-        problems << problem;
-    }
-    return problems;
+    return Reading_Stops(report, File_Text());
 }
 
 Problems Check_Par_Gen(const Par_Gen_Data &data, const UI_Texts &texts)
@@ -214,7 +205,8 @@ void Report_Par_Gen_Reads_Otherwise(const Par_Gen_Data &data, File_Report &repor
             if (cell.Text != On_Text && cell.Text != Off_Text)
                 note = QStringLiteral("\"%1\" is not \"1\": the box reads as unchecked").arg(text);
         } else if (!Is_Integer(cell.Text)) {
-            const bool ignored = (field >= GAT1 && field <= GAT4 && !gateway_on) || (field == DALI_TimeOut && !switch_off);
+            const bool ignored =
+                (field >= GAT1 && field <= GAT4 && !gateway_on) || (field == DALI_TimeOut && !switch_off);
             if (!ignored)
                 note = QStringLiteral("\"%1\" is not a number: the gateway takes the default %2")
                            .arg(text)

@@ -15,25 +15,25 @@ inline constexpr std::string_view Off_Text = "0";
 
 // The default text of each value, by Par_Gen::Field.
 inline constexpr std::string_view Defaults[Par_Gen::Field_Count] = {
-    "192", "168", "0", "5",   // IP address
-    "255", "255", "255", "0", // subnet mask
-    "192", "168", "0", "1",   // default gateway
-    "0",                      // EN_GAT
-    "1000",                   // TimeOut
-    "100",                    // Cyclic
-    "0",                      // DALI_MAP
-    "10001",                  // DALI_CONSOLE_PORT
-    "0",                      // DALI_SWITCH_OFF
-    "0",                      // DALI_TIMEOUT
-    "0",                      // DALI_DISABLE_SCAN
-    "0",                      // DALI_ENABLE_DALI_2
+    "192",   "168", "0",   "5", // IP address
+    "255",   "255", "255", "0", // subnet mask
+    "192",   "168", "0",   "1", // default gateway
+    "0",                        // EN_GAT
+    "1000",                     // TimeOut
+    "100",                      // Cyclic
+    "0",                        // DALI_MAP
+    "10001",                    // DALI_CONSOLE_PORT
+    "0",                        // DALI_SWITCH_OFF
+    "0",                        // DALI_TIMEOUT
+    "0",                        // DALI_DISABLE_SCAN
+    "0",                        // DALI_ENABLE_DALI_2
 };
 
 // The five check boxes; the other sixteen are numbers.
 constexpr bool Is_Check_Box(Par_Gen::Field field)
 {
-    return field == Par_Gen::EN_GAT || field == Par_Gen::DALI_MAP || field == Par_Gen::Switch_Off
-           || field == Par_Gen::Disable_Scan || field == Par_Gen::Enable_DALI_2;
+    return field == Par_Gen::EN_GAT || field == Par_Gen::DALI_MAP || field == Par_Gen::Switch_Off ||
+           field == Par_Gen::Disable_Scan || field == Par_Gen::Enable_DALI_2;
 }
 
 // The default as a number, for the image.

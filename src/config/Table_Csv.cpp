@@ -25,33 +25,41 @@ constexpr Csv_Column Device_Columns[] = {
 };
 
 constexpr Csv_Column Rule_Columns[] = {
-    {"Enable", S::Enable, 2501},         {"DeviceSensor", S::DeviceSensor, 2502}, {"Type", S::Type, 2503},
-    {"ChannelNumber", S::ChannelNumber, 2504}, {"Instance", S::Instance, 2505}, {"Event", S::Event, 0},
-    {"Command", S::Command, 2510},       {"TimeSend", S::TimeSend, 2507},         {"TimeOut", S::TimeOut, 2508},
-    {"Function", S::Function, 2513},     {"Position", S::Position, 2509},         {"NumBytes", S::NumBytes, 2558},
+    {"Enable", S::Enable, 2501},     {"DeviceSensor", S::DeviceSensor, 2502},
+    {"Type", S::Type, 2503},         {"ChannelNumber", S::ChannelNumber, 2504},
+    {"Instance", S::Instance, 2505}, {"Event", S::Event, 0},
+    {"Command", S::Command, 2510},   {"TimeSend", S::TimeSend, 2507},
+    {"TimeOut", S::TimeOut, 2508},   {"Function", S::Function, 2513},
+    {"Position", S::Position, 2509}, {"NumBytes", S::NumBytes, 2558},
     {"Mnemonic", S::Mnemonic, 2514},
 };
 
 constexpr Csv_Column Function_Columns[] = {
-    {"Function", F::Function, 2540}, {"Condition", F::Condition, 2541},       {"Value", F::Value, 2542},
-    {"Channel", F::Channel, 2560},   {"Val", F::Val, 2561},                   {"Next_Function", F::Next_Function, 2543},
+    {"Function", F::Function, 2540}, {"Condition", F::Condition, 2541},
+    {"Value", F::Value, 2542},       {"Channel", F::Channel, 2560},
+    {"Val", F::Val, 2561},           {"Next_Function", F::Next_Function, 2543},
     {"Mnemonic", F::Mnemonic, 2544},
 };
 
 constexpr Csv_Column Read_Columns[] = {
-    {"Enable", M::Enable, 1109},     {"IP_Address", M::IP_Address, 1110}, {"Port", M::Port, 1111},
-    {"Slave_ID", M::Slave_ID, 1112}, {"Type", M::Type, 1113},             {"Address", M::Address, 1114},
-    {"NPoint", M::NPoint, 1115},     {"PollTime", M::PollTime, 1116},     {"MaxError", M::MaxError, 1117},
-    {"Position", M::Position, 1118}, {"Bit", M::Bit, 1119},               {"Swap", M::Swap, 1120},
+    {"Enable", M::Enable, 1109},     {"IP_Address", M::IP_Address, 1110},
+    {"Port", M::Port, 1111},         {"Slave_ID", M::Slave_ID, 1112},
+    {"Type", M::Type, 1113},         {"Address", M::Address, 1114},
+    {"NPoint", M::NPoint, 1115},     {"PollTime", M::PollTime, 1116},
+    {"MaxError", M::MaxError, 1117}, {"Position", M::Position, 1118},
+    {"Bit", M::Bit, 1119},           {"Swap", M::Swap, 1120},
     {"Mnemonic", M::Mnemonic, 1121},
 };
 
 constexpr Csv_Column Write_Columns[] = {
-    {"Enable", M::Enable, 1123},     {"IP_Address", M::IP_Address, 1124}, {"Port", M::Port, 1125},
-    {"Slave_ID", M::Slave_ID, 1126}, {"Type", M::Type, 1127},             {"Address", M::Address, 1128},
-    {"NPoint", M::NPoint, 1129},     {"PollTime", M::PollTime, 1130},     {"OnChange", M::OnChange, 1131},
-    {"OnCMD", M::OnCMD, 1132},       {"MaxError", M::MaxError, 1133},     {"Position", M::Position, 1134},
-    {"Bit", M::Bit, 1135},           {"Swap", M::Swap, 1136},             {"Mnemonic", M::Mnemonic, 1137},
+    {"Enable", M::Enable, 1123},     {"IP_Address", M::IP_Address, 1124},
+    {"Port", M::Port, 1125},         {"Slave_ID", M::Slave_ID, 1126},
+    {"Type", M::Type, 1127},         {"Address", M::Address, 1128},
+    {"NPoint", M::NPoint, 1129},     {"PollTime", M::PollTime, 1130},
+    {"OnChange", M::OnChange, 1131}, {"OnCMD", M::OnCMD, 1132},
+    {"MaxError", M::MaxError, 1133}, {"Position", M::Position, 1134},
+    {"Bit", M::Bit, 1135},           {"Swap", M::Swap, 1136},
+    {"Mnemonic", M::Mnemonic, 1137},
 };
 
 const Csv_Table_Info Tables[] = {
@@ -62,8 +70,8 @@ const Csv_Table_Info Tables[] = {
      Function_Rows, false, Function_Columns},
     {Csv_Table::Modbus_Read, "modbus-read", "ModbusTCPM_SetAccess.xml", "Modbus_Read", M::Count, Modbus_Rows, false,
      Read_Columns},
-    {Csv_Table::Modbus_Write, "modbus-write", "ModbusTCPM_SetAccess.xml", "Modbus_Write", M::Count, Modbus_Rows,
-     false, Write_Columns},
+    {Csv_Table::Modbus_Write, "modbus-write", "ModbusTCPM_SetAccess.xml", "Modbus_Write", M::Count, Modbus_Rows, false,
+     Write_Columns},
 };
 
 QString From_Utf8(std::string_view text)
@@ -294,9 +302,9 @@ Csv_Import Import_Table_Csv(Csv_Table table, std::string_view bytes, const UI_Te
     if (read.Failed) {
         const bool not_text = read.Error.What == Csv_Read_Error::Kind::Not_Utf8;
         const int number = not_text ? 948 : 952;
-        Problem problem = File_Error(file_name, read.Error.Line, number,
-                                     Fill(texts.Text(number), {file_name, Number(read.Error.Line),
-                                                               Number(read.Error.Column)}));
+        Problem problem =
+            File_Error(file_name, read.Error.Line, number,
+                       Fill(texts.Text(number), {file_name, Number(read.Error.Line), Number(read.Error.Column)}));
         problem.Column = Number(read.Error.Column);
         import.Errors << problem;
         return import;
@@ -326,8 +334,7 @@ Csv_Import Import_Table_Csv(Csv_Table table, std::string_view bytes, const UI_Te
                 if (column.Title && Same_Name(name, texts.Text(column.Title).trimmed()))
                     found = &column;
         if (!found) {
-            Problem problem = File_Error(file_name, 1, 949,
-                                         Fill(texts.Text(949), {file_name, Number(k + 1), name}));
+            Problem problem = File_Error(file_name, 1, 949, Fill(texts.Text(949), {file_name, Number(k + 1), name}));
             problem.Column = name;
             import.Errors << problem;
             continue;
@@ -357,9 +364,8 @@ Csv_Import Import_Table_Csv(Csv_Table table, std::string_view bytes, const UI_Te
             if (beyond || unnamed[k]) {
                 // A column without a name may only be empty: its text would be lost.
                 if (!record[k].empty()) {
-                    Problem problem = File_Error(
-                        file_name, line, 953,
-                        Fill(texts.Text(953), {file_name, Number(line), Number(k + 1)}));
+                    Problem problem = File_Error(file_name, line, 953,
+                                                 Fill(texts.Text(953), {file_name, Number(line), Number(k + 1)}));
                     problem.Column = Number(k + 1);
                     import.Errors << problem;
                     break;

@@ -73,10 +73,10 @@ struct Csv_Import
 {
     Csv_Table Table = Csv_Table::Devices;
     std::vector<Csv_Cells> Rows;
-    std::vector<int> Row_Lines;        // the file's line each row begins on
-    std::vector<int> File_Column;      // per cell index: the file's column (from 0), -1 when it has none
-    QStringList Headers;               // the file's header texts
-    Problems Errors;                   // the file is refused when there are any
+    std::vector<int> Row_Lines;   // the file's line each row begins on
+    std::vector<int> File_Column; // per cell index: the file's column (from 0), -1 when it has none
+    QStringList Headers;          // the file's header texts
+    Problems Errors;              // the file is refused when there are any
 };
 
 // Reads a table's file. A column left out gets what a new row has; an empty cell of an attribute
@@ -86,7 +86,8 @@ struct Csv_Import
 Csv_Import Import_Table_Csv(Csv_Table table, std::string_view bytes, const UI_Texts &texts, const QString &file_name);
 
 // The error when the table would hold more rows than it can, else nothing.
-std::optional<Problem> Too_Many_Rows(Csv_Table table, std::size_t rows, const UI_Texts &texts, const QString &file_name);
+std::optional<Problem> Too_Many_Rows(Csv_Table table, std::size_t rows, const UI_Texts &texts,
+                                     const QString &file_name);
 
 // A problem found in the table's rows after an import, placed in the spreadsheet file: the line
 // where the row begins (as Row and Line), the column by its header in the file.

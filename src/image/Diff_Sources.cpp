@@ -47,12 +47,14 @@ void Read_Files(const QString &folder, Image_Diff::File_Side &files)
     Par_Gen_Data par;
     Read_Par_Gen(xml, sources.ParGen, par, Reading::For_Compile);
     const Par_Gen_Data shown = Par_Gen_Shown(par);
-    const auto on = [&](Par_Gen::Field field) { return par[field].Present && par[field].Text == Par_Gen_Words::On_Text; };
+    const auto on = [&](Par_Gen::Field field) {
+        return par[field].Present && par[field].Text == Par_Gen_Words::On_Text;
+    };
     files.Has_Par_Gen = true;
     files.Has_Default_Gateway = !on(Par_Gen::EN_GAT);
     if (files.Has_Default_Gateway)
-        files.Default_Gateway = Q(shown[Par_Gen::GAT1].Text) + u'.' + Q(shown[Par_Gen::GAT2].Text) + u'.'
-                                + Q(shown[Par_Gen::GAT3].Text) + u'.' + Q(shown[Par_Gen::GAT4].Text);
+        files.Default_Gateway = Q(shown[Par_Gen::GAT1].Text) + u'.' + Q(shown[Par_Gen::GAT2].Text) + u'.' +
+                                Q(shown[Par_Gen::GAT3].Text) + u'.' + Q(shown[Par_Gen::GAT4].Text);
     files.Has_DALI_TimeOut = !on(Par_Gen::Switch_Off);
     if (files.Has_DALI_TimeOut)
         files.DALI_TimeOut = Q(shown[Par_Gen::DALI_TimeOut].Text);
@@ -67,8 +69,10 @@ void Read_Files(const QString &folder, Image_Diff::File_Side &files)
 
     Modbus_Rules_Data modbus;
     Read_Modbus_Rules(sources.ModbusTCPM_SetAccess, modbus, xml);
-    files.Modbus_Read = File_Rows<Modbus_Row>(modbus.Read, [](const Modbus_Row &row) { return Modbus_Rule_Taken(row); });
-    files.Modbus_Write = File_Rows<Modbus_Row>(modbus.Write, [](const Modbus_Row &row) { return Modbus_Rule_Taken(row); });
+    files.Modbus_Read =
+        File_Rows<Modbus_Row>(modbus.Read, [](const Modbus_Row &row) { return Modbus_Rule_Taken(row); });
+    files.Modbus_Write =
+        File_Rows<Modbus_Row>(modbus.Write, [](const Modbus_Row &row) { return Modbus_Rule_Taken(row); });
     files.Has_Modbus = true;
 }
 

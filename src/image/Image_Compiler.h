@@ -48,7 +48,7 @@ public:
 
 private:
     std::unique_ptr<Image::Image_Tables> tables_;
-    std::unique_ptr<Xml_File> xml_; // each file is loaded into it in turn, its buffer kept
+    std::unique_ptr<Xml_File> xml_;                       // each file is loaded into it in turn, its buffer kept
     std::unique_ptr<Image::Compiling::Read_Files> files_; // the files as data, their storage kept
     QByteArray image_;
 };

@@ -66,7 +66,11 @@ QString Hex(quint32 value, int digits)
 
 QString Dotted(quint32 value)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(value >> 24).arg((value >> 16) & 0xFF).arg((value >> 8) & 0xFF).arg(value & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(value >> 24)
+        .arg((value >> 16) & 0xFF)
+        .arg((value >> 8) & 0xFF)
+        .arg(value & 0xFF);
 }
 
 // The shortest text that reads back as the same float; -0 and the bits of what is no number kept
@@ -84,13 +88,14 @@ QString Float_Text(float value)
 
 // ---- the lists of the pages, by the codes the compiler gives them ----
 
-const char *const Device_Types[] = {"Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp",
-                                    "Dimmer", "Converter", "Led Lamp", "Actuator On Off", "Color Control", "Sequencer"};
-const char *const Sensor_Types[] = {"Generic Input", "Push Button", "Absolute Input", "Occupancy Sensor",
-                                    "Light Sensor", "Color Sensor", "Relative Input"};
-const char *const Conditions[] = {"No Condition", "When Equal to Value", "When Lower to Value",
-                                  "When Greater to Value", "AND Logic with Value", "OR Logic with Value",
-                                  "XOR Logic with Value", "NAND Logic with Value", "NOR Logic with Value"};
+const char *const Device_Types[] = {
+    "Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp",   "Dimmer",
+    "Converter",        "Led Lamp",       "Actuator On Off",        "Color Control", "Sequencer"};
+const char *const Sensor_Types[] = {"Generic Input", "Push Button",  "Absolute Input", "Occupancy Sensor",
+                                    "Light Sensor",  "Color Sensor", "Relative Input"};
+const char *const Conditions[] = {"No Condition",          "When Equal to Value",   "When Lower to Value",
+                                  "When Greater to Value", "AND Logic with Value",  "OR Logic with Value",
+                                  "XOR Logic with Value",  "NAND Logic with Value", "NOR Logic with Value"};
 
 struct Coded
 {
@@ -98,8 +103,8 @@ struct Coded
     const char *Text;
 };
 
-const Coded Function_Names[] = {{0, "Function Null"}, {1, "Multiplication"}, {2, "Division"}, {3, "Addition"},
-                                {4, "Subtraction"},   {17, "Set Out"},       {18, "Dim Up"},  {19, "Dim Down"},
+const Coded Function_Names[] = {{0, "Function Null"}, {1, "Multiplication"}, {2, "Division"},  {3, "Addition"},
+                                {4, "Subtraction"},   {17, "Set Out"},       {18, "Dim Up"},   {19, "Dim Down"},
                                 {20, "Toggle"},       {21, "Ramp Start"},    {22, "Ramp Stop"}};
 
 // The events of the function page, by the condition it pairs them with and their value.
@@ -110,12 +115,12 @@ struct Event
     const char *Text;
 };
 
-const Event Events[] = {{1, 0, "Button Released"},   {1, 1, "Button Pressed"},   {1, 2, "Short Press"},
-                        {1, 5, "Double Press"},      {1, 9, "Long Press Start"}, {1, 11, "Long Press Repeat"},
-                        {1, 12, "Long Press Stop"},  {1, 14, "Button Free"},     {1, 15, "Button Stuck"},
-                        {7, 1, "No Movement"},       {7, 2, "Vacant"},           {7, 8, "Presence Sensor"},
-                        {4, 1, "Movement"},          {4, 2, "Occupied"},         {4, 4, "Still Vacant"},
-                        {4, 6, "Still Occupied"},    {4, 8, "Movement Sensor"}};
+const Event Events[] = {{1, 0, "Button Released"},  {1, 1, "Button Pressed"},   {1, 2, "Short Press"},
+                        {1, 5, "Double Press"},     {1, 9, "Long Press Start"}, {1, 11, "Long Press Repeat"},
+                        {1, 12, "Long Press Stop"}, {1, 14, "Button Free"},     {1, 15, "Button Stuck"},
+                        {7, 1, "No Movement"},      {7, 2, "Vacant"},           {7, 8, "Presence Sensor"},
+                        {4, 1, "Movement"},         {4, 2, "Occupied"},         {4, 4, "Still Vacant"},
+                        {4, 6, "Still Occupied"},   {4, 8, "Movement Sensor"}};
 
 template <std::size_t N>
 QString Listed(const char *const (&list)[N], unsigned code)
@@ -172,10 +177,10 @@ struct Table
 {
     Section Where = Section::Image;
     int Entity_Text = 0;
-    std::vector<QString> Fields;        // names of the gateway's fields
-    std::vector<File_Column> Columns;   // the file's columns compared where the gateway gets nothing
-    int Enable_Attribute = -1;          // the file's enable column, or -1
-    int Mnemonic_Attribute = -1;        // the file's mnemonic column, or -1
+    std::vector<QString> Fields;      // names of the gateway's fields
+    std::vector<File_Column> Columns; // the file's columns compared where the gateway gets nothing
+    int Enable_Attribute = -1;        // the file's enable column, or -1
+    int Mnemonic_Attribute = -1;      // the file's mnemonic column, or -1
     std::vector<Row> A;
     std::vector<Row> B;
     bool By_Files = false; // both sides are folders: rows are the pages' rows
@@ -224,7 +229,8 @@ public:
     void Moved(Section where, int entity_text, int row, int row_before, int rows)
     {
         const auto range = [rows](int first) {
-            return rows == 1 ? QString::number(first) : QString::number(first) + Dash + QString::number(first + rows - 1);
+            return rows == 1 ? QString::number(first)
+                             : QString::number(first) + Dash + QString::number(first + rows - 1);
         };
         Difference d;
         d.Kind = Change::Moved;
@@ -232,8 +238,8 @@ public:
         d.Row = row;
         d.Row_Before = row_before;
         d.Rows = rows;
-        d.Line = Entity(entity_text, range(row)) + QStringLiteral(": ")
-                 + Word(Text::Moved_From).replace(QStringLiteral("%1"), range(row_before));
+        d.Line = Entity(entity_text, range(row)) + QStringLiteral(": ") +
+                 Word(Text::Moved_From).replace(QStringLiteral("%1"), range(row_before));
         out_.append(d);
     }
 
@@ -255,8 +261,8 @@ class Aligner
 {
 public:
     // Each row as one number per compared column, equal numbers for equal texts.
-    static std::vector<std::vector<int>> Keys(const std::vector<std::vector<const QString *>> &rows, std::size_t columns,
-                                              std::vector<QHash<QString, int>> &seen)
+    static std::vector<std::vector<int>> Keys(const std::vector<std::vector<const QString *>> &rows,
+                                              std::size_t columns, std::vector<QHash<QString, int>> &seen)
     {
         std::vector<std::vector<int>> keys(rows.size(), std::vector<int>(columns));
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -476,7 +482,8 @@ std::optional<Decoded> Decode(const QByteArray &image)
                 return i;
         return n;
     };
-    d.Modbus_Used = used(d.Tables.Par.U32(Par::Modbus_Rule_Count), Modbus_Rule_Records, Modbus_Offset, Modbus_Rule_Size);
+    d.Modbus_Used =
+        used(d.Tables.Par.U32(Par::Modbus_Rule_Count), Modbus_Rule_Records, Modbus_Offset, Modbus_Rule_Size);
     // The read rules come first; the first write code starts the write rules.
     d.Modbus_Read = d.Modbus_Used;
     for (std::size_t i = 0; i < d.Modbus_Used; ++i)
@@ -569,7 +576,8 @@ std::vector<Value> Function_Values(const Function_Rule &r)
 class Comparison
 {
 public:
-    Comparison(const Side &a, const Side &b, const Decoded &da, const Decoded &db, const UI_Texts &texts, Differences &out)
+    Comparison(const Side &a, const Side &b, const Decoded &da, const Decoded &db, const UI_Texts &texts,
+               Differences &out)
         : a_(a), b_(b), da_(da), db_(db), t_(texts), w_(texts, out), out_(out)
     {
     }
@@ -596,7 +604,11 @@ private:
         const Par_Block &pb = db_.Tables.Par;
         const QString entity = T(Text::Set_Communication);
         const auto address = [](const Par_Block &p, std::size_t at) {
-            return QStringLiteral("%1.%2.%3.%4").arg(p.Bytes[at]).arg(p.Bytes[at + 1]).arg(p.Bytes[at + 2]).arg(p.Bytes[at + 3]);
+            return QStringLiteral("%1.%2.%3.%4")
+                .arg(p.Bytes[at])
+                .arg(p.Bytes[at + 1])
+                .arg(p.Bytes[at + 2])
+                .arg(p.Bytes[at + 3]);
         };
         const auto field = [&](const QString &name, const QString &before, const QString &after) {
             if (before != after)
@@ -645,8 +657,8 @@ private:
                 return QStringLiteral("Recall Old Value Level for Switch");
             return QStringLiteral("None");
         };
-        constexpr quint16 known = Device_Enabled | Device_Start_Break | Device_Min_Max | Device_Recall_Min_Max
-                                  | Device_Recall_Old_Value;
+        constexpr quint16 known =
+            Device_Enabled | Device_Start_Break | Device_Min_Max | Device_Recall_Min_Max | Device_Recall_Old_Value;
         for (std::size_t i = 0; i < Device_Count; ++i) {
             const quint16 a = da_.Tables.Flags.Words[i];
             const quint16 b = db_.Tables.Flags.Words[i];
@@ -656,7 +668,8 @@ private:
             const int row = int(i);
             const auto bit = [&](const QString &name, quint16 mask) {
                 if ((a & mask) != (b & mask))
-                    w_.Changed(Section::DALI_Devices, row, entity, name, w_.On_Off(a & mask), w_.On_Off(b & mask), false);
+                    w_.Changed(Section::DALI_Devices, row, entity, name, w_.On_Off(a & mask), w_.On_Off(b & mask),
+                               false);
             };
             bit(T(759), Device_Enabled);
             bit(T(762), Device_Min_Max);
@@ -695,13 +708,14 @@ private:
         Table table;
         table.Where = Section::SetAccess_Rules;
         table.Entity_Text = Text::SetAccess_Rule;
-        table.Fields = {T(2502), T(2503), T(2504), T(2505), QStringLiteral("Event"), T(2510), T(2507), T(2508),
-                        T(2513), T(2509), T(2558), QStringLiteral("Rule_Word")};
+        table.Fields = {T(2502), T(2503), T(2504), T(2505), QStringLiteral("Event"),    T(2510), T(2507),
+                        T(2508), T(2513), T(2509), T(2558), QStringLiteral("Rule_Word")};
         table.By_Files = By_Files() && a_.Files.Has_DALI2 && b_.Files.Has_DALI2;
         if (table.By_Files) {
-            table.Columns = {{0, T(2501)},  {1, T(2502)}, {2, T(2503)},  {3, T(2504)},  {4, T(2505)},
-                             {5, QStringLiteral("Event")}, {6, T(2510)}, {7, T(2507)}, {8, T(2508)},
-                             {9, T(2513)},  {10, T(2509)}, {11, T(2558)}, {12, T(2514)}};
+            table.Columns = {
+                {0, T(2501)}, {1, T(2502)}, {2, T(2503)}, {3, T(2504)}, {4, T(2505)},  {5, QStringLiteral("Event")},
+                {6, T(2510)}, {7, T(2507)}, {8, T(2508)}, {9, T(2513)}, {10, T(2509)}, {11, T(2558)},
+                {12, T(2514)}};
             table.Enable_Attribute = 0;
             table.Mnemonic_Attribute = 12;
         }
@@ -745,16 +759,26 @@ private:
         const int ip = write ? 1124 : 1110;
         const int max_error = write ? 1133 : 1117;
         const int position = write ? 1134 : 1118;
-        table.Fields = {T(ip),        T(ip + 1),     T(ip + 2),     T(ip + 3),           T(ip + 4),
-                        T(ip + 5),    T(ip + 6),     T(max_error),  T(position),         T(position + 1),
-                        T(position + 2), QStringLiteral("Byte_Count"), QStringLiteral("Flags")};
+        table.Fields = {T(ip),
+                        T(ip + 1),
+                        T(ip + 2),
+                        T(ip + 3),
+                        T(ip + 4),
+                        T(ip + 5),
+                        T(ip + 6),
+                        T(max_error),
+                        T(position),
+                        T(position + 1),
+                        T(position + 2),
+                        QStringLiteral("Byte_Count"),
+                        QStringLiteral("Flags")};
         table.By_Files = By_Files() && a_.Files.Has_Modbus && b_.Files.Has_Modbus;
         if (table.By_Files) {
             // The file's attributes: Enable, IP_Address, Port, Slave_ID, Type, Address, NPoint,
             // PollTime, OnChange, OnCMD, MaxError, Position, Bit, Swap, Mnemonic.
-            table.Columns = {{0, T(ip - 1)},        {1, T(ip)},          {2, T(ip + 1)},       {3, T(ip + 2)},
-                             {4, T(ip + 3)},        {5, T(ip + 4)},      {6, T(ip + 5)},       {7, T(ip + 6)},
-                             {10, T(max_error)},    {11, T(position)},   {12, T(position + 1)}, {13, T(position + 2)},
+            table.Columns = {{0, T(ip - 1)},       {1, T(ip)},        {2, T(ip + 1)},        {3, T(ip + 2)},
+                             {4, T(ip + 3)},       {5, T(ip + 4)},    {6, T(ip + 5)},        {7, T(ip + 6)},
+                             {10, T(max_error)},   {11, T(position)}, {12, T(position + 1)}, {13, T(position + 2)},
                              {14, T(position + 3)}};
             table.Enable_Attribute = 0;
             table.Mnemonic_Attribute = 14;
@@ -833,12 +857,12 @@ private:
             };
             // Counts follow from the rules, and the page fields were named above; the flag bytes
             // count here only for their bits no page sets.
-            if (f.Offset == Par::Modbus_Rule_Count || f.Offset == Par::SetAccess_Rule_Count
-                || f.Offset == Par::SetAccess_Position_End || f.Offset == Par::Checksum
-                || f.Offset == Par::Gateway_IP_Address || f.Offset == Par::Subnet_Mask
-                || f.Offset == Par::Default_Gateway || f.Offset == Par::Modbus_TCP_Master_TimeOut
-                || f.Offset == Par::Modbus_TCP_Master_Cyclic || f.Offset == Par::DALI_CONSOLE_PORT
-                || f.Offset == Par::DALI_Switch_Off_Time)
+            if (f.Offset == Par::Modbus_Rule_Count || f.Offset == Par::SetAccess_Rule_Count ||
+                f.Offset == Par::SetAccess_Position_End || f.Offset == Par::Checksum ||
+                f.Offset == Par::Gateway_IP_Address || f.Offset == Par::Subnet_Mask ||
+                f.Offset == Par::Default_Gateway || f.Offset == Par::Modbus_TCP_Master_TimeOut ||
+                f.Offset == Par::Modbus_TCP_Master_Cyclic || f.Offset == Par::DALI_CONSOLE_PORT ||
+                f.Offset == Par::DALI_Switch_Off_Time)
                 continue;
             if (f.Offset == Par::Modbus_Flags) {
                 field(name, Hex(pa.Bytes[f.Offset] & ~1u, 2), Hex(pb.Bytes[f.Offset] & ~1u, 2));
@@ -854,7 +878,8 @@ private:
         }
         const auto holds = [](const Par_Block &p) { return p.U32(Par::Checksum) == p.Compute_Checksum(); };
         if (!holds(pa) || !holds(pb))
-            field(QStringLiteral("Checksum"), Hex(pa.U32(Par::Checksum), 8) + (holds(pa) ? QString() : QStringLiteral(" (does not hold)")),
+            field(QStringLiteral("Checksum"),
+                  Hex(pa.U32(Par::Checksum), 8) + (holds(pa) ? QString() : QStringLiteral(" (does not hold)")),
                   Hex(pb.U32(Par::Checksum), 8) + (holds(pb) ? QString() : QStringLiteral(" (does not hold)")));
         for (std::size_t i = 0; i < Par_Block_Size; ++i)
             if (!assigned[i] && pa.Bytes[i] != pb.Bytes[i])
@@ -862,7 +887,8 @@ private:
         for (std::size_t i = Device_Count; i < Device_Flag_Words; ++i)
             field(QStringLiteral("Device flag word %1").arg(i), Hex(da_.Tables.Flags.Words[i], 4),
                   Hex(db_.Tables.Flags.Words[i], 4));
-        field(QStringLiteral("Device flags reserved word"), Hex(da_.Tables.Flags.Reserved, 8), Hex(db_.Tables.Flags.Reserved, 8));
+        field(QStringLiteral("Device flags reserved word"), Hex(da_.Tables.Flags.Reserved, 8),
+              Hex(db_.Tables.Flags.Reserved, 8));
         Unused_Records();
         // Bytes no field holds: what is left after the fields are written back.
         const QByteArray fields_a = Assemble_Image(da_.Tables);
@@ -887,7 +913,8 @@ private:
         (void)b;
         if (ra != rb)
             w_.Changed(Section::Image, 0, QStringLiteral("Image"), QStringLiteral("Function record 0"),
-                       QString::fromLatin1(ra.toHex(' ').toUpper()), QString::fromLatin1(rb.toHex(' ').toUpper()), false);
+                       QString::fromLatin1(ra.toHex(' ').toUpper()), QString::fromLatin1(rb.toHex(' ').toUpper()),
+                       false);
     }
 
     const Side &a_;

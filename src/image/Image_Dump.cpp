@@ -49,7 +49,11 @@ QString Hex32(quint32 value)
 
 QString Dotted(quint32 value)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(value >> 24).arg((value >> 16) & 0xFF).arg((value >> 8) & 0xFF).arg(value & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(value >> 24)
+        .arg((value >> 16) & 0xFF)
+        .arg((value >> 8) & 0xFF)
+        .arg(value & 0xFF);
 }
 
 // By the bytes, not the decoded fields: a value of -0.0 compares equal to 0.
@@ -254,9 +258,7 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
         for (const auto &bit : bits)
             if (word & bit.first)
                 set.append(QString::fromLatin1(bit.second));
-        dump.Devices.append({int(i),
-                             {{QStringLiteral("Word"), Hex(word, 4)},
-                              {QStringLiteral("Set"), set}}});
+        dump.Devices.append({int(i), {{QStringLiteral("Word"), Hex(word, 4)}, {QStringLiteral("Set"), set}}});
     }
     for (std::size_t offset = 0; offset < Image_Size; ++offset) {
         const auto value = static_cast<unsigned char>(image[qsizetype(offset)]);
@@ -339,7 +341,8 @@ QString Dump_Image_Text(const QByteArray &image, QString &error)
     section(QStringLiteral("Reserved bytes not zero"), dump.Reserved);
     out += QStringLiteral("Checksum: stored %1, computed %2: %3\n")
                .arg(Hex32(dump.Stored_Checksum), Hex32(dump.Computed_Checksum),
-                    dump.Stored_Checksum == dump.Computed_Checksum ? QStringLiteral("holds") : QStringLiteral("does not hold"));
+                    dump.Stored_Checksum == dump.Computed_Checksum ? QStringLiteral("holds")
+                                                                   : QStringLiteral("does not hold"));
     return out;
 }
 
@@ -355,9 +358,10 @@ QJsonObject Dump_Image_Json(const QByteArray &image, QString &error)
     root.insert(QStringLiteral("par_block"), Object_Of(dump.Par));
     root.insert(QStringLiteral("device_flags"), Array_Of(dump.Devices, QStringLiteral("device")));
     root.insert(QStringLiteral("reserved_bytes"), Array_Of(dump.Reserved, QStringLiteral("offset")));
-    root.insert(QStringLiteral("checksum"), QJsonObject{{QStringLiteral("stored"), double(dump.Stored_Checksum)},
-                                                        {QStringLiteral("computed"), double(dump.Computed_Checksum)},
-                                                        {QStringLiteral("holds"), dump.Stored_Checksum == dump.Computed_Checksum}});
+    root.insert(QStringLiteral("checksum"),
+                QJsonObject{{QStringLiteral("stored"), double(dump.Stored_Checksum)},
+                            {QStringLiteral("computed"), double(dump.Computed_Checksum)},
+                            {QStringLiteral("holds"), dump.Stored_Checksum == dump.Computed_Checksum}});
     return root;
 }
 

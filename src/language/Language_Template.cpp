@@ -65,7 +65,8 @@ QByteArray Language_Template(const UI_Texts &texts)
     const QString end = QStringLiteral("\r\n");
     out += QStringLiteral("Tessera language file") + end;
     out += QStringLiteral("Translate the text after \"=\" of each STR line and keep its index; every other line is "
-                          "ignored.") + end;
+                          "ignored.") +
+           end;
     out += QStringLiteral("A text between \u00B6 keeps its blanks at both ends; \"/#/\" starts a comment.") + end;
     out += QStringLiteral("Save as <Language>.lng in the LANGUAGE folder, with a flag <Language>.bmp beside it.") + end;
 
@@ -77,7 +78,8 @@ QByteArray Language_Template(const UI_Texts &texts)
         const int block = index / 100;
         if (block != last_block) {
             const char *dialog = block < int(std::size(Blocks)) ? Blocks[block].dialog : "";
-            out += end + QStringLiteral("%1 - %2: %3").arg(block * 100).arg(block * 100 + 99).arg(QLatin1String(dialog)) +
+            out += end +
+                   QStringLiteral("%1 - %2: %3").arg(block * 100).arg(block * 100 + 99).arg(QLatin1String(dialog)) +
                    end;
             last_block = block;
         }

@@ -17,9 +17,9 @@ enum class Data_Table { Coils, Discrete_Inputs, Holding_Registers, Input_Registe
 
 struct Rule_Request
 {
-    int Rule = 0;          // the row in its section, from 1
-    int Line = 0;          // the file's line, 0 when unknown
-    bool Enabled = true;   // as the compiler takes rows: no Enable, or "Y" in any case and blanks
+    int Rule = 0;        // the row in its section, from 1
+    int Line = 0;        // the file's line, 0 when unknown
+    bool Enabled = true; // as the compiler takes rows: no Enable, or "Y" in any case and blanks
     IP_Parts Address{};
     std::uint16_t Port = 502;
     std::uint8_t Slave_ID = 0;

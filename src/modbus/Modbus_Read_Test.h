@@ -28,7 +28,7 @@ struct Read_Outcome
 {
     Outcome_Kind Kind = Outcome_Kind::Waiting;
     int Exception_Code = 0;
-    QString Detail; // the reason for the kinds that have one
+    QString Detail;                    // the reason for the kinds that have one
     std::vector<std::uint16_t> Values; // registers, or bits as 0 and 1
     int Elapsed_Ms = 0;
 };

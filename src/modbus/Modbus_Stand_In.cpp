@@ -61,10 +61,11 @@ Stand_In_Plan Plan_Stand_In(const std::vector<Rule_Request> &read_rules, const s
     Stand_In_Plan plan;
     std::map<std::pair<std::uint16_t, std::uint8_t>, std::size_t> slave_at;
     // The slave (address and port) that first named each port and unit, and the rule that did.
-    std::map<std::pair<std::uint16_t, std::uint8_t>, std::pair<std::pair<std::uint32_t, std::uint16_t>, QString>> first_of;
+    std::map<std::pair<std::uint16_t, std::uint8_t>, std::pair<std::pair<std::uint32_t, std::uint16_t>, QString>>
+        first_of;
     auto add = [&](const Rule_Request &r, bool read) {
-        const QString name = QStringLiteral("%1 rule %2").arg(read ? QStringLiteral("read") : QStringLiteral("write"))
-                                 .arg(r.Rule);
+        const QString name =
+            QStringLiteral("%1 rule %2").arg(read ? QStringLiteral("read") : QStringLiteral("write")).arg(r.Rule);
         if (!r.Not_Sendable.isEmpty()) {
             plan.Notes << QStringLiteral("%1 left out: %2").arg(name, r.Not_Sendable);
             return;
@@ -75,7 +76,8 @@ Stand_In_Plan Plan_Stand_In(const std::vector<Rule_Request> &read_rules, const s
         const auto origin = std::make_pair(Address_Key(r.Address), r.Port);
         const auto [first, added] = first_of.try_emplace(key, origin, QStringLiteral("%1 (%2)").arg(name, slave));
         if (!added && first->second.first != origin)
-            plan.Notes << QStringLiteral("%1: %2 is served as the same slave as %3").arg(name, slave, first->second.second);
+            plan.Notes
+                << QStringLiteral("%1: %2 is served as the same slave as %3").arg(name, slave, first->second.second);
         const auto [at, new_slave] = slave_at.try_emplace(key, plan.Slaves.size());
         if (new_slave)
             plan.Slaves.push_back({port, r.Slave_ID, {}});
@@ -204,7 +206,9 @@ QString Stand_In::Open(const QString &address)
         return QStringLiteral("nothing to serve: no rule of the configuration can be sent");
     for (const auto &[key, data] : slaves_)
         if (!data->Mapping)
-            return QStringLiteral("the registers of unit %1 cannot be held: %2").arg(key.second).arg(System_Reason(errno));
+            return QStringLiteral("the registers of unit %1 cannot be held: %2")
+                .arg(key.second)
+                .arg(System_Reason(errno));
     address_text_ = Address_Text(*parts);
     if (!context_)
         context_ = modbus_new_tcp(address_text_.toLatin1().constData(), 502);
@@ -257,9 +261,13 @@ QString Stand_In::Open(const QString &address)
     for (const auto &[key, data] : slaves_) {
         QStringList ranges;
         for (const Served_Range &r : data->Plan.Ranges)
-            ranges << QStringLiteral("%1-%2")
-                          .arg(Register_Number(r.Table, r.Start), Register_Number(r.Table, std::uint16_t(r.Start + r.Count - 1)));
-        log_(QStringLiteral("%1:%2 unit %3 serves %4").arg(address_text_).arg(key.first).arg(key.second).arg(ranges.join(u' ')));
+            ranges << QStringLiteral("%1-%2").arg(Register_Number(r.Table, r.Start),
+                                                  Register_Number(r.Table, std::uint16_t(r.Start + r.Count - 1)));
+        log_(QStringLiteral("%1:%2 unit %3 serves %4")
+                 .arg(address_text_)
+                 .arg(key.first)
+                 .arg(key.second)
+                 .arg(ranges.join(u' ')));
     }
     return {};
 }
@@ -304,8 +312,8 @@ void Stand_In::Serve()
         for (std::size_t i = 1 + listener_count; i < waits.size(); ++i) {
             if (!(waits[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
-            auto client = std::find_if(clients_.begin(), clients_.end(),
-                                       [&](const auto &c) { return c->Socket == waits[i].fd; });
+            auto client =
+                std::find_if(clients_.begin(), clients_.end(), [&](const auto &c) { return c->Socket == waits[i].fd; });
             if (client != clients_.end() && !Answer(**client))
                 ended.insert((*client)->Socket);
         }
@@ -329,8 +337,11 @@ void Stand_In::Accept(Listener &listener)
     ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
     const QString peer = QStringLiteral("%1:%2").arg(QLatin1String(text)).arg(ntohs(from.sin_port));
     if (clients_.size() >= Most_Clients) {
-        log_(QStringLiteral("%1:%2 connection from %3 refused: %4 clients already").arg(address_text_).arg(listener.Port)
-                 .arg(peer).arg(Most_Clients));
+        log_(QStringLiteral("%1:%2 connection from %3 refused: %4 clients already")
+                 .arg(address_text_)
+                 .arg(listener.Port)
+                 .arg(peer)
+                 .arg(Most_Clients));
         ::close(s);
         return;
     }
@@ -387,7 +398,9 @@ bool Stand_In::Answer(Client &client)
         return true;
     const std::uint8_t unit = query[h - 1];
     const std::uint8_t function = query[h];
-    auto word = [&](int at) { return at + 1 < length ? std::uint16_t(query[at] << 8 | query[at + 1]) : std::uint16_t(0); };
+    auto word = [&](int at) {
+        return at + 1 < length ? std::uint16_t(query[at] << 8 | query[at + 1]) : std::uint16_t(0);
+    };
     const std::uint16_t address = word(h + 1);
     const std::uint16_t count = word(h + 3); // for functions 5 and 6 the value written
 

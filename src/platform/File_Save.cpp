@@ -44,7 +44,8 @@ QString Reason(int error)
 bool Is_Stray_Of(const char *entry, const QByteArray &stem)
 {
     const std::size_t length = std::strlen(entry);
-    if (length != std::size_t(stem.size()) + Random_Digits || std::memcmp(entry, stem.constData(), std::size_t(stem.size())) != 0)
+    if (length != std::size_t(stem.size()) + Random_Digits ||
+        std::memcmp(entry, stem.constData(), std::size_t(stem.size())) != 0)
         return false;
     for (std::size_t i = std::size_t(stem.size()); i < length; ++i) {
         const char c = entry[i];
@@ -86,7 +87,8 @@ QByteArray Save_Temp_Stem(const QByteArray &file_name, long name_max)
     // Too long beside the target: a cut of the name and a digest of all of it, so it stays the
     // stem of this one target.
     const QByteArray digest = QCryptographicHash::hash(file_name, QCryptographicHash::Sha1).toHex().left(8);
-    const qsizetype keep = qMax<qsizetype>(0, name_max - qsizetype(Random_Digits) - Temp_Mark.size() - digest.size() - 1);
+    const qsizetype keep =
+        qMax<qsizetype>(0, name_max - qsizetype(Random_Digits) - Temp_Mark.size() - digest.size() - 1);
     return file_name.left(keep) + '~' + digest + Temp_Mark;
 }
 
@@ -142,7 +144,9 @@ QString Prepare_File(const QString &path, const QByteArray &data, Prepared_File 
         return Reason(ENOENT);
     // The folder and the name as the system sees them (no clean-up of "..").
     const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                              : slash == 0 ? QByteArrayLiteral("/")
+                                           : target.left(slash);
     const QByteArray name = target.mid(slash + 1);
     if (name.isEmpty())
         return Reason(EISDIR);

@@ -20,8 +20,8 @@ QString Save_File_Atomic(const QString &path, const QByteArray &data);
 
 // Several files saved as one step: each written and flushed to its temporary file first (when one
 // cannot be, none is replaced), then all renamed, then their folder synced once. An empty text on
-// success, else the system's reason, with the index of the file that failed in failed. A page saving its files on OK uses
-// this, so one OK waits for the disk once per file and once for the folder.
+// success, else the system's reason, with the index of the file that failed in failed. A page saving its files on OK
+// uses this, so one OK waits for the disk once per file and once for the folder.
 struct File_To_Save
 {
     QString Path;

@@ -21,10 +21,10 @@ struct Http_Request
 
 struct Http_Response
 {
-    bool Ok = false;     // an answer with a 2xx status arrived in full
-    long Status = 0;     // the HTTP status, 0 when none arrived
+    bool Ok = false; // an answer with a 2xx status arrived in full
+    long Status = 0; // the HTTP status, 0 when none arrived
     QByteArray Body;
-    QString Error;       // why it failed, for a log or a test
+    QString Error; // why it failed, for a log or a test
 };
 
 // The HTTP client behind the version query; tests replace it or point it at 127.0.0.1.

@@ -8,8 +8,7 @@
 #include <vector>
 
 System_Icmp_Echo::System_Icmp_Echo(int packet_size)
-    : packet_size_(packet_size),
-      identifier_(static_cast<quint16>(QRandomGenerator::global()->generate() & 0xFFFFu))
+    : packet_size_(packet_size), identifier_(static_cast<quint16>(QRandomGenerator::global()->generate() & 0xFFFFu))
 {
 }
 
@@ -43,8 +42,8 @@ namespace {
 QString Windows_Reason(DWORD code)
 {
     wchar_t *text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
     QString reason = text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("error %1").arg(code);
     if (text)
         LocalFree(text);
@@ -71,9 +70,9 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const Echo_Address &target, const QByte
     QByteArray request = Request_Data(data, packet_size_);
     std::vector<char> reply(sizeof(ICMP_ECHO_REPLY) + static_cast<size_t>(request.size()) + 8 + 64);
     Echo_Outcome outcome;
-    const DWORD sent = IcmpSendEcho2(icmp, event, nullptr, nullptr, address, request.data(),
-                                     static_cast<WORD>(request.size()), nullptr, reply.data(),
-                                     static_cast<DWORD>(reply.size()), static_cast<DWORD>(timeout_ms));
+    const DWORD sent =
+        IcmpSendEcho2(icmp, event, nullptr, nullptr, address, request.data(), static_cast<WORD>(request.size()),
+                      nullptr, reply.data(), static_cast<DWORD>(reply.size()), static_cast<DWORD>(timeout_ms));
     const DWORD send_error = GetLastError();
     if (sent == 0 && send_error != ERROR_IO_PENDING) {
         outcome = {Echo_Outcome::Kind::Send_Failed, 0, Windows_Reason(send_error)};
@@ -85,9 +84,8 @@ Echo_Outcome System_Icmp_Echo::Send_Echo(const Echo_Address &target, const QByte
             if (while_waiting)
                 while_waiting();
         }
-        const DWORD replies = waited == WAIT_OBJECT_0
-                                  ? IcmpParseReplies(reply.data(), static_cast<DWORD>(reply.size()))
-                                  : 0;
+        const DWORD replies =
+            waited == WAIT_OBJECT_0 ? IcmpParseReplies(reply.data(), static_cast<DWORD>(reply.size())) : 0;
         if (replies > 0) {
             const auto *echo = reinterpret_cast<const ICMP_ECHO_REPLY *>(reply.data());
             if (echo->Status == IP_SUCCESS)

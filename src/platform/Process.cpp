@@ -9,8 +9,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-Program_Run Run_Program(const QString &NomeSW, const QString &Parameter, bool tipo, Clock &clock,
-                        qint64 wait_limit_ms)
+Program_Run Run_Program(const QString &NomeSW, const QString &Parameter, bool tipo, Clock &clock, qint64 wait_limit_ms)
 {
     const std::wstring file = QDir::toNativeSeparators(NomeSW).toStdWString();
     const std::wstring parameters = Parameter.toStdWString();

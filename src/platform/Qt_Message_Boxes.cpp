@@ -47,7 +47,6 @@ void Qt_Message_Boxes::Warning(const QString &text)
 bool Qt_Message_Boxes::Question(const QString &text)
 {
     QWidget *owner = Owner(parent_);
-    return QMessageBox::question(owner, Title_Of(owner), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return QMessageBox::question(owner, Title_Of(owner), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }

@@ -41,9 +41,9 @@ QString Problem_Summary(const Config::Problems &problems, const UI_Texts &texts)
     if (problems.isEmpty())
         return texts.Text(Config::Check_Text::No_Problems);
     const Config::Severity_Counts counts = Config::Count_Problems(problems);
-    return Config::Fill_Places(texts.Text(Config::Check_Text::Counts),
-                               {QString::number(counts.Errors), QString::number(counts.Warnings),
-                                QString::number(counts.Notes)});
+    return Config::Fill_Places(
+        texts.Text(Config::Check_Text::Counts),
+        {QString::number(counts.Errors), QString::number(counts.Warnings), QString::number(counts.Notes)});
 }
 
 QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
@@ -54,15 +54,17 @@ QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
     for (std::size_t a = 0; a < Config::Area_Count; ++a) {
         const Config::Data_Area &area = map.Area[a];
         Map_Area shown;
-        shown.Title = QStringLiteral("%1 \u2014 %2, 0-%3").arg(texts.Text(titles[a]), QLatin1String(area.File)).arg(area.Size - 1);
+        shown.Title = QStringLiteral("%1 \u2014 %2, 0-%3")
+                          .arg(texts.Text(titles[a]), QLatin1String(area.File))
+                          .arg(area.Size - 1);
         shown.Size = area.Size;
         for (const Config::Area_Span &span : area.Spans) {
             Map_Span cell;
             cell.First = span.First;
             cell.Last = span.Last;
-            cell.Hint = Config::Fill_Places(texts.Text(Config::Check_Text::Map_Cell_Hint),
-                                            {QLatin1String(area.Table), QString::number(span.Row),
-                                             Config::Byte_Range_Text(span.First, span.Last)});
+            cell.Hint = Config::Fill_Places(
+                texts.Text(Config::Check_Text::Map_Cell_Hint),
+                {QLatin1String(area.Table), QString::number(span.Row), Config::Byte_Range_Text(span.First, span.Last)});
             if (!span.Mnemonic.empty())
                 cell.Hint += QStringLiteral(" \"%1\"").arg(QString::fromStdString(span.Mnemonic));
             cell.Target = Problem_Target{QLatin1String(area.File), QLatin1String(area.Table), span.Row,

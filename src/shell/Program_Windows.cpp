@@ -32,8 +32,7 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       new_project_([this] { return std::make_unique<TFNew_Project>(context_, state_, &main_window_); }),
       open_conf_([this] { return std::make_unique<TFOpenConf>(context_, &main_window_); }),
       about_([this] { return std::make_unique<TFAbout>(context_, runner_, &main_window_); }),
-      soft_options_([this] { return Build_Soft_Options(); }),
-      boot_([this] {
+      soft_options_([this] { return Build_Soft_Options(); }), boot_([this] {
           auto boot = std::make_unique<TFBoot>(context_, echo_, &main_window_);
           // The update dialog's changes list: its images are compared here, where the image is known.
           boot->Set_Window_Runner(runner_);
@@ -89,9 +88,8 @@ void Program_Windows::Wire()
             main.Options_Confirmed();
     });
     // The timer's check runs on a worker; its answer comes back on the window's thread.
-    main.Set_Version_Check([this, &main] {
-        version_checker_.Start(&main, [&main](bool newer) { main.Show_Update_Link(newer); });
-    });
+    main.Set_Version_Check(
+        [this, &main] { version_checker_.Start(&main, [&main](bool newer) { main.Show_Update_Link(newer); }); });
     main.Set_Action(Main_Button::Set_Communication, [this] { runner_.Run_Modal(par_gen_.Get()); });
 
     // Runs only after the image was compiled and written.

@@ -30,8 +30,7 @@ QStringList List_Language_Files(const QString &language_folder)
     // The file is later opened as <name>.lng: elsewhere only that spelling can be loaded.
     filters |= QDir::CaseSensitive;
 #endif
-    const QFileInfoList entries =
-        folder.entryInfoList(QStringList{QStringLiteral("*.lng")}, filters, QDir::NoSort);
+    const QFileInfoList entries = folder.entryInfoList(QStringList{QStringLiteral("*.lng")}, filters, QDir::NoSort);
     QStringList names;
     for (const QFileInfo &info : entries) {
         if (Listable(info))

@@ -37,8 +37,8 @@ struct Language_Page
     int Visible_Slots = 0; // slots 1 to Visible_Slots show a language
     std::array<QString, Languages_Per_Page> Names;
     std::array<QString, Languages_Per_Page> Flags; // bitmap path, empty: no image
-    QString Selected_Line; // text 304 + the language in use
-    QString Page_Line;     // text 305 + n + text 306 + pages
+    QString Selected_Line;                         // text 304 + the language in use
+    QString Page_Line;                             // text 305 + n + text 306 + pages
 };
 Language_Page Language_Page_Of(const UI_Texts &texts, const QStringList &languages, int page,
                                const QString &language_folder, const QString &language_in_use);

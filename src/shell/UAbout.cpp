@@ -33,9 +33,9 @@ QPixmap TFAbout::Draw_Logo(int size)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(38, 70, 120));
     p.drawRoundedRect(QRectF(0, 0, size, size), size * 0.12, size * 0.12);
-    const QColor tiles[9] = {QColor(240, 180, 40), QColor(250, 250, 250), QColor(90, 170, 220),
-                             QColor(250, 250, 250), QColor(240, 180, 40), QColor(250, 250, 250),
-                             QColor(90, 170, 220), QColor(250, 250, 250), QColor(0, 0, 0, 0)};
+    const QColor tiles[9] = {QColor(240, 180, 40),  QColor(250, 250, 250), QColor(90, 170, 220),
+                             QColor(250, 250, 250), QColor(240, 180, 40),  QColor(250, 250, 250),
+                             QColor(90, 170, 220),  QColor(250, 250, 250), QColor(0, 0, 0, 0)};
     const qreal margin = size * 0.14;
     const qreal gap = size * 0.05;
     const qreal tile = (size - 2 * margin - 2 * gap) / 3;

@@ -7,8 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-TFOpenConf::TFOpenConf(const Page_Context &context, QWidget *parent)
-    : Modal_Page(context, 377, 351, parent)
+TFOpenConf::TFOpenConf(const Page_Context &context, QWidget *parent) : Modal_Page(context, 377, 351, parent)
 {
     L_List = new QLabel(this);
     L_List->setGeometry(16, 70, 345, 16);
@@ -45,7 +44,8 @@ void TFOpenConf::FormShow()
     const QStringList names = List_Configurations(Context().Folders.Projects_Folder);
     LB_Conf->clear();
     LB_Conf->addItems(names);
-    const int row = Configuration_To_Select(names, Active_Configuration_Name(Context().Folders, Context().Configuration));
+    const int row =
+        Configuration_To_Select(names, Active_Configuration_Name(Context().Folders, Context().Configuration));
     if (row >= 0) {
         LB_Conf->setCurrentRow(row);
         Name_Conf = names[row];

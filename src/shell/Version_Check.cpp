@@ -104,7 +104,8 @@ void Version_Checker::Start(QObject *receiver, std::function<void(bool newer)> d
     worker_ = std::thread([this, client, server] {
         const bool newer = Check_Version(*client, server, &cancel_);
         // Queued to home_: runs on its thread, and is dropped when the checker is gone.
-        QMetaObject::invokeMethod(&home_, [this, newer] { Finish(newer); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &home_, [this, newer] { Finish(newer); }, Qt::QueuedConnection);
     });
 }
 

@@ -3,8 +3,7 @@
 #include "common/IP_Address.h"
 #include "platform/Clock.h"
 
-Reachability_Check::Reachability_Check(Icmp_Echo &echo, Clock &clock)
-    : echo_(echo), clock_(clock)
+Reachability_Check::Reachability_Check(Icmp_Echo &echo, Clock &clock) : echo_(echo), clock_(clock)
 {
 }
 

@@ -134,8 +134,8 @@ TFBoot::TFBoot(const Page_Context &context, Icmp_Echo &echo, Program_Starter &st
     Btn_Cancel->setGeometry(16, Buttons_Top + 6, 110, 28);
     Btn_Update->setGeometry(132, Buttons_Top + 6, 228, 28);
 
-    QWidget *order[] = {E_IP1, E_IP2, E_IP3, E_IP4, CB_Update_Options, CB_Update_Option_Read_Back, Btn_Changes,
-                        Btn_Cancel, Btn_Update};
+    QWidget *order[] = {E_IP1,       E_IP2,      E_IP3,     E_IP4, CB_Update_Options, CB_Update_Option_Read_Back,
+                        Btn_Changes, Btn_Cancel, Btn_Update};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
 
@@ -222,8 +222,8 @@ void TFBoot::Btn_UpdateClick()
     Update_Result result;
     {
         const Busy_Scope busy(*this);
-        result = sequence_.Run(
-            Update_Request{IP_Address_Text(), CB_Update_Options->currentIndex(), CB_Update_Option_Read_Back->isChecked()});
+        result = sequence_.Run(Update_Request{IP_Address_Text(), CB_Update_Options->currentIndex(),
+                                              CB_Update_Option_Read_Back->isChecked()});
     }
     // Told after the wait has ended, so the box itself takes input.
     if (result.Done())

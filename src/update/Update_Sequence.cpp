@@ -122,8 +122,8 @@ bool Update_Sequence::Write_Control_File(const Update_Request &request, Update_R
     if (reason.isEmpty())
         return true;
     result = Failure(Update_Result::Kind::Control_File_Not_Written,
-                     context_.Texts[838] + QDir::toNativeSeparators(Control_File_Path(folders.Program_Folder)) +
-                         u'\n' + reason);
+                     context_.Texts[838] + QDir::toNativeSeparators(Control_File_Path(folders.Program_Folder)) + u'\n' +
+                         reason);
     return false;
 }
 

@@ -21,10 +21,10 @@ struct Update_Result
         Check_Failed,             // an error ended the check (no ICMP socket, not an address)
         Control_File_Not_Written, // the tool is not started
         Tool_Not_Started,
-        Tool_Failed,              // the tool ended with a code other than 0
+        Tool_Failed, // the tool ended with a code other than 0
     };
     Kind Result = Kind::Done;
-    QString Text; // the message; empty when done
+    QString Text;  // the message; empty when done
     Tool_Run Tool; // what the tool did, once it was started
 
     bool Done() const { return Result == Kind::Done; }

@@ -46,9 +46,9 @@ struct Fixture
 
 // Exit 1 with an error; --strict counts warnings as errors; notes never fail.
 const Fixture Fixtures[] = {
-    {"clean", 0, 0},          {"overlap_read", 0, 1},   {"overlap_dali2", 0, 1},    {"past_end_dali2", 0, 1},
-    {"past_end_write", 1, 1}, {"loop_three", 1, 1},     {"chain_past_table", 1, 1}, {"empty_function", 1, 1},
-    {"unreached", 0, 0},      {"brightness", 1, 1},     {"same_registers", 0, 0},   {"disabled_rows", 0, 0},
+    {"clean", 0, 0},          {"overlap_read", 0, 1}, {"overlap_dali2", 0, 1},    {"past_end_dali2", 0, 1},
+    {"past_end_write", 1, 1}, {"loop_three", 1, 1},   {"chain_past_table", 1, 1}, {"empty_function", 1, 1},
+    {"unreached", 0, 0},      {"brightness", 1, 1},   {"same_registers", 0, 0},   {"disabled_rows", 0, 0},
     {"page_check", 1, 1},     {"compile_stop", 1, 1},
 };
 
@@ -94,7 +94,8 @@ TEST(Check_Cli, Examples_Check_Without_Errors_Or_Warnings)
     const QDir examples(QStringLiteral(TESSERA_EXAMPLES));
     for (const QString &name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         SCOPED_TRACE(name.toStdString());
-        const Output output = Run_Check_Cli({QStringLiteral("check"), QStringLiteral("--strict"), name}, examples.path());
+        const Output output =
+            Run_Check_Cli({QStringLiteral("check"), QStringLiteral("--strict"), name}, examples.path());
         EXPECT_EQ(output.Exit, 0) << output.Out.toStdString();
     }
 }
@@ -121,7 +122,8 @@ TEST(Map_Cli, Ranges_Owners_And_The_Overlap)
                                               "  10-127       free\n")))
         << out.toStdString();
 
-    const Output json = Run_Check_Cli({QStringLiteral("map"), QStringLiteral("--json"), QStringLiteral("overlap_dali2")});
+    const Output json =
+        Run_Check_Cli({QStringLiteral("map"), QStringLiteral("--json"), QStringLiteral("overlap_dali2")});
     const QJsonArray areas = QJsonDocument::fromJson(json.Out).object()[QStringLiteral("areas")].toArray();
     ASSERT_EQ(areas.size(), 3);
     const QJsonObject dali2 = areas[2].toObject();

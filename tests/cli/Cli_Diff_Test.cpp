@@ -76,7 +76,8 @@ TEST(Cli_Diff, Usage_And_Unreadable_Inputs_Exit_With_2)
         EXPECT_EQ(run.Exit_Code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(run.Err.contains("usage")) << args.join(u' ').toStdString();
     }
-    const QString unreadable[] = {short_image, work.File(QStringLiteral("missing.bin")), work.File(QStringLiteral("broken"))};
+    const QString unreadable[] = {short_image, work.File(QStringLiteral("missing.bin")),
+                                  work.File(QStringLiteral("broken"))};
     for (const QString &path : unreadable) {
         const Diff_Run run = Run_Diff({folder, path});
         EXPECT_EQ(run.Exit_Code, 2) << path.toStdString();

@@ -22,7 +22,8 @@ QString Local_Example(const Temp_Folder &folder, std::uint16_t port)
     QFile in(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1/ModbusTCPM_SetAccess.xml"));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(in.readAll());
-    text.replace(QRegularExpression(QStringLiteral("IP_Address=\"[0-9.]+\"")), QStringLiteral("IP_Address=\"127.0.0.1\""));
+    text.replace(QRegularExpression(QStringLiteral("IP_Address=\"[0-9.]+\"")),
+                 QStringLiteral("IP_Address=\"127.0.0.1\""));
     text.replace(QRegularExpression(QStringLiteral("Port=\"[0-9]+\"")), QStringLiteral("Port=\"%1\"").arg(port));
     folder.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"), text.toUtf8());
     return folder.Path();
@@ -107,11 +108,12 @@ TEST(Cli_Modbus, Usage_And_Binding_Errors)
     for (const QStringList &args : usage)
         EXPECT_EQ(Run_Tool(args).Exit_Code, 2) << args.join(u' ').toStdString();
 
-    const Ran name = Run_Tool({QStringLiteral("serve"), folder, QStringLiteral("--address"), QStringLiteral("localhost")});
+    const Ran name =
+        Run_Tool({QStringLiteral("serve"), folder, QStringLiteral("--address"), QStringLiteral("localhost")});
     EXPECT_EQ(name.Exit_Code, 1);
     EXPECT_TRUE(name.Err.contains("localhost is not an address")) << name.Err.constData();
-    const Ran foreign = Run_Tool({QStringLiteral("serve"), folder, QStringLiteral("--address"), QStringLiteral("192.0.2.1"),
-                             QStringLiteral("--port"), QStringLiteral("0")});
+    const Ran foreign = Run_Tool({QStringLiteral("serve"), folder, QStringLiteral("--address"),
+                                  QStringLiteral("192.0.2.1"), QStringLiteral("--port"), QStringLiteral("0")});
     EXPECT_EQ(foreign.Exit_Code, 1);
     EXPECT_TRUE(foreign.Err.contains("cannot listen on 192.0.2.1:0: Cannot assign requested address"))
         << foreign.Err.constData();

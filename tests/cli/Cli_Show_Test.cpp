@@ -19,7 +19,7 @@ struct Show_Run
 };
 
 Show_Run Run_Program(const QString &program, const QStringList &args, const QString &folder = QString(),
-             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -132,7 +132,8 @@ TEST(Cli_Show, As_Git_Textconv_Driver_Git_Diff_Shows_The_Changed_Value)
     repo.Write(u"ModbusTCPM_SetAccess.xml"_s, file.replace("PollTime=\"250\"", "PollTime=\"100\""));
     const Show_Run diff = git_run({u"diff"_s});
     ASSERT_EQ(diff.Exit_Code, 0) << diff.Err.constData();
-    EXPECT_TRUE(diff.Out.contains("\n-Modbus_Read 004 PollTime = 250\n+Modbus_Read 004 PollTime = 100\n")) << diff.Out.constData();
+    EXPECT_TRUE(diff.Out.contains("\n-Modbus_Read 004 PollTime = 250\n+Modbus_Read 004 PollTime = 100\n"))
+        << diff.Out.constData();
     EXPECT_EQ(diff.Out.count("\n-Modbus"), 1);
     EXPECT_EQ(diff.Out.count("\n+Modbus"), 1);
 }

@@ -50,9 +50,9 @@ TEST(Cli_Table_Csv, Every_Table_Round_Trips_To_The_Same_File)
             SCOPED_TRACE(std::string(table) + " " + separator);
             const QByteArray before = folder.Read(File_Of(table));
             const QString csv = folder.File(QStringLiteral("out.csv"));
-            const Cli_Run exported = Cli({QStringLiteral("export"), folder.Path(), QString::fromLatin1(table),
-                                          QStringLiteral("-o"), csv, QStringLiteral("--separator"),
-                                          QString::fromLatin1(separator)});
+            const Cli_Run exported =
+                Cli({QStringLiteral("export"), folder.Path(), QString::fromLatin1(table), QStringLiteral("-o"), csv,
+                     QStringLiteral("--separator"), QString::fromLatin1(separator)});
             ASSERT_EQ(exported.Exit_Code, 0) << exported.Err.constData();
             // The standard output carries the same file.
             const Cli_Run to_stdout = Cli({QStringLiteral("export"), folder.Path(), QString::fromLatin1(table),
@@ -75,18 +75,19 @@ TEST(Cli_Table_Csv, An_Import_With_An_Error_Leaves_The_File_Untouched)
     ASSERT_TRUE(Maximal_Configuration().Write(folder.Path()));
     const QByteArray before = folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml"));
     const QString csv = folder.Write(QStringLiteral("rules.csv"), "Slave IP Address;Port;Slave_ID;Type;Address;NPoint;"
-                                                                   "PollTime;MaxError;Position;Bit\n"
-                                                                   "10.0.0.1;502;1;Holding Register;0;1;100;3;0;0\n"
-                                                                   "10.0.0.2;70000;1;Holding Register;0;1;100;3;2;0\n");
+                                                                  "PollTime;MaxError;Position;Bit\n"
+                                                                  "10.0.0.1;502;1;Holding Register;0;1;100;3;0;0\n"
+                                                                  "10.0.0.2;70000;1;Holding Register;0;1;100;3;2;0\n");
     const Cli_Run run = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv});
     EXPECT_EQ(run.Exit_Code, 1);
     // Placed in the spreadsheet file: its line, its column as the file heads it.
-    EXPECT_TRUE(run.Err.contains(QByteArray(csv.toUtf8() + ":3:Port: error: Error row 2!! [Modbus Read] Port must be between 0 and 65535")))
+    EXPECT_TRUE(run.Err.contains(
+        QByteArray(csv.toUtf8() + ":3:Port: error: Error row 2!! [Modbus Read] Port must be between 0 and 65535")))
         << run.Err.constData();
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
 
-    const Cli_Run json = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv,
-                              QStringLiteral("--json")});
+    const Cli_Run json =
+        Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv, QStringLiteral("--json")});
     EXPECT_EQ(json.Exit_Code, 1);
     const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
     EXPECT_FALSE(root[QStringLiteral("written")].toBool());
@@ -94,8 +95,8 @@ TEST(Cli_Table_Csv, An_Import_With_An_Error_Leaves_The_File_Untouched)
     EXPECT_EQ(root[QStringLiteral("problems")].toArray()[0].toObject()[QStringLiteral("row")].toInt(), 3);
 
     // Appending to a full table: refused with the count, the file as it was.
-    const Cli_Run append = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv,
-                                QStringLiteral("--append")});
+    const Cli_Run append =
+        Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv, QStringLiteral("--append")});
     EXPECT_EQ(append.Exit_Code, 1);
     EXPECT_TRUE(append.Err.contains("514 rows are more than the table holds (512)")) << append.Err.constData();
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
@@ -105,11 +106,11 @@ TEST(Cli_Table_Csv, Append_Puts_The_Rows_After_The_Last_Row)
 {
     Temp_Folder folder;
     const QString csv = folder.Write(QStringLiteral("rules.csv"), "IP_Address,Port,Slave_ID,Type,Address,NPoint,"
-                                                                   "PollTime,MaxError,Position,Bit,Mnemonic\n"
-                                                                   "10.0.0.1,502,1,Coil Status,0,8,100,3,0,0,Pump\n");
+                                                                  "PollTime,MaxError,Position,Bit,Mnemonic\n"
+                                                                  "10.0.0.1,502,1,Coil Status,0,8,100,3,0,0,Pump\n");
     for (int run = 0; run < 2; ++run) {
-        const Cli_Run import = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-write"), csv,
-                                    QStringLiteral("--append")});
+        const Cli_Run import = Cli(
+            {QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-write"), csv, QStringLiteral("--append")});
         ASSERT_EQ(import.Exit_Code, 0) << import.Err.constData();
     }
     Config::Table_File file;

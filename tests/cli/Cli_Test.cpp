@@ -115,7 +115,7 @@ TEST(Cli, Fixture_Images_Hold_The_Defined_Bytes)
     EXPECT_EQ(U32_At(d, Par_At(120)), 8u);
     EXPECT_EQ(U32_At(d, SetAccess_At(2) + 16), 0u); // a bare number starts no function
     EXPECT_EQ(d.mid(0x9400, 12), QByteArray(12, '\0'));
-    EXPECT_EQ(static_cast<unsigned char>(d[0x9400 + 12 + 8]), 79); // DALI Group 16
+    EXPECT_EQ(static_cast<unsigned char>(d[0x9400 + 12 + 8]), 79);  // DALI Group 16
     EXPECT_EQ(d.mid(0x9400 + 24 + 4, 4).toHex(' '), "00 00 c0 3f"); // 1,5
 }
 
@@ -126,7 +126,8 @@ TEST(Cli, Dump_Shows_The_Decoded_Records)
 {
     Temp_Folder out;
     const QString image_file = out.File(QStringLiteral("image.bin"));
-    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Dump_Fields"), QStringLiteral("-o"), image_file}).Exit_Code, 0);
+    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Dump_Fields"), QStringLiteral("-o"), image_file}).Exit_Code,
+              0);
 
     const Run_Result text = Run_Cli({QStringLiteral("dump"), image_file});
     ASSERT_EQ(text.Exit_Code, 0) << text.Err.constData();
@@ -172,7 +173,8 @@ TEST(Cli, Dump_Shows_The_Decoded_Records)
     EXPECT_EQ(function[QStringLiteral("record")].toInt(), 1);
     EXPECT_EQ(function[QStringLiteral("Value")].toDouble(), 2.5);
     EXPECT_EQ(root[QStringLiteral("par_block")][QStringLiteral("Version_Text")].toString(), QStringLiteral("1.201"));
-    const QJsonArray set = root[QStringLiteral("device_flags")].toArray()[0].toObject()[QStringLiteral("Set")].toArray();
+    const QJsonArray set =
+        root[QStringLiteral("device_flags")].toArray()[0].toObject()[QStringLiteral("Set")].toArray();
     EXPECT_EQ(set.size(), 4);
 
     // A changed byte of the parameter block breaks the checksum, and the dump says so.
@@ -207,7 +209,8 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
     };
     const Case cases[] = {
         {"stopping fixture",
-         {QStringLiteral("compile"), Fixture("stop/Modbus_Without_Slave_ID"), QStringLiteral("-o"), out.File(QStringLiteral("a.bin"))},
+         {QStringLiteral("compile"), Fixture("stop/Modbus_Without_Slave_ID"), QStringLiteral("-o"),
+          out.File(QStringLiteral("a.bin"))},
          "Slave_ID"},
         {"output below a regular file",
          {QStringLiteral("compile"), Fixture("Par_Gen_Empty_Root"), QStringLiteral("-o"),
@@ -230,7 +233,8 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
 Run_Result Run_Shell(const QString &script, const QStringList &args)
 {
     QProcess process;
-    process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script, QStringLiteral(TESSERA_CLI)} + args);
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), script, QStringLiteral(TESSERA_CLI)} + args);
     Run_Result result;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -245,9 +249,9 @@ TEST(Cli, Names_Not_Valid_In_The_System_Encoding_Are_Refused)
     Temp_Folder out;
     // Two names that differ only in a byte no UTF-8 text holds: before, both wrote one third file.
     for (const char *byte : {"\\377", "\\376"}) {
-        const Run_Result result =
-            Run_Shell(QStringLiteral("exec \"$0\" compile \"$1\" -o \"$2/a$(printf '%1').bin\"").arg(QLatin1String(byte)),
-                      {Fixture("Par_Gen_Empty_Root"), out.Path()});
+        const Run_Result result = Run_Shell(
+            QStringLiteral("exec \"$0\" compile \"$1\" -o \"$2/a$(printf '%1').bin\"").arg(QLatin1String(byte)),
+            {Fixture("Par_Gen_Empty_Root"), out.Path()});
         EXPECT_EQ(result.Exit_Code, 2) << byte;
         EXPECT_TRUE(result.Err.contains("a\\xff.bin") || result.Err.contains("a\\xfe.bin")) << result.Err.constData();
     }
@@ -261,8 +265,8 @@ TEST(Cli, A_Fifo_As_Configuration_File_Or_Image_Is_Refused)
 {
     Temp_Folder project;
     ASSERT_EQ(::mkfifo(QFile::encodeName(project.File(QStringLiteral("ParGen.xml"))).constData(), 0600), 0);
-    const Run_Result compile = Run_Cli({QStringLiteral("compile"), project.Path(), QStringLiteral("-o"),
-                                        project.File(QStringLiteral("a.bin"))});
+    const Run_Result compile = Run_Cli(
+        {QStringLiteral("compile"), project.Path(), QStringLiteral("-o"), project.File(QStringLiteral("a.bin"))});
     EXPECT_EQ(compile.Exit_Code, 1);
     EXPECT_TRUE(compile.Err.contains("ParGen.xml cannot be read: it is not a regular file")) << compile.Err.constData();
     EXPECT_FALSE(QFile::exists(project.File(QStringLiteral("a.bin"))));
@@ -292,12 +296,14 @@ TEST(Cli, A_Reserved_Byte_Shows_In_Both_Dumps)
 {
     Temp_Folder out;
     const QString image_file = out.File(QStringLiteral("bank.bin"));
-    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Modbus_Rules"), QStringLiteral("-o"), image_file}).Exit_Code, 0);
+    ASSERT_EQ(Run_Cli({QStringLiteral("compile"), Fixture("Modbus_Rules"), QStringLiteral("-o"), image_file}).Exit_Code,
+              0);
     QByteArray image = Read_File(image_file);
     image[32 * 2 + 22] = char(0x80); // inside the gap after the address of record 2
     out.Write(QStringLiteral("bank.bin"), image);
     const Run_Result text = Run_Cli({QStringLiteral("dump"), image_file});
-    EXPECT_TRUE(text.Out.contains("Reserved bytes not zero: 1\n  [86] Section=modbus_rules Record=2 Byte=22 Value=0x80"))
+    EXPECT_TRUE(
+        text.Out.contains("Reserved bytes not zero: 1\n  [86] Section=modbus_rules Record=2 Byte=22 Value=0x80"))
         << text.Out.constData();
     const Run_Result json = Run_Cli({QStringLiteral("dump"), image_file, QStringLiteral("--json")});
     const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
@@ -333,7 +339,8 @@ TEST(Cli, Language_Template_Writes_Every_Text_As_A_Language_File)
     EXPECT_TRUE(text.contains("\r\nSTR 463 = \xC2\xB6 DALI \xC2\xB6\r\n"));
 
     EXPECT_EQ(Run_Cli({QStringLiteral("language-template")}).Exit_Code, 2);
-    const Run_Result refused = Run_Cli({QStringLiteral("language-template"), out.File(QStringLiteral("no/such/x.lng"))});
+    const Run_Result refused =
+        Run_Cli({QStringLiteral("language-template"), out.File(QStringLiteral("no/such/x.lng"))});
     EXPECT_EQ(refused.Exit_Code, 1);
     EXPECT_FALSE(refused.Err.isEmpty());
 }

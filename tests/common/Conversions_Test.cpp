@@ -101,11 +101,21 @@ TEST(Decimal_Number, Either_Separator_Reads_With_The_System_One)
         bool ok;
         float value;
     } const cases[] = {
-        {"1.5", ',', true, 1.5f},  {"1,5", ',', true, 1.5f},  {"1.5", '.', true, 1.5f},
-        {"1,5", '.', true, 1.5f},  {"12.5", '.', true, 12.5f}, {" 2 ", '.', true, 2.0f},
-        {"-3", ',', true, -3.0f},  {"8", '.', true, 8.0f},     {"1e3", '.', true, 1000.0f},
-        {"abc", ',', false, 1.0f}, {"", '.', false, 1.0f},     {"1.2.3", '.', false, 1.0f},
-        {"1,5.2", ',', false, 1.0f}, {".", '.', false, 1.0f},  {"1e", '.', false, 1.0f},
+        {"1.5", ',', true, 1.5f},
+        {"1,5", ',', true, 1.5f},
+        {"1.5", '.', true, 1.5f},
+        {"1,5", '.', true, 1.5f},
+        {"12.5", '.', true, 12.5f},
+        {" 2 ", '.', true, 2.0f},
+        {"-3", ',', true, -3.0f},
+        {"8", '.', true, 8.0f},
+        {"1e3", '.', true, 1000.0f},
+        {"abc", ',', false, 1.0f},
+        {"", '.', false, 1.0f},
+        {"1.2.3", '.', false, 1.0f},
+        {"1,5.2", ',', false, 1.0f},
+        {".", '.', false, 1.0f},
+        {"1e", '.', false, 1.0f},
         {"1e99", '.', false, 1.0f},
         // Rounded once to single precision: up to the largest value, and no further.
         {"3.4028235e38", '.', true, FLT_MAX},
@@ -185,10 +195,10 @@ TEST(Decimal_Number, Numbers_Too_Small_To_Hold_Read_As_Zero_With_Their_Sign)
         const char *text;
         float value;
     } const cases[] = {
-        {"1e-60", 0.0f},          {"1e-400", 0.0f},        {"-1e-60", -0.0f},
-        {"-1e-400", -0.0f},       {"0,0001e-99999", 0.0f}, {"1e-99999999999999999999", 0.0f},
-        {"1e-45", 1e-45f},        {"1.2e-38", 1.2e-38f},   {"0e-400", 0.0f},
-        {"0.5e-323", 0.0f},       {"100e-402", 0.0f},
+        {"1e-60", 0.0f},    {"1e-400", 0.0f},        {"-1e-60", -0.0f},
+        {"-1e-400", -0.0f}, {"0,0001e-99999", 0.0f}, {"1e-99999999999999999999", 0.0f},
+        {"1e-45", 1e-45f},  {"1.2e-38", 1.2e-38f},   {"0e-400", 0.0f},
+        {"0.5e-323", 0.0f}, {"100e-402", 0.0f},
     };
     for (const Case &c : cases) {
         float value = 1.0f;

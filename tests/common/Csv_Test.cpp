@@ -104,7 +104,10 @@ TEST(Csv, Refuses_Naming_Line_And_Column)
     };
     const Case cases[] = {
         // "Größe" saved as Latin-1: the ö is the third character of line 2.
-        {"Latin-1", "Mnemonic\nGr\xF6\xDF" "e\n", Csv_Read_Error::Kind::Not_Utf8, 2, 3},
+        {"Latin-1",
+         "Mnemonic\nGr\xF6\xDF"
+         "e\n",
+         Csv_Read_Error::Kind::Not_Utf8, 2, 3},
         {"Latin-1 after UTF-8 text", Bom + "A\n\xC3\xA4x\xE9\n", Csv_Read_Error::Kind::Not_Utf8, 2, 3},
         {"overlong slash", "A\n\xC0\xAF\n", Csv_Read_Error::Kind::Not_Utf8, 2, 1},
         {"surrogate", "A\r\n\xED\xA0\x80\r\n", Csv_Read_Error::Kind::Not_Utf8, 2, 1},

@@ -278,11 +278,7 @@ TEST_F(Row_Routines, Enter_Next_Cell_Moves_Along_And_Wraps)
     };
     // 5 shown columns, 10 rule rows (row count 11).
     const Case cases[] = {
-        {2, 4, {3, 4}},
-        {4, 4, {1, 5}},
-        {4, 10, {1, 1}},
-        {0, 4, {0, 4}},
-        {3, 0, {3, 0}},
+        {2, 4, {3, 4}}, {4, 4, {1, 5}}, {4, 10, {1, 1}}, {0, 4, {0, 4}}, {3, 0, {3, 0}},
     };
     for (const Case &c : cases) {
         const Enter_Move move = Enter_Next_Cell(c.column, c.row, 5, Rows + 1);

@@ -127,7 +127,8 @@ TEST_F(Rule_Table_Model_Ops, Row_Operations_Tell_The_Views_Every_Cell_They_Chang
     };
     for (const Row_Editing &editing : editings) {
         for (int row : {1, 4, Rows}) {
-            SCOPED_TRACE(::testing::Message() << "row " << row << (editing.Column_1_Flag ? ", check boxes" : ", plain"));
+            SCOPED_TRACE(::testing::Message()
+                         << "row " << row << (editing.Column_1_Flag ? ", check boxes" : ", plain"));
             view.Set_Current_Cell(Rules::Mnemonic, row);
             boxes.Answer({true});
             EXPECT_GT(Expect_Views_Told([&] { EXPECT_TRUE(model.Delete_Row(row, editing, texts, boxes)); }), 0);

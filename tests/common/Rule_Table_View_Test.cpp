@@ -93,7 +93,8 @@ TEST(Rule_Table_Model_Test, Passes_The_Model_Tester_And_Shows_The_Table)
     EXPECT_FALSE(model.data(enable, Qt::DisplayRole).isValid());
     EXPECT_TRUE(model.flags(enable) & Qt::ItemIsUserCheckable);
     EXPECT_EQ(model.data(enable, Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xD8, 0xB0));
-    EXPECT_EQ(model.data(model.Cell_Index(Sample::Mnemonic, 3), Qt::BackgroundRole).value<QBrush>().color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(model.data(model.Cell_Index(Sample::Mnemonic, 3), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(0x12, 0x34, 0x56));
 
     EXPECT_FALSE(model.flags(model.Cell_Index(Sample::Number, 4)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.Cell_Index(Sample::Mnemonic, 2)) & Qt::ItemIsEditable);
@@ -373,7 +374,8 @@ TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)
     QHeaderView *header = view.horizontalHeader();
     const QPoint title(header->sectionViewportPosition(Sample::Mnemonic) + 20, header->height() / 2);
     // The title's right edge, where a double click would size the column by itself.
-    const QPoint edge(header->sectionViewportPosition(Sample::Mnemonic) + header->sectionSize(Sample::Mnemonic) - 1, header->height() / 2);
+    const QPoint edge(header->sectionViewportPosition(Sample::Mnemonic) + header->sectionSize(Sample::Mnemonic) - 1,
+                      header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, title);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
     EXPECT_EQ(view.columnWidth(Sample::Mnemonic), 70);
@@ -399,7 +401,8 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
     Row_Buttons buttons(clipboard, texts, boxes);
     bool copied = false;
     buttons.Add_Target(
-        {&view, Row_Editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 1161}, &copied});
+        {&view, Row_Editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 1161},
+         &copied});
     QPushButton del, ins, copy, paste;
     buttons.Connect(&del, &ins, &copy, &paste);
     QSignalSpy copies(&buttons, &Row_Buttons::Row_Copied);

@@ -94,7 +94,8 @@ TEST(Xml_File, Refuses_A_Repeated_Attribute_Or_An_Entity_Declaration_Wherever_It
     };
     for (const Case &c : cases) {
         Xml_File xml;
-        EXPECT_EQ(xml.Load_Bytes(c.bytes, QStringLiteral("mem.xml")), c.loads ? Xml_Outcome::Loaded : Xml_Outcome::Failed)
+        EXPECT_EQ(xml.Load_Bytes(c.bytes, QStringLiteral("mem.xml")),
+                  c.loads ? Xml_Outcome::Loaded : Xml_Outcome::Failed)
             << c.name << ": " << xml.Error().toStdString();
     }
 }

@@ -23,7 +23,8 @@ std::string Describe(const File_Report &report)
 {
     std::string out;
     for (const File_Finding &finding : report.Findings)
-        out += std::to_string(int(finding.What)) + "@" + std::to_string(finding.Line) + ": " + finding.Text.toStdString() + "\n";
+        out += std::to_string(int(finding.What)) + "@" + std::to_string(finding.Line) + ": " +
+               finding.Text.toStdString() + "\n";
     return out;
 }
 
@@ -65,30 +66,35 @@ protected:
 
 TEST_F(Config_Files_Test, The_Readers_Name_What_They_Cannot_Take_In_With_Its_Line)
 {
-    Expect_Findings(DALI2("<DALI2_Access>\n<DALI2_Functions_Rules>\n<row Function=\"Toggle\" Colour=\"red\"/>\n"
-                          "<!-- old -->\n</DALI2_Functions_Rules>\n<DALI2_SetAccess_Rules/>\n<Extra/>\n</DALI2_Access>"),
-                    {{Kind::Unknown_Attribute, 3, "attribute Colour is unknown"},
-                     {Kind::Comment, 4, "a comment is dropped"},
-                     {Kind::Unknown_Element, 7, "element Extra is dropped"},
-                     {Kind::Reads_Otherwise, 3, "without Value the gateway takes the value 1"}});
+    Expect_Findings(
+        DALI2("<DALI2_Access>\n<DALI2_Functions_Rules>\n<row Function=\"Toggle\" Colour=\"red\"/>\n"
+              "<!-- old -->\n</DALI2_Functions_Rules>\n<DALI2_SetAccess_Rules/>\n<Extra/>\n</DALI2_Access>"),
+        {{Kind::Unknown_Attribute, 3, "attribute Colour is unknown"},
+         {Kind::Comment, 4, "a comment is dropped"},
+         {Kind::Unknown_Element, 7, "element Extra is dropped"},
+         {Kind::Reads_Otherwise, 3, "without Value the gateway takes the value 1"}});
     EXPECT_EQ(dali2.Functions.size(), 1u);
     EXPECT_EQ(dali2.Functions[0].Line, 3);
 
-    Expect_Findings(DALI2("<DALI2_Access><DALI2_Functions_Rules/>\n<DALI2_SetAccess_Rules>\n"
-                          "<row Enable=\"Y\" Mnemonic=\"B\xFCro\" Function=\"0 - None\"/>\n</DALI2_SetAccess_Rules></DALI2_Access>"),
-                    {{Kind::Not_Utf8, 3, "line 3 are not UTF-8"}});
+    Expect_Findings(
+        DALI2(
+            "<DALI2_Access><DALI2_Functions_Rules/>\n<DALI2_SetAccess_Rules>\n"
+            "<row Enable=\"Y\" Mnemonic=\"B\xFCro\" Function=\"0 - None\"/>\n</DALI2_SetAccess_Rules></DALI2_Access>"),
+        {{Kind::Not_Utf8, 3, "line 3 are not UTF-8"}});
 
-    Expect_Findings(DALI("<?pi x?>\n<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>"),
-                    {{Kind::Comment, 2, "the element DALI_Access after the root"},
-                     {Kind::Root_Not_First, 1, "no device is read"}});
+    Expect_Findings(
+        DALI("<?pi x?>\n<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>"),
+        {{Kind::Comment, 2, "the element DALI_Access after the root"}, {Kind::Root_Not_First, 1, "no device is read"}});
     EXPECT_FALSE(dali.Device[0][Config::Device_Value::Enable].Present);
 
-    Expect_Findings(DALI("<DALI_Access>\n<DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>\n<DALI_ID_DEVICE_0>0</DALI_ID_DEVICE_0>\n"
-                         "<DALI_ID_DEVICE_07>1</DALI_ID_DEVICE_07>\n<DALI_ID_DEVICE_3_DIMMING_MODE>Start Break</DALI_ID_DEVICE_3_DIMMING_MODE>\n"
-                         "</DALI_Access>\n<!--SW_VERSION = 1.0-->\n<!--second-->"),
-                    {{Kind::Comment, 8, "a comment after the root"},
-                     {Kind::Unknown_Element, 3, "DALI_ID_DEVICE_0 repeats"},
-                     {Kind::Unknown_Element, 4, "DALI_ID_DEVICE_07 is unknown"}});
+    Expect_Findings(
+        DALI(
+            "<DALI_Access>\n<DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>\n<DALI_ID_DEVICE_0>0</DALI_ID_DEVICE_0>\n"
+            "<DALI_ID_DEVICE_07>1</DALI_ID_DEVICE_07>\n<DALI_ID_DEVICE_3_DIMMING_MODE>Start Break</DALI_ID_DEVICE_3_DIMMING_MODE>\n"
+            "</DALI_Access>\n<!--SW_VERSION = 1.0-->\n<!--second-->"),
+        {{Kind::Comment, 8, "a comment after the root"},
+         {Kind::Unknown_Element, 3, "DALI_ID_DEVICE_0 repeats"},
+         {Kind::Unknown_Element, 4, "DALI_ID_DEVICE_07 is unknown"}});
     EXPECT_EQ(dali.Device[0][Config::Device_Value::Enable].Text, "1");
     EXPECT_EQ(dali.Device[3][Config::Device_Value::Dimming_Mode].Text, "Start Break");
 
@@ -107,15 +113,15 @@ TEST_F(Config_Files_Test, The_Readers_Name_What_They_Cannot_Take_In_With_Its_Lin
 
 TEST_F(Config_Files_Test, Texts_That_Mean_Other_Than_They_Look_Are_Named_By_Row)
 {
-    const File_Report report = DALI2(
-        "<DALI2_Access><DALI2_Functions_Rules>"
-        "<row Function=\"set out\" Condition=\"No Condition\" Value=\"0\" Channel=\"dali channel 5\"/>"
-        "<row Function=\"Toggle\" Condition=\"No Condition\"/>"
-        "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>"
-        "<row DeviceSensor=\"Device\"/>"
-        "<row Enable=\" Y \"/>"
-        "<row Enable=\"Y\" DeviceSensor=\"sensor\" Type=\" Dimmer\" Function=\"1\"/>"
-        "</DALI2_SetAccess_Rules></DALI2_Access>");
+    const File_Report report =
+        DALI2("<DALI2_Access><DALI2_Functions_Rules>"
+              "<row Function=\"set out\" Condition=\"No Condition\" Value=\"0\" Channel=\"dali channel 5\"/>"
+              "<row Function=\"Toggle\" Condition=\"No Condition\"/>"
+              "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>"
+              "<row DeviceSensor=\"Device\"/>"
+              "<row Enable=\" Y \"/>"
+              "<row Enable=\"Y\" DeviceSensor=\"sensor\" Type=\" Dimmer\" Function=\"1\"/>"
+              "</DALI2_SetAccess_Rules></DALI2_Access>");
     EXPECT_TRUE(report.Whole()); // nothing is lost: OK writes every text back as it stands
     QStringList notes;
     for (const File_Finding &finding : report.Findings) {
@@ -127,8 +133,9 @@ TEST_F(Config_Files_Test, Texts_That_Mean_Other_Than_They_Look_Are_Named_By_Row)
                                   u"DALI2_SetAccess_Rules 3 Function"_s, u"DALI2_Functions_Rules 1 Function"_s,
                                   u"DALI2_Functions_Rules 1 Channel"_s, u"DALI2_Functions_Rules 2 Value"_s}));
 
-    const File_Report flags = Par_Gen("<Par_Gen><DALI_SWITCH_OFF>Y</DALI_SWITCH_OFF><Modbus_TCP_Master_IP1>10 "
-                                      "</Modbus_TCP_Master_IP1><Modbus_TCP_Master_GAT1>x</Modbus_TCP_Master_GAT1></Par_Gen>");
+    const File_Report flags =
+        Par_Gen("<Par_Gen><DALI_SWITCH_OFF>Y</DALI_SWITCH_OFF><Modbus_TCP_Master_IP1>10 "
+                "</Modbus_TCP_Master_IP1><Modbus_TCP_Master_GAT1>x</Modbus_TCP_Master_GAT1></Par_Gen>");
     ASSERT_EQ(flags.Findings.size(), 2) << Describe(flags); // the gateway bytes count only with the gateway on
     EXPECT_TRUE(flags.Findings[0].Text.contains(u"the gateway takes the default 192"_s));
     EXPECT_TRUE(flags.Findings[1].Text.contains(u"\"Y\" is not \"1\""_s));
@@ -138,7 +145,8 @@ TEST_F(Config_Files_Test, Texts_That_Mean_Other_Than_They_Look_Are_Named_By_Row)
 QByteArray Rule(const QByteArray &changes = {})
 {
     return "<row Enable=\"Y\" DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"1\" Instance=\"0\" Command=\"0\" "
-           "TimeSend=\"1000\" TimeOut=\"5000\" Function=\"1 - x\" Position=\"0\" NumBytes=\"1\" Mnemonic=\"\" " + changes + "/>";
+           "TimeSend=\"1000\" TimeOut=\"5000\" Function=\"1 - x\" Position=\"0\" NumBytes=\"1\" Mnemonic=\"\" " +
+           changes + "/>";
 }
 
 TEST_F(Config_Files_Test, The_Checks_Accept_Only_What_The_Image_Reads_As_Shown)
@@ -155,34 +163,49 @@ TEST_F(Config_Files_Test, The_Checks_Accept_Only_What_The_Image_Reads_As_Shown)
                             "Channel=\"DALI Group 1\" Val=\"254\" Next_Function=\"0\"/>";
     const Case cases[] = {
         {"as the page writes it", good, Rule(), 0, 0},
-        {"an empty Channel and Val", "<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1,5\"/>", Rule(), 0, 0},
-        {"a disabled rule is not checked", good, Rule("DeviceSensor=\"x\"").replace("Enable=\"Y\"", "Enable=\"N\""), 0, 0},
+        {"an empty Channel and Val", "<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1,5\"/>", Rule(), 0,
+         0},
+        {"a disabled rule is not checked", good, Rule("DeviceSensor=\"x\"").replace("Enable=\"Y\"", "Enable=\"N\""), 0,
+         0},
         {"Type with a blank", good, Rule().replace("\"Dimmer\"", "\" Dimmer\""), 2529, 1},
         {"Type in lower case", good, Rule().replace("\"Dimmer\"", "\"dimmer\""), 2529, 1},
         {"Dev/Sen sensor in lower case is a device", good,
          Rule().replace("\"Device\"", "\"sensor\"").replace("\"Dimmer\"", "\"Push Button\""), 2529, 1},
-        {"a sensor type of a sensor", good, Rule().replace("\"Device\"", "\"Sensor\"").replace("\"Dimmer\"", "\"Push Button\""), 0, 0},
+        {"a sensor type of a sensor", good,
+         Rule().replace("\"Device\"", "\"Sensor\"").replace("\"Dimmer\"", "\"Push Button\""), 0, 0},
         {"a bare function number", good, Rule().replace("\"1 - x\"", "\"1\""), 2553, 1},
         {"a bare 0", good, Rule().replace("\"1 - x\"", "\"0\""), 0, 0},
         {"no Function", good, Rule().replace("Function=\"1 - x\" ", ""), 906, 1},
         {"a sensor without NumBytes", good,
-         Rule().replace("\"Device\"", "\"Sensor\"").replace("\"Dimmer\"", "\"Push Button\"").replace("NumBytes=\"1\" ", ""), 907, 1},
-        {"a sensor with NumBytes 3", good,
-         Rule().replace("\"Device\"", "\"Sensor\"").replace("\"Dimmer\"", "\"Push Button\"").replace("NumBytes=\"1\"", "NumBytes=\"3\""),
+         Rule()
+             .replace("\"Device\"", "\"Sensor\"")
+             .replace("\"Dimmer\"", "\"Push Button\"")
+             .replace("NumBytes=\"1\" ", ""),
          907, 1},
-        {"a condition with a blank", QByteArray(good).replace("\"When Equal to Value\"", "\"When Equal to Value \""), Rule(), 2564, 1},
+        {"a sensor with NumBytes 3", good,
+         Rule()
+             .replace("\"Device\"", "\"Sensor\"")
+             .replace("\"Dimmer\"", "\"Push Button\"")
+             .replace("NumBytes=\"1\"", "NumBytes=\"3\""),
+         907, 1},
+        {"a condition with a blank", QByteArray(good).replace("\"When Equal to Value\"", "\"When Equal to Value \""),
+         Rule(), 2564, 1},
         {"a value with a blank", QByteArray(good).replace("\"Short Press\"", "\" Short Press\""), Rule(), 2551, 1},
-        {"a condition not in the list", "<row Function=\"Toggle\" Condition=\"no condition\" Value=\"2\"/>", Rule(), 908, 1},
+        {"a condition not in the list", "<row Function=\"Toggle\" Condition=\"no condition\" Value=\"2\"/>", Rule(),
+         908, 1},
         {"a function not in the list", QByteArray(good).replace("\"Set Out\"", "\"Set out\""), Rule(), 909, 1},
-        {"a channel not in the list", QByteArray(good).replace("\"DALI Group 1\"", "\"DALI Group 17\""), Rule(), 910, 1},
+        {"a channel not in the list", QByteArray(good).replace("\"DALI Group 1\"", "\"DALI Group 17\""), Rule(), 910,
+         1},
         {"a brightness over 255", QByteArray(good).replace("\"254\"", "\"300\""), Rule(), 911, 1},
-        {"a next function beyond the table", QByteArray(good).replace("Next_Function=\"0\"", "Next_Function=\"2\""), Rule(), 2552, 1},
+        {"a next function beyond the table", QByteArray(good).replace("Next_Function=\"0\"", "Next_Function=\"2\""),
+         Rule(), 2552, 1},
         {"position 1441", good, Rule().replace("Position=\"0\"", "Position=\"1441\""), 2535, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        DALI2("<DALI2_Access><DALI2_Functions_Rules>" + c.Function_Row + "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>"
-              + c.Rule_Row + "</DALI2_SetAccess_Rules></DALI2_Access>");
+        DALI2("<DALI2_Access><DALI2_Functions_Rules>" + c.Function_Row +
+              "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" + c.Rule_Row +
+              "</DALI2_SetAccess_Rules></DALI2_Access>");
         const Config::Problems problems = Config::Check_DALI2_Access(dali2, texts, '.');
         if (c.Text_Number == 0) {
             EXPECT_TRUE(problems.isEmpty()) << problems.front().Message.toStdString();
@@ -198,14 +221,16 @@ TEST_F(Config_Files_Test, The_Checks_Accept_Only_What_The_Image_Reads_As_Shown)
 TEST_F(Config_Files_Test, The_Compile_Stops_Come_In_The_Compilers_Order)
 {
     const File_Report report = DALI2("<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>"
-                                     "<row Enable=\"N\"/>" + Rule("").replace("Function=\"1 - x\" ", "")
-                                     + Rule().replace("\"Device\"", "\"Sensor\"").replace("NumBytes=\"1\" ", "")
-                                     + "</DALI2_SetAccess_Rules></DALI2_Access>");
+                                     "<row Enable=\"N\"/>" +
+                                     Rule("").replace("Function=\"1 - x\" ", "") +
+                                     Rule().replace("\"Device\"", "\"Sensor\"").replace("NumBytes=\"1\" ", "") +
+                                     "</DALI2_SetAccess_Rules></DALI2_Access>");
     const Config::Problems stops = Config::DALI2_Compile_Stops(dali2, report);
     ASSERT_EQ(stops.size(), 2);
     EXPECT_EQ(stops[0].Message, u"DALI2_Access.xml: DALI2_SetAccess_Rules row 2: attribute Function is missing"_s);
-    EXPECT_EQ(stops[1].Message,
-              u"DALI2_Access.xml: DALI2_SetAccess_Rules row 3: attribute NumBytes is missing (a sensor rule needs it)"_s);
+    EXPECT_EQ(
+        stops[1].Message,
+        u"DALI2_Access.xml: DALI2_SetAccess_Rules row 3: attribute NumBytes is missing (a sensor rule needs it)"_s);
 
     const File_Report missing = DALI2("<!--x--><DALI2_Access><DALI2_Functions_Rules/></DALI2_Access>");
     const Config::Problems section = Config::DALI2_Compile_Stops(dali2, missing);
@@ -216,9 +241,10 @@ TEST_F(Config_Files_Test, The_Compile_Stops_Come_In_The_Compilers_Order)
 
 TEST_F(Config_Files_Test, The_Writers_Keep_Every_Text_And_Every_Missing_Attribute)
 {
-    const QByteArray file = "<DALI2_Access><DALI2_Functions_Rules><row Function=\"Toggle\" Value=\" 2\"/></DALI2_Functions_Rules>"
-                            "<DALI2_SetAccess_Rules><row Enable=\"y\" Event=\"Short Press\" Function=\"1\"/></DALI2_SetAccess_Rules>"
-                            "</DALI2_Access><!--SW_VERSION = 1.201-->";
+    const QByteArray file =
+        "<DALI2_Access><DALI2_Functions_Rules><row Function=\"Toggle\" Value=\" 2\"/></DALI2_Functions_Rules>"
+        "<DALI2_SetAccess_Rules><row Enable=\"y\" Event=\"Short Press\" Function=\"1\"/></DALI2_SetAccess_Rules>"
+        "</DALI2_Access><!--SW_VERSION = 1.201-->";
     ASSERT_TRUE(DALI2(file).Whole());
     EXPECT_EQ(Config::DALI2_Access_Bytes(dali2), file);
 

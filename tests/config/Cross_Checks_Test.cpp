@@ -133,35 +133,36 @@ TEST(Cross_Checks, Write_Rule_Past_The_Output_Area_Is_An_Error)
 TEST(Cross_Checks, Function_Chains)
 {
     DALI2_Access_Data dali2;
-    dali2.Functions = {Function("2"), Function("3"), Function("1"),          // 1 -> 2 -> 3 -> 1
-                       Function("9", "300"),                                 // past the 6 functions
-                       Function("0", "", ""),                                // empty
-                       Function("5", "abc")};                                // into the empty one
+    dali2.Functions = {Function("2"),         Function("3"), Function("1"), // 1 -> 2 -> 3 -> 1
+                       Function("9", "300"),                                // past the 6 functions
+                       Function("0", "", ""),                               // empty
+                       Function("5", "abc")};                               // into the empty one
     dali2.Rules = {Rule("Sensor", "0", "1", "2 - b"), Rule("Sensor", "1", "1", "5 - "),
                    Rule("Sensor", "2", "1", "6 - x", "N")};
     const QStringList lines = Lines(Check_Functions(dali2, UI_Texts()));
     const QString f = QStringLiteral("DALI2_Access.xml:%1: %2: [DALI2_Functions_Rules] %3");
     const QString r = QStringLiteral("DALI2_Access.xml:%1: %2: [DALI2_SetAccess_Rules] %3");
-    EXPECT_EQ(lines, (QStringList{
-                         r.arg(QStringLiteral("2:Function"), QStringLiteral("warning"),
-                               QStringLiteral("Function 5 is empty: nothing runs where it is started")),
-                         f.arg(QStringLiteral("4:Next_Function"), QStringLiteral("error"),
-                               QStringLiteral("Next Function 9 points past the last function (6): the gateway reads an "
-                                              "empty record")),
-                         f.arg(QStringLiteral("6:Next_Function"), QStringLiteral("warning"),
-                               QStringLiteral("Function 5 is empty: nothing runs where it is started")),
-                         f.arg(QStringLiteral("1:Next_Function"), QStringLiteral("error"),
-                               QStringLiteral("Function 1 runs for ever: its chain 1 \u2192 2 \u2192 3 \u2192 1 comes "
-                                              "back to it")),
-                         f.arg(QStringLiteral("4:Function"), QStringLiteral("note"),
-                               QStringLiteral("Function 4 is started by no rule and no chain")),
-                         f.arg(QStringLiteral("4:Val"), QStringLiteral("warning"),
-                               QStringLiteral("Brightness \"300\" is not a number from 0 to 255: the gateway takes 44")),
-                         f.arg(QStringLiteral("6:Function"), QStringLiteral("note"),
-                               QStringLiteral("Function 6 is started by no rule and no chain")),
-                         f.arg(QStringLiteral("6:Val"), QStringLiteral("warning"),
-                               QStringLiteral("Brightness \"abc\" is not a number from 0 to 255: the gateway takes 0")),
-                     }));
+    EXPECT_EQ(lines,
+              (QStringList{
+                  r.arg(QStringLiteral("2:Function"), QStringLiteral("warning"),
+                        QStringLiteral("Function 5 is empty: nothing runs where it is started")),
+                  f.arg(QStringLiteral("4:Next_Function"), QStringLiteral("error"),
+                        QStringLiteral("Next Function 9 points past the last function (6): the gateway reads an "
+                                       "empty record")),
+                  f.arg(QStringLiteral("6:Next_Function"), QStringLiteral("warning"),
+                        QStringLiteral("Function 5 is empty: nothing runs where it is started")),
+                  f.arg(QStringLiteral("1:Next_Function"), QStringLiteral("error"),
+                        QStringLiteral("Function 1 runs for ever: its chain 1 \u2192 2 \u2192 3 \u2192 1 comes "
+                                       "back to it")),
+                  f.arg(QStringLiteral("4:Function"), QStringLiteral("note"),
+                        QStringLiteral("Function 4 is started by no rule and no chain")),
+                  f.arg(QStringLiteral("4:Val"), QStringLiteral("warning"),
+                        QStringLiteral("Brightness \"300\" is not a number from 0 to 255: the gateway takes 44")),
+                  f.arg(QStringLiteral("6:Function"), QStringLiteral("note"),
+                        QStringLiteral("Function 6 is started by no rule and no chain")),
+                  f.arg(QStringLiteral("6:Val"), QStringLiteral("warning"),
+                        QStringLiteral("Brightness \"abc\" is not a number from 0 to 255: the gateway takes 0")),
+              }));
 }
 
 TEST(Cross_Checks, Same_Registers_And_Disabled_Rows)
@@ -169,9 +170,9 @@ TEST(Cross_Checks, Same_Registers_And_Disabled_Rows)
     Modbus_Rules_Data modbus;
     modbus.Read = {Read_Rule("Holding Register", "0", "10", "0", "Y", "100"),
                    Read_Rule("Holding Register", "20", "5", "0", "Y", "105"),
-                   Read_Rule("Input Register", "40", "5", "0", "Y", "105"),               // other registers
+                   Read_Rule("Input Register", "40", "5", "0", "Y", "105"),                   // other registers
                    Read_Rule("Holding Register", "50", "5", "0", "Y", "105", "192.168.1.11"), // other slave
-                   Read_Rule("Holding Register", "60", "1", "0", "N", "105"),             // disabled
+                   Read_Rule("Holding Register", "60", "1", "0", "N", "105"),                 // disabled
                    Read_Rule("Holding Register", "60", "1", "0", "n")};
     DALI2_Access_Data dali2;
     dali2.Rules = {Rule("Sensor", "0", "1", "0 - None", "N"), Rule("Sensor", "1", "1"), SetAccess_Row{}};
@@ -189,17 +190,30 @@ TEST(Cross_Checks, Same_Registers_And_Disabled_Rows)
 TEST(Problem_Output, Sorted_Counted_And_As_Json)
 {
     Problems problems;
-    problems << Problem{Severity::Note, QStringLiteral("ModbusTCPM_SetAccess.xml"), QStringLiteral("Modbus_Write"), 2,
-                        QStringLiteral("Enable"), 0, 936, QStringLiteral("b")};
-    problems << Problem{Severity::Warning, QStringLiteral("ModbusTCPM_SetAccess.xml"), QStringLiteral("Modbus_Read"), 9,
-                        QStringLiteral("Position"), 4, 928, QStringLiteral("a")};
-    problems << Problem{Severity::Error, QStringLiteral("ParGen.xml"), QString(), 0, QString(), 0, 0,
-                        QStringLiteral("two\nlines")};
+    problems << Problem{Severity::Note,
+                        QStringLiteral("ModbusTCPM_SetAccess.xml"),
+                        QStringLiteral("Modbus_Write"),
+                        2,
+                        QStringLiteral("Enable"),
+                        0,
+                        936,
+                        QStringLiteral("b")};
+    problems << Problem{Severity::Warning,
+                        QStringLiteral("ModbusTCPM_SetAccess.xml"),
+                        QStringLiteral("Modbus_Read"),
+                        9,
+                        QStringLiteral("Position"),
+                        4,
+                        928,
+                        QStringLiteral("a")};
+    problems << Problem{
+        Severity::Error, QStringLiteral("ParGen.xml"), QString(), 0, QString(), 0, 0, QStringLiteral("two\nlines")};
     Sort_Problems(problems);
-    EXPECT_EQ(Lines(problems), (QStringList{QStringLiteral("ParGen.xml:0:: error: two lines"),
-                                            QStringLiteral("ModbusTCPM_SetAccess.xml:9:Position: warning: "
-                                                           "[Modbus_Read] a"),
-                                            QStringLiteral("ModbusTCPM_SetAccess.xml:2:Enable: note: [Modbus_Write] b")}));
+    EXPECT_EQ(Lines(problems),
+              (QStringList{QStringLiteral("ParGen.xml:0:: error: two lines"),
+                           QStringLiteral("ModbusTCPM_SetAccess.xml:9:Position: warning: "
+                                          "[Modbus_Read] a"),
+                           QStringLiteral("ModbusTCPM_SetAccess.xml:2:Enable: note: [Modbus_Write] b")}));
     const QJsonObject json = QJsonDocument::fromJson(QJsonDocument(Problems_Json(problems)).toJson()).object();
     EXPECT_EQ(json[QStringLiteral("errors")].toInt(), 1);
     EXPECT_EQ(json[QStringLiteral("warnings")].toInt(), 1);

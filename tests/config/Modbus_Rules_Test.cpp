@@ -52,9 +52,9 @@ TEST(Modbus_Vocabulary, Every_Type_Entry_Gives_Its_Function_Code)
         bool Bits;
     };
     const Case cases[] = {
-        {Modbus_Table::Read, "Coil Status", 1, 1, true},          {Modbus_Table::Read, "Input Status", 2, 2, true},
-        {Modbus_Table::Read, "Holding Register", 3, 3, false},    {Modbus_Table::Read, "Input Register", 4, 4, false},
-        {Modbus_Table::Write, "Coil Status", 5, 15, true},        {Modbus_Table::Write, "Holding Register", 6, 16, false},
+        {Modbus_Table::Read, "Coil Status", 1, 1, true},       {Modbus_Table::Read, "Input Status", 2, 2, true},
+        {Modbus_Table::Read, "Holding Register", 3, 3, false}, {Modbus_Table::Read, "Input Register", 4, 4, false},
+        {Modbus_Table::Write, "Coil Status", 5, 15, true},     {Modbus_Table::Write, "Holding Register", 6, 16, false},
     };
     std::size_t read_entries = 0;
     std::size_t write_entries = 0;
@@ -179,10 +179,11 @@ TEST(Modbus_Rules_Reader, Not_UTF8_Is_A_Fault_With_Its_Line)
     EXPECT_FALSE(report.Whole());
     // Declared in another encoding, the same bytes are a letter.
     Modbus_Rules_Data latin;
-    const File_Report declared = Read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PROFINET_Master_to_Modbus_TCP_Master>"
-                                      "<Modbus_Read><row Enable=\"N\" Mnemonic=\"Z\xE4hler\"/></Modbus_Read><Modbus_Write/>"
-                                      "</PROFINET_Master_to_Modbus_TCP_Master><!--SW_VERSION = 1.201-->",
-                                      latin);
+    const File_Report declared =
+        Read("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PROFINET_Master_to_Modbus_TCP_Master>"
+             "<Modbus_Read><row Enable=\"N\" Mnemonic=\"Z\xE4hler\"/></Modbus_Read><Modbus_Write/>"
+             "</PROFINET_Master_to_Modbus_TCP_Master><!--SW_VERSION = 1.201-->",
+             latin);
     EXPECT_TRUE(declared.Findings.isEmpty()) << declared.Findings.value(0).Text.toStdString();
     EXPECT_EQ(latin.Read.at(0)[Modbus_Attribute::Mnemonic].Text, "Z\xC3\xA4hler");
 }
@@ -194,7 +195,8 @@ TEST(Modbus_Rules_Writer, Writes_What_It_Reads_Back_Whole)
     const QByteArray bytes = Modbus_Rules_Bytes(data);
     EXPECT_TRUE(bytes.startsWith("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read><row Enable=\"Y\" "
                                  "IP_Address=\"192.168.1.10\" Port=\"502\""));
-    EXPECT_TRUE(bytes.endsWith(QByteArray(QByteArray("</PROFINET_Master_to_Modbus_TCP_Master><!--") + V::Version_Comment + "-->")));
+    EXPECT_TRUE(bytes.endsWith(
+        QByteArray(QByteArray("</PROFINET_Master_to_Modbus_TCP_Master><!--") + V::Version_Comment + "-->")));
     Modbus_Rules_Data again;
     const File_Report report = Read(bytes, again);
     EXPECT_EQ(again, data);
@@ -223,14 +225,14 @@ TEST(Modbus_Compile_Stops, List_Every_Rule_That_Stops)
     for (int i = 0; i < 1025; ++i)
         rows += row;
     rows.replace(0, row.size(), QByteArray(row).replace("Slave_ID=\"1\"", "Slave_ID=\"x\""));
-    const File_Report report = Read(
-        "<R><Modbus_Read>" + rows + "</Modbus_Read><Modbus_Write>" + QByteArray(row).replace("NPoint=\"1\" ", "") +
-            "</Modbus_Write></R>",
-        data);
+    const File_Report report = Read("<R><Modbus_Read>" + rows + "</Modbus_Read><Modbus_Write>" +
+                                        QByteArray(row).replace("NPoint=\"1\" ", "") + "</Modbus_Write></R>",
+                                    data);
     const Problems problems = Modbus_Compile_Stops(data, report);
     ASSERT_EQ(problems.size(), 2);
-    EXPECT_EQ(problems[0].Message, QStringLiteral("ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"x\" is "
-                                                  "not an integer"));
+    EXPECT_EQ(problems[0].Message,
+              QStringLiteral("ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"x\" is "
+                             "not an integer"));
     EXPECT_EQ(problems[0].Column, QStringLiteral("Slave_ID"));
     EXPECT_EQ(problems[1].Message, Modbus_Too_Many_Message());
     EXPECT_EQ(problems[1].Row, 1025);

@@ -15,8 +15,8 @@ const QString Csv_Name = QStringLiteral("table.csv");
 
 // Texts a spreadsheet round trip likes to break.
 const char *const Hard_Texts[] = {
-    "=1+1", "-12.5", "+49 30", "@home", "'=quoted", "a,b;c", "say \"hi\"", "two\r\nlines", "one\nline",
-    " lead", "trail ", "Größe Ü ñ 日本", "007", "", "'", "\tTab",
+    "=1+1",      "-12.5", "+49 30", "@home",          "'=quoted", "a,b;c", "say \"hi\"", "two\r\nlines",
+    "one\nline", " lead", "trail ", "Größe Ü ñ 日本", "007",      "",      "'",          "\tTab",
 };
 
 std::string Hard(std::size_t n)
@@ -132,14 +132,17 @@ TEST(Table_Csv, Export_Heads_With_Attribute_Names_And_Guards_Formulas)
     rows[0][Function_Attribute::Value] = Text_Cell("-12.5");
     rows[0][Function_Attribute::Mnemonic] = Text_Cell("=1+1");
     EXPECT_EQ(Export_Table_Csv(Csv_Table::DALI2_Functions, rows),
-              "\xEF\xBB\xBF" "Function,Condition,Value,Channel,Val,Next_Function,Mnemonic\r\n"
+              "\xEF\xBB\xBF"
+              "Function,Condition,Value,Channel,Val,Next_Function,Mnemonic\r\n"
               "Set Out,,'-12.5,,,,'=1+1\r\n");
     // The hidden write columns are there; a read row has none.
     EXPECT_EQ(Export_Table_Csv(Csv_Table::Modbus_Write, {}, ';'),
-              "\xEF\xBB\xBF" "Enable;IP_Address;Port;Slave_ID;Type;Address;NPoint;PollTime;OnChange;OnCMD;MaxError;"
+              "\xEF\xBB\xBF"
+              "Enable;IP_Address;Port;Slave_ID;Type;Address;NPoint;PollTime;OnChange;OnCMD;MaxError;"
               "Position;Bit;Swap;Mnemonic\r\n");
     EXPECT_EQ(Export_Table_Csv(Csv_Table::Devices, {Csv_New_Row(Csv_Table::Devices)}),
-              "\xEF\xBB\xBF" "DALI_ID_DEVICE,DALI_ID_DEVICE_DIMMING_MODE,DALI_ID_DEVICE_MIN_MAN_VALUE,"
+              "\xEF\xBB\xBF"
+              "DALI_ID_DEVICE,DALI_ID_DEVICE_DIMMING_MODE,DALI_ID_DEVICE_MIN_MAN_VALUE,"
               "DALI_ID_DEVICE_RECALL_LEVEL\r\n0,,0,None\r\n");
 }
 
@@ -175,7 +178,8 @@ TEST(Table_Csv, A_Semicolon_File_With_German_Titles_In_Another_Order_Imports)
 
 TEST(Table_Csv, An_Empty_Cell_Of_An_Attribute_A_New_Row_Leaves_Out_Stays_Out)
 {
-    const Csv_Import import = Import(Csv_Table::Devices, "DALI_ID_DEVICE,DALI_ID_DEVICE_DIMMING_MODE\n1,\n1,Start Break\n");
+    const Csv_Import import =
+        Import(Csv_Table::Devices, "DALI_ID_DEVICE,DALI_ID_DEVICE_DIMMING_MODE\n1,\n1,Start Break\n");
     ASSERT_TRUE(import.Errors.isEmpty()) << Messages(import).toStdString();
     EXPECT_FALSE(import.Rows[0][Device_Value::Dimming_Mode].Present);
     EXPECT_EQ(import.Rows[1][Device_Value::Dimming_Mode], Text_Cell("Start Break"));
@@ -201,8 +205,10 @@ TEST(Table_Csv, Refuses_Naming_What_And_Where)
         int line;
     };
     const Case cases[] = {
-        {"Latin-1", Csv_Table::Modbus_Read, "IP_Address,Mnemonic\n10.0.0.1,Gr\xF6\xDF" "e\n", 948,
-         "table.csv is not UTF-8 text: line 2, column 12.", 2},
+        {"Latin-1", Csv_Table::Modbus_Read,
+         "IP_Address,Mnemonic\n10.0.0.1,Gr\xF6\xDF"
+         "e\n",
+         948, "table.csv is not UTF-8 text: line 2, column 12.", 2},
         {"unknown column", Csv_Table::DALI2_Functions, "Function,Colour\nSet Out,red\n", 949,
          "table.csv, column 2: the table has no column \"Colour\"", 1},
         {"a write column in the read table", Csv_Table::Modbus_Read, "IP_Address,OnCMD\n", 949, "\"OnCMD\"", 1},
@@ -226,7 +232,8 @@ TEST(Table_Csv, Refuses_Naming_What_And_Where)
     std::string devices_65 = "DALI_ID_DEVICE\n";
     for (int n = 0; n < 65; ++n)
         devices_65 += "1\n";
-    EXPECT_TRUE(Messages(Import(Csv_Table::Devices, devices_65)).contains(u"65 rows are more than the table holds (64)"));
+    EXPECT_TRUE(
+        Messages(Import(Csv_Table::Devices, devices_65)).contains(u"65 rows are more than the table holds (64)"));
 }
 
 TEST(Table_Csv, A_Problem_Of_An_Imported_Row_Is_Placed_In_The_Spreadsheet_File)

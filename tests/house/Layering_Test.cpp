@@ -38,8 +38,9 @@ const Table Allowed = {
     {"image", {"platform", "language", "common", "config"}},
     {"update", {"platform", "language", "common", "config"}},
     {"modbus", {"platform", "language", "common", "config"}},
-    {"shell", {"platform", "language", "common", "config", "pages/communication", "pages/dali",
-               "pages/modbus_tcp_master", "image", "update"}},
+    {"shell",
+     {"platform", "language", "common", "config", "pages/communication", "pages/dali", "pages/modbus_tcp_master",
+      "image", "update"}},
     {"app", {"platform", "language", "common", "config", "shell"}},
     {"cli", {"platform", "language", "common", "config", "image", "modbus"}},
 };
@@ -206,8 +207,8 @@ std::vector<Violation> Check_Tests(const fs::path &tests_root, const Table &allo
             }
             for (const auto &[target, through] : reached) {
                 if (!may.count(target))
-                    found.push_back({relative, include.line, through.empty() ? include.text
-                                                                             : include.text + " (" + through + ")"});
+                    found.push_back(
+                        {relative, include.line, through.empty() ? include.text : include.text + " (" + through + ")"});
             }
         }
     }
@@ -244,11 +245,13 @@ TEST(Layering, An_Upward_Include_Is_Named_With_Its_Line_However_It_Is_Written)
 {
     const fs::path root = fs::path(testing::TempDir()) / "layering_probe";
     fs::remove_all(root);
-    Write(root / "common" / "Piece.h", "#pragma once\n#include \"platform/Clock.h\"\n#include \"shell/Runtime_State.h\"\n");
+    Write(root / "common" / "Piece.h",
+          "#pragma once\n#include \"platform/Clock.h\"\n#include \"shell/Runtime_State.h\"\n");
     Write(root / "common" / "Piece.cpp",
           "#include <QString>\n#include <sys/stat.h>\n#include <platform/Clock.h>\n#  include <shell/Runtime_State.h>\n"
           "#include \"../shell/Program_Windows.h\"\n");
-    Write(root / "pages" / "dali" / "Page.cpp", "#include \"pages/dali/Page.h\"\n#include \"pages/modbus_tcp_master/Other.h\"\n");
+    Write(root / "pages" / "dali" / "Page.cpp",
+          "#include \"pages/dali/Page.h\"\n#include \"pages/modbus_tcp_master/Other.h\"\n");
     const std::vector<Violation> found = Check(root, Allowed);
     fs::remove_all(root);
     const std::string text = Describe(found);
@@ -265,7 +268,8 @@ TEST(Layering, A_Test_Reaching_Above_Its_Folder_Is_Named_Also_Through_A_Helper)
     const fs::path root = fs::path(testing::TempDir()) / "layering_tests_probe";
     fs::remove_all(root);
     Write(root / "support" / "Fake_Clock.h", "#pragma once\n#include \"platform/Clock.h\"\n");
-    Write(root / "support" / "Fake_Server.h", "#pragma once\n#include \"Fake_Clock.h\"\n#include \"shell/Version_Check.h\"\n");
+    Write(root / "support" / "Fake_Server.h",
+          "#pragma once\n#include \"Fake_Clock.h\"\n#include \"shell/Version_Check.h\"\n");
     Write(root / "support" / "Page_Helper.h", "#pragma once\n#include \"Fake_Server.h\"\n");
     Write(root / "pages" / "dali" / "Page_Test.cpp",
           "#include \"pages/dali/UDALI_Access.h\"\n#include \"image/Image_Compiler.h\"\n#include \"Fake_Clock.h\"\n"

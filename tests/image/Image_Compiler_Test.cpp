@@ -87,8 +87,9 @@ TEST(Image_Compiler, Par_Gen_Values)
         {"DALI flags", "<DALI_DISABLE_SCAN>1</DALI_DISABLE_SCAN><DALI_ENABLE_DALI_2>1</DALI_ENABLE_DALI_2>", 1892, 4,
          "00 00 03 00"},
         {"map flag", "<Modbus_TCP_Master_DALI_MAP>1</Modbus_TCP_Master_DALI_MAP>", 98, 1, "01"},
-        {"time-outs", "<Modbus_TCP_Master_TimeOut>100000</Modbus_TCP_Master_TimeOut>"
-                      "<Modbus_TCP_Master_Cyclic> 50</Modbus_TCP_Master_Cyclic>",
+        {"time-outs",
+         "<Modbus_TCP_Master_TimeOut>100000</Modbus_TCP_Master_TimeOut>"
+         "<Modbus_TCP_Master_Cyclic> 50</Modbus_TCP_Master_Cyclic>",
          32, 8, "A0 86 01 00 32 00 00 00"},
         {"console port not a number", "<DALI_CONSOLE_PORT>10001 </DALI_CONSOLE_PORT>", 56, 2, "11 27"},
         {"console port", "<DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT>", 56, 2, "0F 27"},
@@ -130,8 +131,12 @@ TEST(Image_Compiler, Which_Modbus_Rows_Are_Taken)
         QByteArray Enable;
         bool Taken;
     };
-    const Case cases[] = {{"", true},           {"Enable=\"Y\"", true}, {"Enable=\" y \"", true},
-                          {"Enable=\"N\"", false}, {"Enable=\"\"", false}, {"Enable=\"YES\"", false}};
+    const Case cases[] = {{"", true},
+                          {"Enable=\"Y\"", true},
+                          {"Enable=\" y \"", true},
+                          {"Enable=\"N\"", false},
+                          {"Enable=\"\"", false},
+                          {"Enable=\"YES\"", false}};
     for (const Case &c : cases) {
         // A row without Enable: drop the attribute the helper row carries.
         QByteArray row = Read_Row(c.Enable);
@@ -186,8 +191,8 @@ TEST(Image_Compiler, Modbus_Record_Fields)
     };
     for (const Case &c : cases) {
         Compiled_Project project;
-        Compile_Project(project, {{"ModbusTCPM_SetAccess.xml",
-                                   c.Write ? Modbus_File({}, Write_Row(c.Extra)) : Modbus_File(Read_Row(c.Extra), {})}});
+        Compile_Project(project, {{"ModbusTCPM_SetAccess.xml", c.Write ? Modbus_File({}, Write_Row(c.Extra))
+                                                                       : Modbus_File(Read_Row(c.Extra), {})}});
         ASSERT_TRUE(project.Error.isEmpty()) << c.Name << ": " << project.Error.toStdString();
         EXPECT_EQ(Hex_At(project.Image, Modbus_At(0) + c.Offset, std::size_t(c.Width)), c.Hex) << c.Name;
     }
@@ -263,21 +268,21 @@ TEST(Image_Compiler, Set_Access_Record_Fields)
         QByteArray Hex;
     };
     const Case cases[] = {
-        {"sensor rule word", "DeviceSensor=\"Sensor\" Type=\"Occupancy Sensor\" Instance=\"1\" ChannelNumber=\"5\" "
-                             "Event=\"Long Press Start\" NumBytes=\"1\"",
+        {"sensor rule word",
+         "DeviceSensor=\"Sensor\" Type=\"Occupancy Sensor\" Instance=\"1\" ChannelNumber=\"5\" "
+         "Event=\"Long Press Start\" NumBytes=\"1\"",
          0, 4, "01 C5 4C 00"},
         {"two-byte sensor", "DeviceSensor=\"Sensor\" Type=\"Push Button\" ChannelNumber=\"0\" NumBytes=\"2\"", 0, 4,
          "00 40 04 20"},
-        {"device rule ignores NumBytes", "DeviceSensor=\"Device\" Type=\"Sequencer\" ChannelNumber=\"63\" NumBytes=\"2\"",
-         0, 4, "00 7F 02 00"},
+        {"device rule ignores NumBytes",
+         "DeviceSensor=\"Device\" Type=\"Sequencer\" ChannelNumber=\"63\" NumBytes=\"2\"", 0, 4, "00 7F 02 00"},
         {"sensor type on a device rule gives 0", "DeviceSensor=\"Device\" Type=\"Push Button\" ChannelNumber=\"0\"", 0,
          4, "00 00 00 00"},
         {"any other device text is a device", "DeviceSensor=\"sensor\" Type=\"Dimmer\" ChannelNumber=\"0\"", 0, 4,
          "00 00 01 00"},
         {"event as a number", "Event=\"1023\" ChannelNumber=\"0\" Type=\"x\"", 0, 4, "00 00 F8 1F"},
         {"event missing", "ChannelNumber=\"0\" Type=\"x\"", 0, 4, "00 00 00 00"},
-        {"times and command", "TimeSend=\"100000000\" TimeOut=\"7\" Command=\"255\"", 4, 8,
-         "00 E1 F5 05 07 00 00 00"},
+        {"times and command", "TimeSend=\"100000000\" TimeOut=\"7\" Command=\"255\"", 4, 8, "00 E1 F5 05 07 00 00 00"},
         {"command", "Command=\"255\"", 14, 1, "FF"},
         {"function none", "Function=\"0 - None\"", 16, 4, "00 00 00 00"},
         {"function number", "Function=\"12 - Stairs\"", 16, 4, "0C 00 00 00"},
@@ -373,12 +378,24 @@ TEST(Image_Compiler, Function_Values)
         QByteArray Value;
         float Expected;
     };
-    const Case cases[] = {{"Movement", 1.0f},      {"No Movement", 1.0f},    {"Button Released", 0.0f},
-                          {"Long Press Stop", 12.0f}, {"Button Stuck", 15.0f}, {"Still Occupied", 6.0f},
-                          {"Presence Sensor", 8.0f}, {"Movement Sensor", 8.0f}, {"Vacant", 2.0f},
-                          {"Occupied", 2.0f},      {"Still Vacant", 4.0f},   {"2", 2.0f},
-                          {"1.5", 1.5f},           {"1,5", 1.5f},            {" -12.25 ", -12.25f},
-                          {"abc", 1.0f},           {"", 1.0f},               {"movement", 1.0f}};
+    const Case cases[] = {{"Movement", 1.0f},
+                          {"No Movement", 1.0f},
+                          {"Button Released", 0.0f},
+                          {"Long Press Stop", 12.0f},
+                          {"Button Stuck", 15.0f},
+                          {"Still Occupied", 6.0f},
+                          {"Presence Sensor", 8.0f},
+                          {"Movement Sensor", 8.0f},
+                          {"Vacant", 2.0f},
+                          {"Occupied", 2.0f},
+                          {"Still Vacant", 4.0f},
+                          {"2", 2.0f},
+                          {"1.5", 1.5f},
+                          {"1,5", 1.5f},
+                          {" -12.25 ", -12.25f},
+                          {"abc", 1.0f},
+                          {"", 1.0f},
+                          {"movement", 1.0f}};
     QByteArray rows;
     for (const Case &c : cases)
         rows += Function_Row("Value=\"" + c.Value + "\"");
@@ -398,23 +415,23 @@ TEST(Image_Compiler, Function_Values)
 
 TEST(Image_Compiler, Device_Flag_Words)
 {
-    const QByteArray file = Page_File(
-        "<DALI_Access>"
-        "<DALI_ID_DEVICE_7>1</DALI_ID_DEVICE_7>"
-        "<DALI_ID_DEVICE_7_MIN_MAN_VALUE>0</DALI_ID_DEVICE_7_MIN_MAN_VALUE>"
-        "<DALI_ID_DEVICE_7_RECALL_LEVEL>Recall Old Value Level for Switch</DALI_ID_DEVICE_7_RECALL_LEVEL>"
-        "<DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>"
-        "<DALI_ID_DEVICE_0_DIMMING_MODE>Start Break</DALI_ID_DEVICE_0_DIMMING_MODE>"
-        "<DALI_ID_DEVICE_0_MIN_MAN_VALUE>1</DALI_ID_DEVICE_0_MIN_MAN_VALUE>"
-        "<DALI_ID_DEVICE_0_RECALL_LEVEL>Recall Min-Max Level for Switch</DALI_ID_DEVICE_0_RECALL_LEVEL>"
-        "<DALI_ID_DEVICE_63>1</DALI_ID_DEVICE_63>"
-        "<DALI_ID_DEVICE_63>0</DALI_ID_DEVICE_63>"                                      // the first one counts
-        "<DALI_ID_DEVICE_5_RECALL_LEVEL>recall old value level for switch</DALI_ID_DEVICE_5_RECALL_LEVEL>"
-        "<DALI_ID_DEVICE_5>Y</DALI_ID_DEVICE_5>"
-        "<DALI_ID_DEVICE_09>1</DALI_ID_DEVICE_09>"                                       // not device 9
-        "<DALI_ID_DEVICE_64>1</DALI_ID_DEVICE_64>"
-        "<DALI_ID_DEVICE_1_MIN_MAN_VALUE>1</DALI_ID_DEVICE_1_MIN_MAN_VALUE>"             // options of a disabled device
-        "</DALI_Access>");
+    const QByteArray file =
+        Page_File("<DALI_Access>"
+                  "<DALI_ID_DEVICE_7>1</DALI_ID_DEVICE_7>"
+                  "<DALI_ID_DEVICE_7_MIN_MAN_VALUE>0</DALI_ID_DEVICE_7_MIN_MAN_VALUE>"
+                  "<DALI_ID_DEVICE_7_RECALL_LEVEL>Recall Old Value Level for Switch</DALI_ID_DEVICE_7_RECALL_LEVEL>"
+                  "<DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0>"
+                  "<DALI_ID_DEVICE_0_DIMMING_MODE>Start Break</DALI_ID_DEVICE_0_DIMMING_MODE>"
+                  "<DALI_ID_DEVICE_0_MIN_MAN_VALUE>1</DALI_ID_DEVICE_0_MIN_MAN_VALUE>"
+                  "<DALI_ID_DEVICE_0_RECALL_LEVEL>Recall Min-Max Level for Switch</DALI_ID_DEVICE_0_RECALL_LEVEL>"
+                  "<DALI_ID_DEVICE_63>1</DALI_ID_DEVICE_63>"
+                  "<DALI_ID_DEVICE_63>0</DALI_ID_DEVICE_63>" // the first one counts
+                  "<DALI_ID_DEVICE_5_RECALL_LEVEL>recall old value level for switch</DALI_ID_DEVICE_5_RECALL_LEVEL>"
+                  "<DALI_ID_DEVICE_5>Y</DALI_ID_DEVICE_5>"
+                  "<DALI_ID_DEVICE_09>1</DALI_ID_DEVICE_09>" // not device 9
+                  "<DALI_ID_DEVICE_64>1</DALI_ID_DEVICE_64>"
+                  "<DALI_ID_DEVICE_1_MIN_MAN_VALUE>1</DALI_ID_DEVICE_1_MIN_MAN_VALUE>" // options of a disabled device
+                  "</DALI_Access>");
     Compiled_Project project;
     Compile_Project(project, {{"DALI_Access.xml", file}});
     ASSERT_TRUE(project.Error.isEmpty());
@@ -486,7 +503,8 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
          "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute IP_Address \"192.168.1.300\" is not an address of "
          "four integers from 0 to 255"},
         {"Modbus_Without_Slave_ID", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID is missing"},
-        {"Modbus_Slave_ID_Empty", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"\" is not an integer"},
+        {"Modbus_Slave_ID_Empty",
+         "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"\" is not an integer"},
         {"Modbus_Slave_ID_Upper_Case_Hex",
          "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Slave_ID \"0X1F\" is not an integer"},
         {"Modbus_Without_Type", "ModbusTCPM_SetAccess.xml: Modbus_Read row 1: attribute Type is missing"},
@@ -598,11 +616,16 @@ TEST(Image_Compiler, More_Rows_Than_A_Table_Holds_Stops)
         QString Limit; // empty: compiles
     };
     const Case cases[] = {
-        {"1024 Modbus rules", "ModbusTCPM_SetAccess.xml", Modbus_File(repeat(Read_Row(), 512), repeat(Write_Row(), 512)), {}},
+        {"1024 Modbus rules",
+         "ModbusTCPM_SetAccess.xml",
+         Modbus_File(repeat(Read_Row(), 512), repeat(Write_Row(), 512)),
+         {}},
         {"1025 Modbus rules", "ModbusTCPM_SetAccess.xml",
          Modbus_File(repeat(Read_Row(), 513), repeat(Write_Row(), 512)), QStringLiteral("1024")},
-        {"disabled rows do not count", "ModbusTCPM_SetAccess.xml",
-         Modbus_File(repeat(Read_Row(), 1024) + Read_Row("Enable=\"N\""), {}), {}},
+        {"disabled rows do not count",
+         "ModbusTCPM_SetAccess.xml",
+         Modbus_File(repeat(Read_Row(), 1024) + Read_Row("Enable=\"N\""), {}),
+         {}},
         {"256 set access rules", "DALI2_Access.xml", DALI2_File({}, repeat(Rule_Row(), 256)), {}},
         {"257 set access rules", "DALI2_Access.xml", DALI2_File({}, repeat(Rule_Row(), 257)), QStringLiteral("256")},
         {"255 functions", "DALI2_Access.xml", DALI2_File(repeat(Function_Row(), 255), {}), {}},
@@ -627,10 +650,11 @@ TEST(Image_Compiler, More_Rows_Than_A_Table_Holds_Stops)
 TEST(Image_Compiler, Each_Compilation_Starts_From_Reset_Tables)
 {
     Compiled_Project full;
-    Compile_Project(full, {{"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row(), Write_Row())},
-                           {"DALI2_Access.xml", DALI2_File(Function_Row(), Rule_Row())},
-                           {"DALI_Access.xml", Page_File("<DALI_Access><DALI_ID_DEVICE_3>1</DALI_ID_DEVICE_3></DALI_Access>")},
-                           {"ParGen.xml", Par_Gen("<DALI_SWITCH_OFF>1</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT>")}});
+    Compile_Project(
+        full, {{"ModbusTCPM_SetAccess.xml", Modbus_File(Read_Row(), Write_Row())},
+               {"DALI2_Access.xml", DALI2_File(Function_Row(), Rule_Row())},
+               {"DALI_Access.xml", Page_File("<DALI_Access><DALI_ID_DEVICE_3>1</DALI_ID_DEVICE_3></DALI_Access>")},
+               {"ParGen.xml", Par_Gen("<DALI_SWITCH_OFF>1</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT>")}});
     Compiled_Project empty;
     Compile_Project(empty, {});
 

@@ -66,11 +66,12 @@ TEST(Image_Diff, Reserved_Bytes_And_A_Broken_Checksum_Are_Named)
 {
     Temp_Folder work;
     Image_Compiler compiler;
-    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(Make_Diff_Folder(work, QStringLiteral("none"), QStringLiteral("a")))),
+    ASSERT_EQ(compiler.Compile_Image(
+                  Image_Sources::In_Folder(Make_Diff_Folder(work, QStringLiteral("none"), QStringLiteral("a")))),
               QString());
     const QByteArray image = compiler.Image();
     QByteArray changed = image;
-    changed[qsizetype(Modbus_At(0) + 21)] = 1;                 // reserved in a Modbus record
+    changed[qsizetype(Modbus_At(0) + 21)] = 1;                // reserved in a Modbus record
     changed[qsizetype(Par_At(Image::Par::Checksum))] ^= 0x10; // the checksum no longer holds
     QString error;
     EXPECT_EQ(Lines(Compare_Images(image, changed, UI_Texts(), error)).toStdString(),

@@ -64,7 +64,8 @@ TEST(Image_Dump, Lists_Every_Reserved_Byte_That_Is_Not_Zero)
         image[qsizetype(c.Offset)] = 0x5A;
         const QString text = Text_Of(image);
         EXPECT_TRUE(text.contains(QStringLiteral("Reserved bytes not zero: 1\n  ") + QString::fromLatin1(c.Line)))
-            << c.Offset << "\n" << text.toStdString();
+            << c.Offset << "\n"
+            << text.toStdString();
         const QJsonArray reserved = Dump_Image_Json(image, error)[QStringLiteral("reserved_bytes")].toArray();
         ASSERT_EQ(reserved.size(), 1) << c.Offset;
         EXPECT_EQ(reserved[0][QStringLiteral("offset")].toInt(), int(c.Offset));
@@ -108,7 +109,8 @@ TEST(Image_Dump, Reads_Only_A_Regular_File_Of_The_Image_Size)
               QStringLiteral("the image has 3 bytes, not 43264"));
     EXPECT_TRUE(image.isEmpty());
     EXPECT_EQ(Read_Image_File(folder.Path(), image), QStringLiteral("it is not a regular file"));
-    EXPECT_EQ(Read_Image_File(folder.File(QStringLiteral("none.bin")), image), QStringLiteral("the file does not exist"));
+    EXPECT_EQ(Read_Image_File(folder.File(QStringLiteral("none.bin")), image),
+              QStringLiteral("the file does not exist"));
 }
 
 } // namespace

@@ -20,7 +20,8 @@ const Line_Case Line_Cases[] = {
     {"plain entry", "STR 21 = DALI Zugriff", 21, "DALI Zugriff"},
     {"leading blanks and tabs before STR", " \t STR 21 = DALI Zugriff \t", 21, "DALI Zugriff"},
     {"trailing blank lost without pilcrows", "STR 9 = Nessuna configurazione ", 9, "Nessuna configurazione"},
-    {"pilcrows keep the trailing blank", "STR 9 = \u00B6None Configuration Opened \u00B6", 9, "None Configuration Opened "},
+    {"pilcrows keep the trailing blank", "STR 9 = \u00B6None Configuration Opened \u00B6", 9,
+     "None Configuration Opened "},
     {"pilcrows keep both blanks", "STR 463 = \u00B6 DALI \u00B6", 463, " DALI "},
     {"text ends before the next pilcrow", "STR 12 = \u00B6Info\u00B6 rest", 12, "Info"},
     {"pilcrow alone gives an empty text", "STR 12 = \u00B6", 12, ""},
@@ -86,8 +87,8 @@ TEST(Language_File, Line_Ends_Cr_Lf_And_Cr_Lf)
 
 TEST(Language_File, Encodings_Of_The_Same_File)
 {
-    const char *files[] = {"utf8_plain_crlf.lng", "utf8_bom_lf.lng", "utf16le_bom_crlf.lng",
-                           "utf16be_bom_cr.lng", "windows1252_cr.lng"};
+    const char *files[] = {"utf8_plain_crlf.lng", "utf8_bom_lf.lng", "utf16le_bom_crlf.lng", "utf16be_bom_cr.lng",
+                           "windows1252_cr.lng"};
     for (const char *name : files) {
         SCOPED_TRACE(name);
         UI_Texts texts;

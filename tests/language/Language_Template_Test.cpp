@@ -39,8 +39,8 @@ TEST(Language_Template, Reads_Back_To_Every_Text_Of_The_Table)
 TEST(Language_Template, Pilcrows_Only_Where_Blanks_Matter)
 {
     EXPECT_EQ(Language_Entry_Line(21, QStringLiteral("DALI Access")), QStringLiteral("STR 21 = DALI Access"));
-    EXPECT_EQ(Language_Entry_Line(463, QStringLiteral(" DALI ")), QStringLiteral("STR 463 = ") + Pilcrow +
-                                                                       QStringLiteral(" DALI ") + Pilcrow);
+    EXPECT_EQ(Language_Entry_Line(463, QStringLiteral(" DALI ")),
+              QStringLiteral("STR 463 = ") + Pilcrow + QStringLiteral(" DALI ") + Pilcrow);
     EXPECT_EQ(Language_Entry_Line(7, QString()), QStringLiteral("STR 7 = ") + Pilcrow + Pilcrow);
 }
 

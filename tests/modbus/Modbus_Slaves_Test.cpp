@@ -92,8 +92,12 @@ TEST(Modbus_Read_Test, Reads_Every_Table_From_The_Stand_In)
     Config::Modbus_Rules_Data data;
     data.Read = {
         Rule_Row({{A::Type, "Holding Register"}, {A::NPoint, "3"}, {A::Position, "0"}}),
-        Rule_Row({{A::Type, "Input Register"}, {A::Slave_ID, "2"}, {A::Address, "100"}, {A::NPoint, "2"},
-                  {A::Position, "10"}, {A::Swap, "Y"}}),
+        Rule_Row({{A::Type, "Input Register"},
+                  {A::Slave_ID, "2"},
+                  {A::Address, "100"},
+                  {A::NPoint, "2"},
+                  {A::Position, "10"},
+                  {A::Swap, "Y"}}),
         Rule_Row({{A::Type, "Coil Status"}, {A::Address, "5"}, {A::NPoint, "11"}, {A::Position, "20"}, {A::Bit, "3"}}),
         Rule_Row({{A::Type, "Input Status"}, {A::Slave_ID, "2"}, {A::NPoint, "8"}, {A::Position, "30"}}),
     };
@@ -143,10 +147,10 @@ TEST(Modbus_Read_Test, A_Closed_Port_And_A_Silent_Slave_End_Within_The_Timeout)
     const Silent_Slave silent;
     const std::uint16_t closed = Closed_Port();
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<Rule_Result> results = Run_Rules(
-        {Rule_Row({{A::Port, Port_Text(closed)}}), Rule_Row({{A::Port, Port_Text(closed)}, {A::Address, "7"}}),
-         Rule_Row({{A::Port, Port_Text(silent.Port())}})},
-        300);
+    const std::vector<Rule_Result> results = Run_Rules({Rule_Row({{A::Port, Port_Text(closed)}}),
+                                                        Rule_Row({{A::Port, Port_Text(closed)}, {A::Address, "7"}}),
+                                                        Rule_Row({{A::Port, Port_Text(silent.Port())}})},
+                                                       300);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(results[0].Outcome.Kind, Outcome_Kind::Refused);
     EXPECT_EQ(results[1].Outcome.Kind, Outcome_Kind::Refused);
@@ -165,8 +169,9 @@ TEST(Modbus_Read_Test, Broken_Answers_Are_Named)
             if (request.size() < 12)
                 return a;
             const std::uint8_t byte_count = std::uint8_t(2 * registers);
-            a = {request[0], std::uint8_t(request[1] + t_id_change), 0, 0, 0, std::uint8_t(3 + byte_count), request[6],
-                 3, byte_count};
+            a = {request[0], std::uint8_t(request[1] + t_id_change), 0,          0,
+                 0,          std::uint8_t(3 + byte_count),           request[6], 3,
+                 byte_count};
             for (int i = 0; i < byte_count; ++i)
                 a.push_back(std::uint8_t(i));
             a.resize(a.size() - cut);
@@ -237,9 +242,10 @@ TEST(Modbus_Stand_In, Writes_Are_Taken_And_Logged)
     modbus_free(client);
 
     const QString log = stand_in.Log().join(u'\n');
-    EXPECT_NE(log.indexOf(QLatin1String(
-                  "unit 4: Write Multiple Registers (16) address 10 (40011) count 2 values 300 (0x012c), 48879 (0xbeef)")),
-              -1)
+    EXPECT_NE(
+        log.indexOf(QLatin1String(
+            "unit 4: Write Multiple Registers (16) address 10 (40011) count 2 values 300 (0x012c), 48879 (0xbeef)")),
+        -1)
         << log.toStdString();
     EXPECT_NE(log.indexOf(QLatin1String("unit 4: Write Single Coil (05) address 3 (00004) values 1")), -1)
         << log.toStdString();

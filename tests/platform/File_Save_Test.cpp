@@ -108,12 +108,14 @@ TEST(File_Save, Failures_Name_The_Systems_Reason)
     folder.Write(QStringLiteral("plain"), "x");
     const QString too_long = QString(256, u'n');
     EXPECT_EQ(Save_File_Atomic(folder.File(too_long), "x"), QStringLiteral("File name too long"));
-    EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("missing/a.xml")), "x"), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("missing/a.xml")), "x"),
+              QStringLiteral("No such file or directory"));
     EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("plain/a.xml")), "x"), QStringLiteral("Not a directory"));
     if (::geteuid() != 0) { // root writes into a read-only folder all the same
         QDir().mkdir(folder.File(QStringLiteral("locked")));
         ::chmod(QFile::encodeName(folder.File(QStringLiteral("locked"))).constData(), 0500);
-        EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("locked/a.xml")), "x"), QStringLiteral("Permission denied"));
+        EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("locked/a.xml")), "x"),
+                  QStringLiteral("Permission denied"));
         ::chmod(QFile::encodeName(folder.File(QStringLiteral("locked"))).constData(), 0700);
     }
 }

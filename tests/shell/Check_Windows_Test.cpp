@@ -27,25 +27,30 @@ namespace {
 
 QByteArray Read_Row(const char *position, const char *npoint, const char *address)
 {
-    return QByteArray("<row Enable=\"Y\" IP_Address=\"192.168.1.10\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
-                      "Address=\"") + address + "\" NPoint=\"" + npoint + "\" PollTime=\"1000\" MaxError=\"3\" Position=\"" +
-           position + "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"\"/>";
+    return QByteArray(
+               "<row Enable=\"Y\" IP_Address=\"192.168.1.10\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
+               "Address=\"") +
+           address + "\" NPoint=\"" + npoint + "\" PollTime=\"1000\" MaxError=\"3\" Position=\"" + position +
+           "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"\"/>";
 }
 
 // Two read rules that both fill bytes 6 and 7: a warning, no error.
 const QByteArray Overlap = "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0") +
-                           Read_Row("6", "2", "100") + "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>";
+                           Read_Row("6", "2", "100") +
+                           "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>";
 
 QByteArray DALI2_Rule(const char *position, const char *num_bytes)
 {
     return QByteArray("<row Enable=\"Y\" DeviceSensor=\"Sensor\" Type=\"Light Sensor\" ChannelNumber=\"4\" "
                       "Instance=\"0\" Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"0 - None\" "
-                      "Position=\"") + position + "\" NumBytes=\"" + num_bytes + "\" Mnemonic=\"\"/>";
+                      "Position=\"") +
+           position + "\" NumBytes=\"" + num_bytes + "\" Mnemonic=\"\"/>";
 }
 
 // Two sensors on byte 11.
-const QByteArray DALI2_Overlap = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>" + DALI2_Rule("10", "2") +
-                                 DALI2_Rule("11", "1") + "</DALI2_SetAccess_Rules></DALI2_Access>";
+const QByteArray DALI2_Overlap = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>" +
+                                 DALI2_Rule("10", "2") + DALI2_Rule("11", "1") +
+                                 "</DALI2_SetAccess_Rules></DALI2_Access>";
 
 struct Checked_Program
 {

@@ -64,14 +64,8 @@ TEST(Create_Configuration, Refusals_Change_Nothing)
         int text;
     };
     const Case cases[] = {
-        {"", 107},
-        {"Existing", 106},
-        {"a/b", 105},
-        {"a\\b", 105},
-        {"..", 105},
-        {".", 105},
-        {"../Escaped", 105},
-        {"A_File", 105}, // a file of that name: the folder cannot be created
+        {"", 107},  {"Existing", 106},   {"a/b", 105},    {"a\\b", 105}, {"..", 105},
+        {".", 105}, {"../Escaped", 105}, {"A_File", 105}, // a file of that name: the folder cannot be created
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +103,8 @@ TEST(Configuration_List, Only_Visible_Folders_In_File_System_Order)
     p.folder.Write(QStringLiteral("PROJECTS/file.xml"), "<x/>");
 
     QStringList names = List_Configurations(p.state.Projects_Folder);
-    const QStringList unsorted = QDir(p.state.Projects_Folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList unsorted =
+        QDir(p.state.Projects_Folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     EXPECT_EQ(names, unsorted);
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("c")}));
@@ -129,11 +124,11 @@ TEST(Configuration_List, Selection_Matches_Ascii_Case_Insensitively)
     const Case cases[] = {
         {{u"A"_s, u"B"_s, u"c"_s}, u"b"_s, 1},
         {{u"A"_s, u"B"_s, u"c"_s}, u"C"_s, 2},
-        {{u"x"_s, u"Y"_s, u"y"_s}, u"y"_s, 1},  // the first equal entry wins
-        {{u"A"_s, u"B"_s}, u""_s, 0},        // none active: the first entry
+        {{u"x"_s, u"Y"_s, u"y"_s}, u"y"_s, 1}, // the first equal entry wins
+        {{u"A"_s, u"B"_s}, u""_s, 0},          // none active: the first entry
         {{u"A"_s, u"B"_s}, u"Gone"_s, 0},
         {{u"z"_s, u"\u00C4"_s}, u"\u00E4"_s, 0}, // only ASCII letters fold
-        {{u"ab"_s}, u"a"_s, 0},           // a prefix is no match (falls back to the first)
+        {{u"ab"_s}, u"a"_s, 0},                  // a prefix is no match (falls back to the first)
         {{u"x"_s, u"ab"_s}, u"AB"_s, 1},
         {{}, u"a"_s, -1},
     };

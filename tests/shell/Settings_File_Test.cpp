@@ -23,8 +23,7 @@ Runtime_State Non_Default_State()
     state.Project_Folder = QStringLiteral("/somewhere/PROJECTS/Old");
     state.Last_IP_Address = QStringLiteral("1.1.1.1");
     state.Language_Name = QStringLiteral("Deutsch");
-    state.Enable_Internet = state.Enable_Update = state.Enable_Jump_Field_Tables = state.Double_Click_Auto_Size =
-        true;
+    state.Enable_Internet = state.Enable_Update = state.Enable_Jump_Field_Tables = state.Double_Click_Auto_Size = true;
     return state;
 }
 
@@ -41,10 +40,14 @@ void Expect_Defaults(const Runtime_State &state)
 
 QByteArray Settings(const QByteArray &project, const QByteArray &language, const QByteArray &internet_flag = "1")
 {
-    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj>"
+    return "<Conf_Settings><lastproj><projectname>" + project +
+           "</projectname></lastproj>"
            "<lastipadd><ipaddress>10.1.2.3</ipaddress></lastipadd>"
-           "<lastlang><language>" + language + "</language></lastlang>"
-           "<lastinternet><enable_internet>" + internet_flag + "</enable_internet></lastinternet></Conf_Settings>";
+           "<lastlang><language>" +
+           language +
+           "</language></lastlang>"
+           "<lastinternet><enable_internet>" +
+           internet_flag + "</enable_internet></lastinternet></Conf_Settings>";
 }
 
 Runtime_State Read_Bytes(const QByteArray &bytes)
@@ -111,8 +114,8 @@ TEST(Settings_File, A_Flag_Is_True_Only_For_Exactly_1)
     {
         QByteArray text;
         bool expected;
-    } cases[] = {{"1", true}, {"0", false}, {"true", false}, {"Y", false}, {" 1", false},
-                 {"1 ", false}, {"01", false}, {"", false}};
+    } cases[] = {{"1", true},   {"0", false},  {"true", false}, {"Y", false},
+                 {" 1", false}, {"1 ", false}, {"01", false},   {"", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(Read_Bytes(Settings("P", "English", c.text)).Enable_Internet, c.expected);
@@ -121,10 +124,9 @@ TEST(Settings_File, A_Flag_Is_True_Only_For_Exactly_1)
 
 TEST(Settings_File, Texts_Are_Taken_As_They_Stand)
 {
-    const Runtime_State state = Read_Bytes(
-        "<Conf_Settings><lastproj><projectname> Plant A </projectname></lastproj>"
-        "<lastipadd><ipaddress> 10.1.2.3\n</ipaddress></lastipadd>"
-        "<lastlang><language>   </language></lastlang></Conf_Settings>");
+    const Runtime_State state = Read_Bytes("<Conf_Settings><lastproj><projectname> Plant A </projectname></lastproj>"
+                                           "<lastipadd><ipaddress> 10.1.2.3\n</ipaddress></lastipadd>"
+                                           "<lastlang><language>   </language></lastlang></Conf_Settings>");
     EXPECT_EQ(state.Project_Name, QStringLiteral(" Plant A "));
     EXPECT_EQ(state.Last_IP_Address, QStringLiteral(" 10.1.2.3\n"));
     EXPECT_EQ(state.Language_Name, QStringLiteral("   "));
@@ -189,7 +191,7 @@ TEST(Settings_File, Round_Trip_Replaces_The_Old_File)
 TEST(Settings_File, Every_Text_Reads_Back_As_It_Was_Saved)
 {
     Temp_Folder folder;
-    const QString texts[] = {QStringLiteral("Hall\r1"), QStringLiteral("a\r\nb"), QStringLiteral("\r"),
+    const QString texts[] = {QStringLiteral("Hall\r1"),   QStringLiteral("a\r\nb"),   QStringLiteral("\r"),
                              QStringLiteral(" padded\t"), QStringLiteral("bell\x07"), QStringLiteral("x]]>y")};
     for (const QString &text : texts) {
         Runtime_State saved;
@@ -210,8 +212,8 @@ TEST(Settings_File, Save_Reports_A_Folder_That_Does_Not_Exist)
 {
     Temp_Folder folder;
     EXPECT_EQ(Save_Setting(Runtime_State(), folder.File(QStringLiteral("missing/Tessera.xml"))),
-              QDir::toNativeSeparators(folder.File(QStringLiteral("missing/Tessera.xml")))
-                  + QStringLiteral(" cannot be written: No such file or directory"));
+              QDir::toNativeSeparators(folder.File(QStringLiteral("missing/Tessera.xml"))) +
+                  QStringLiteral(" cannot be written: No such file or directory"));
 }
 
 std::ptrdiff_t Write_To_Full_Disk(int, const void *, std::size_t)

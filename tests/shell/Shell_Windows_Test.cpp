@@ -75,8 +75,8 @@ QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet
     return Settings_Xml{.Project = project, .Internet = internet, .Update = update}.Bytes();
 }
 
-const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access,
-                                    Main_Button::Set_Access, Main_Button::Update_Device};
+const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access, Main_Button::Set_Access,
+                                    Main_Button::Update_Device};
 
 TEST(Main_Window, Layout_Follows_The_Table)
 {
@@ -505,9 +505,9 @@ TEST(Main_Window, Every_Button_Works_From_The_Keyboard)
         visited.insert(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const Main_Button all[] = {Main_Button::New, Main_Button::Open, Main_Button::Close, Main_Button::Information,
-                               Main_Button::Options, Main_Button::Set_Communication, Main_Button::DALI_Access,
-                               Main_Button::Set_Access, Main_Button::Update_Device};
+    const Main_Button all[] = {Main_Button::New,         Main_Button::Open,       Main_Button::Close,
+                               Main_Button::Information, Main_Button::Options,    Main_Button::Set_Communication,
+                               Main_Button::DALI_Access, Main_Button::Set_Access, Main_Button::Update_Device};
     for (Main_Button button : all)
         EXPECT_TRUE(visited.count(p.window->Button(button))) << static_cast<int>(button);
 

@@ -32,8 +32,8 @@ TEST(Language_List, Sorted_Without_Regard_To_Case)
 TEST(Language_List, Only_Writable_Plain_Files_With_The_Extension)
 {
     Temp_Folder folder;
-    Write_All(folder, Files_Named({"Deutsch.lng", "Locked.lng", ".Hidden.lng", "notes.txt", "Deutsch.bmp",
-                                   "Old.lng.bak"}));
+    Write_All(folder,
+              Files_Named({"Deutsch.lng", "Locked.lng", ".Hidden.lng", "notes.txt", "Deutsch.bmp", "Old.lng.bak"}));
     QDir().mkpath(folder.File(QStringLiteral("Folder.lng")));
     QFile::link(folder.File(QStringLiteral("Deutsch.lng")), folder.File(QStringLiteral("Link.lng")));
     // Read-only: not offered, as the file attributes rule it out.
@@ -71,10 +71,8 @@ struct Page_Case
 TEST(Language_Page, Slots_Buttons_And_Page_Line)
 {
     const Page_Case cases[] = {
-        {7, 1, 6, false, true, "Page 1 / 2"},
-        {7, 2, 1, true, false, "Page 2 / 2"},
-        {6, 1, 6, false, false, "Page 1 / 1"},
-        {13, 2, 6, true, true, "Page 2 / 3"},
+        {7, 1, 6, false, true, "Page 1 / 2"},  {7, 2, 1, true, false, "Page 2 / 2"},
+        {6, 1, 6, false, false, "Page 1 / 1"}, {13, 2, 6, true, true, "Page 2 / 3"},
         {0, 1, 0, false, false, "Page 1 / 0"},
     };
     UI_Texts texts;

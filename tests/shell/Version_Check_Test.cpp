@@ -15,17 +15,12 @@ TEST(Conv_Version, Reads_The_Four_Digits_After_The_First_Blank)
         const char *text;
         int value;
     } cases[] = {
-        {"VER. 1.202", 1202},
-        {"ver. 1.202", 1202},
-        {"1.201", 1201},        // no blank: the whole text
-        {"VER.   1.201  ", 1201}, // trimmed after the blank
-        {"VER. 1x202", 1202},   // the 2nd character is not examined
-        {"VER. 2.0", -1},       // too short
-        {"VER. 0.000", 0},
-        {"VER. 1.2a2", -1},
-        {"VER. ", -1},
-        {"", -1},
-        {"VER. 1.2345", 1234},  // only the first five characters count
+        {"VER. 1.202", 1202},     {"ver. 1.202", 1202}, {"1.201", 1201}, // no blank: the whole text
+        {"VER.   1.201  ", 1201},                                        // trimmed after the blank
+        {"VER. 1x202", 1202},                                            // the 2nd character is not examined
+        {"VER. 2.0", -1},                                                // too short
+        {"VER. 0.000", 0},        {"VER. 1.2a2", -1},   {"VER. ", -1},   {"", -1},
+        {"VER. 1.2345", 1234}, // only the first five characters count
     };
     for (const auto &c : cases)
         EXPECT_EQ(Conv_Version(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -66,7 +61,9 @@ TEST(Check_Version, Sends_The_Plain_Http_1_0_Get_With_Exactly_Its_Headers)
     // The host line is what any HTTP client must send; nothing else beside the two headers, and
     // no cookie.
     const QByteArray expected = "GET /home/download/GetversionSW.asp?nomesw=KQ30417 HTTP/1.0\r\n"
-                                "Host: 127.0.0.1:" + QByteArray::number(server.Port()) + "\r\n"
+                                "Host: 127.0.0.1:" +
+                                QByteArray::number(server.Port()) +
+                                "\r\n"
                                 "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
                                 "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
                                 "\r\n";
@@ -125,9 +122,8 @@ TEST(Check_Version, A_Cancelled_Query_Ends_At_Once)
 TEST(Version_Query, Goes_To_The_Makers_Host_Over_Plain_Http_With_Its_Time_Out)
 {
     const Version_Server maker = Version_Server::Maker();
-    EXPECT_EQ(Version_Query_Url(maker),
-              QStringLiteral("http://") + QStringLiteral(TESSERA_MAKER_HOST) +
-                  QStringLiteral("/home/download/GetversionSW.asp?nomesw=KQ30417"));
+    EXPECT_EQ(Version_Query_Url(maker), QStringLiteral("http://") + QStringLiteral(TESSERA_MAKER_HOST) +
+                                            QStringLiteral("/home/download/GetversionSW.asp?nomesw=KQ30417"));
     EXPECT_EQ(maker.Timeout_Ms, 10000);
     const Http_Request request = Version_Request(maker);
     EXPECT_TRUE(request.Http_1_0);

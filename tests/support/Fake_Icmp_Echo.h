@@ -49,7 +49,7 @@ public:
 
     std::function<Step(int)> script;         // outcome of request number n
     std::function<void(int)> during_request; // runs inside request number n
-    std::vector<QString> hosts; // the address text of each request
+    std::vector<QString> hosts;              // the address text of each request
     std::vector<Echo_Address> addresses;
     std::vector<QByteArray> datas;
     std::vector<int> timeouts;

@@ -58,11 +58,26 @@ inline QByteArray Hex_At(const QByteArray &image, std::size_t at, std::size_t co
     return image.mid(qsizetype(at), qsizetype(count)).toHex(' ').toUpper();
 }
 
-inline std::size_t Modbus_At(std::size_t record) { return Image::Modbus_Offset + record * Image::Modbus_Rule_Size; }
-inline std::size_t SetAccess_At(std::size_t record) { return Image::SetAccess_Offset + record * Image::SetAccess_Rule_Size; }
-inline std::size_t Function_At(std::size_t record) { return Image::Function_Offset + record * Image::Function_Rule_Size; }
-inline std::size_t Par_At(std::size_t offset) { return Image::Par_Block_Offset + offset; }
-inline std::size_t Device_Word_At(std::size_t device) { return Image::Device_Flags_Offset + 4 + 2 * device; }
+inline std::size_t Modbus_At(std::size_t record)
+{
+    return Image::Modbus_Offset + record * Image::Modbus_Rule_Size;
+}
+inline std::size_t SetAccess_At(std::size_t record)
+{
+    return Image::SetAccess_Offset + record * Image::SetAccess_Rule_Size;
+}
+inline std::size_t Function_At(std::size_t record)
+{
+    return Image::Function_Offset + record * Image::Function_Rule_Size;
+}
+inline std::size_t Par_At(std::size_t offset)
+{
+    return Image::Par_Block_Offset + offset;
+}
+inline std::size_t Device_Word_At(std::size_t device)
+{
+    return Image::Device_Flags_Offset + 4 + 2 * device;
+}
 
 // A project folder with the given files, compiled.
 struct Compiled_Project
@@ -89,8 +104,9 @@ inline QByteArray Page_File(const QByteArray &root)
 
 inline QByteArray Modbus_File(const QByteArray &read_rows, const QByteArray &write_rows)
 {
-    return Page_File("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + read_rows + "</Modbus_Read><Modbus_Write>" +
-                     write_rows + "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
+    return Page_File("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + read_rows +
+                     "</Modbus_Read><Modbus_Write>" + write_rows +
+                     "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
 }
 
 inline QByteArray DALI2_File(const QByteArray &function_rows, const QByteArray &rule_rows)

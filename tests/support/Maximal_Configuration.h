@@ -20,9 +20,9 @@ struct Maximal_Configuration
 
     static std::string Free_Text(std::size_t n)
     {
-        static const char *const texts[] = {"=1+1",     "-12.5",      "+49 30 1234", "@home",       "'=quoted",
-                                            "a,b;c",    "say \"hi\"", "two\r\nlines", " lead",      "trail ",
-                                            "Größe Ü",  "007",        "",            "\tTab first", "Hall A"};
+        static const char *const texts[] = {"=1+1",       "-12.5",        "+49 30 1234", "@home",  "'=quoted", "a,b;c",
+                                            "say \"hi\"", "two\r\nlines", " lead",       "trail ", "Größe Ü",  "007",
+                                            "",           "\tTab first",  "Hall A"};
         return std::string(texts[n % std::size(texts)]) + (n % 3 ? std::string() : " " + std::to_string(n));
     }
 
@@ -105,8 +105,8 @@ struct Maximal_Configuration
     bool Write(const QString &folder) const
     {
         const QDir dir(folder);
-        return Config::Save_DALI_Access(dir.filePath(QStringLiteral("DALI_Access.xml")), Devices).isEmpty()
-               && Config::Save_DALI2_Access(dir.filePath(QStringLiteral("DALI2_Access.xml")), DALI2).isEmpty()
-               && Config::Write_Modbus_Rules(dir.filePath(QStringLiteral("ModbusTCPM_SetAccess.xml")), Modbus).isEmpty();
+        return Config::Save_DALI_Access(dir.filePath(QStringLiteral("DALI_Access.xml")), Devices).isEmpty() &&
+               Config::Save_DALI2_Access(dir.filePath(QStringLiteral("DALI2_Access.xml")), DALI2).isEmpty() &&
+               Config::Write_Modbus_Rules(dir.filePath(QStringLiteral("ModbusTCPM_SetAccess.xml")), Modbus).isEmpty();
     }
 };

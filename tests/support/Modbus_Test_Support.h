@@ -30,10 +30,19 @@ namespace A = Config::Modbus_Attribute;
 inline Config::Modbus_Row Rule_Row(std::initializer_list<std::pair<std::size_t, std::string>> cells)
 {
     Config::Modbus_Row row;
-    const std::pair<std::size_t, std::string> defaults[] = {
-        {A::Enable, "Y"}, {A::IP_Address, "127.0.0.1"}, {A::Port, "502"}, {A::Slave_ID, "1"},
-        {A::Type, "Holding Register"}, {A::Address, "0"}, {A::NPoint, "1"}, {A::PollTime, "1000"},
-        {A::MaxError, "3"}, {A::Position, "0"}, {A::Bit, "0"}, {A::Swap, "N"}, {A::Mnemonic, ""}};
+    const std::pair<std::size_t, std::string> defaults[] = {{A::Enable, "Y"},
+                                                            {A::IP_Address, "127.0.0.1"},
+                                                            {A::Port, "502"},
+                                                            {A::Slave_ID, "1"},
+                                                            {A::Type, "Holding Register"},
+                                                            {A::Address, "0"},
+                                                            {A::NPoint, "1"},
+                                                            {A::PollTime, "1000"},
+                                                            {A::MaxError, "3"},
+                                                            {A::Position, "0"},
+                                                            {A::Bit, "0"},
+                                                            {A::Swap, "N"},
+                                                            {A::Mnemonic, ""}};
     for (const auto &[attribute, text] : defaults)
         row[attribute] = Config::Text_Cell(text);
     for (const auto &[attribute, text] : cells)
@@ -137,13 +146,14 @@ class Running_Stand_In
 {
 public:
     Running_Stand_In(const Config::Modbus_Rules_Data &rules, long long second = 0)
-        : stand_in_(Modbus_Slaves::Plan_Stand_In(Modbus_Slaves::Read_Requests(rules),
-                                                 Modbus_Slaves::Write_Requests(rules), std::uint16_t(0)),
-                    [this](const QString &line) {
-                        const std::lock_guard<std::mutex> hold(lock_);
-                        log_ << line;
-                    },
-                    [second] { return second; })
+        : stand_in_(
+              Modbus_Slaves::Plan_Stand_In(Modbus_Slaves::Read_Requests(rules), Modbus_Slaves::Write_Requests(rules),
+                                           std::uint16_t(0)),
+              [this](const QString &line) {
+                  const std::lock_guard<std::mutex> hold(lock_);
+                  log_ << line;
+              },
+              [second] { return second; })
     {
         error_ = stand_in_.Open(QStringLiteral("127.0.0.1"));
         if (error_.isEmpty())

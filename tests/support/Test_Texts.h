@@ -23,10 +23,16 @@ struct Settings_Xml
 
     QByteArray Bytes() const
     {
-        return "<Conf_Settings><lastproj><projectname>" + Project + "</projectname></lastproj>"
-               "<lastipadd><ipaddress>" + Address + "</ipaddress></lastipadd>"
-               "<lastlang><language>" + Language + "</language></lastlang>"
-               "<lastinternet><enable_internet>" + Internet + "</enable_internet><enable_update>" + Update
-               + "</enable_update></lastinternet></Conf_Settings>";
+        return "<Conf_Settings><lastproj><projectname>" + Project +
+               "</projectname></lastproj>"
+               "<lastipadd><ipaddress>" +
+               Address +
+               "</ipaddress></lastipadd>"
+               "<lastlang><language>" +
+               Language +
+               "</language></lastlang>"
+               "<lastinternet><enable_internet>" +
+               Internet + "</enable_internet><enable_update>" + Update +
+               "</enable_update></lastinternet></Conf_Settings>";
     }
 };

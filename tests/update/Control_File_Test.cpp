@@ -15,8 +15,9 @@ QByteArray Native(const QString &path)
 }
 
 // One operation as the tool reads it; the arguments are the texts that differ.
-QByteArray Operation(const QByteArray &file, const QByteArray &start, const QByteArray &bank, const QByteArray &read_back,
-                     const QByteArray &write_css, const QByteArray &address_css, const QByteArray &go_to_app)
+QByteArray Operation(const QByteArray &file, const QByteArray &start, const QByteArray &bank,
+                     const QByteArray &read_back, const QByteArray &write_css, const QByteArray &address_css,
+                     const QByteArray &go_to_app)
 {
     QByteArray out("<Operation><Ope_Protection_Enabled/><Ope_GoToBoot_Before>0</Ope_GoToBoot_Before>"
                    "<Ope_GoToApp_Before>0</Ope_GoToApp_Before><Ope_IP_Address/><Ope_Port>2008</Ope_Port>"
@@ -62,7 +63,10 @@ TEST(Control_File, Each_Option_Byte_For_Byte)
     // A name with markup characters: the path stays one well-formed text.
     const QString project = program + QStringLiteral("/PROJECTS/Plant & <Co>");
     const QByteArray firmware = Native(master + QStringLiteral("/Fwi30417.sim"));
-    const QByteArray image = Native(project + QStringLiteral("/bin/bank.bin")).replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    const QByteArray image = Native(project + QStringLiteral("/bin/bank.bin"))
+                                 .replace("&", "&amp;")
+                                 .replace("<", "&lt;")
+                                 .replace(">", "&gt;");
 
     const struct Case
     {
@@ -83,7 +87,8 @@ TEST(Control_File, Each_Option_Byte_For_Byte)
         const Update_Request request{QStringLiteral("127.0.0.1"), c.option, c.read_back};
         EXPECT_EQ(Compile_XML_Parameter(request, program, master, project), QString());
         // The whole file, replacing the one before it.
-        EXPECT_EQ(folder.Read(QStringLiteral("Field_Loader.xml")).toStdString(), Control_File_With(c.operations).toStdString());
+        EXPECT_EQ(folder.Read(QStringLiteral("Field_Loader.xml")).toStdString(),
+                  Control_File_With(c.operations).toStdString());
     }
 }
 
@@ -91,11 +96,10 @@ TEST(Control_File, Paths_Are_Absolute_Even_From_Relative_Folders)
 {
     const QString master = QStringLiteral("MASTER");
     const QByteArray bytes = Control_File_Bytes({QStringLiteral("127.0.0.1"), 1, true}, master, QString());
-    const QByteArray expected = "<Ope_FileName>"
-                                + Native(QDir::current().absoluteFilePath(QStringLiteral("MASTER/Fwi30417.sim")))
-                                + "</Ope_FileName>";
-    EXPECT_TRUE(bytes.contains(expected))
-        << bytes.toStdString();
+    const QByteArray expected = "<Ope_FileName>" +
+                                Native(QDir::current().absoluteFilePath(QStringLiteral("MASTER/Fwi30417.sim"))) +
+                                "</Ope_FileName>";
+    EXPECT_TRUE(bytes.contains(expected)) << bytes.toStdString();
 }
 
 TEST(Control_File, A_Failed_Write_Gives_The_Reason_And_Leaves_No_File)

@@ -41,12 +41,12 @@ TEST(Reachability_Check, The_Last_Outcome_Decides_Within_The_Limit)
         int max_requests;
     } cases[] = {
         {"answering at once: two requests", [](int) { return Step::Reply; }, true, 1, 2, 2},
-        {"never answering: one request after another past 5000 ms", [](int) { return Step::Timeout; }, false, 2,
-         12, 13},
+        {"never answering: one request after another past 5000 ms", [](int) { return Step::Timeout; }, false, 2, 12,
+         13},
         {"first answered, the rest not: the last outcome counts",
          [](int n) { return n == 0 ? Step::Reply : Step::Timeout; }, false, 2, 12, 14},
-        {"every other answered: two answers end it",
-         [](int n) { return n % 2 == 0 ? Step::Reply : Step::Timeout; }, true, 1, 3, 3},
+        {"every other answered: two answers end it", [](int n) { return n % 2 == 0 ? Step::Reply : Step::Timeout; },
+         true, 1, 3, 3},
         {"a reply without data counts as no answer", [](int) { return Step::Empty_Reply; }, false, 2, 12, 600},
     };
     for (const Case &c : cases) {

@@ -146,8 +146,9 @@ TEST(Update_Dialog, Arrangement_Texts_And_Tab_Order)
     EXPECT_EQ(b.Btn_Changes->toolTip(), u"T966"_s);
 
     // Tab order: the address, the options, the buttons, and round again.
-    const QWidget *order[] = {b.E_IP1, b.E_IP2, b.E_IP3, b.E_IP4, b.CB_Update_Options,
-                              b.CB_Update_Option_Read_Back, b.Btn_Changes, b.Btn_Cancel, b.Btn_Update, b.E_IP1};
+    const QWidget *order[] = {
+        b.E_IP1,       b.E_IP2,      b.E_IP3,      b.E_IP4, b.CB_Update_Options, b.CB_Update_Option_Read_Back,
+        b.Btn_Changes, b.Btn_Cancel, b.Btn_Update, b.E_IP1};
     QWidget *at = b.E_IP1;
     for (std::size_t k = 1; k < std::size(order); ++k) {
         do
@@ -289,8 +290,7 @@ TEST(Update_Dialog, An_Update_Runs_The_Tool_Beside_Its_Control_File_And_Stays_Op
     const QByteArray control = p.Control_File();
     EXPECT_EQ(control.count("<Operation>"), 1);
     const QByteArray image = "<Ope_FileName>" + QDir::toNativeSeparators(p.configuration.Image_File()).toUtf8();
-    EXPECT_TRUE(control.contains(image))
-        << control.toStdString();
+    EXPECT_TRUE(control.contains(image)) << control.toStdString();
     EXPECT_TRUE(control.contains("<Ope_Read_Back>0</Ope_Read_Back>"));
     EXPECT_TRUE(control.contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
     EXPECT_TRUE(p.page->isVisible());

@@ -91,28 +91,76 @@ TEST(Update_Sequence, Each_Failure_Stops_At_Its_Step_With_Its_Message)
         std::function<Step(int)> echo;
         std::function<void(Sequence &)> prepare;
         Kind kind;
-        QString text; // the start of the message
+        QString text;      // the start of the message
         bool remembered;   // the address and choices kept
         bool control_file; // written
         bool tool_started;
     } cases[] = {
         {"no answer", [](int) { return Step::Timeout; }, {}, Kind::Device_Not_Found, u"T836"_s, false, false, false},
-        {"no ICMP socket", [](int) { return Step::No_Socket; }, {}, Kind::Check_Failed,
-         u"T837\nT843Operation not permitted"_s, false, false, false},
-        {"control file cannot be written", {},
-         [](Sequence &s) { QDir().mkpath(Control_File_Path(s.folder.Path())); }, Kind::Control_File_Not_Written,
-         u"T838"_s, true, false, false},
-        {"tool missing", {}, [](Sequence &s) { s.starter.outcome = {}; }, Kind::Tool_Not_Started, u"T839"_s, true,
-         true, true},
-        {"tool ends with 3", {}, [](Sequence &s) { s.starter.outcome = {Start_Outcome::Ended, 3}; },
-         Kind::Tool_Failed, u"code 3"_s, true, true, true},
-        {"tool ends by a signal", {}, [](Sequence &s) { s.starter.outcome = {Start_Outcome::Ended, 137}; },
-         Kind::Tool_Failed, u"code 137"_s, true, true, true},
-        {"tool still running at the limit: nothing to say", {},
-         [](Sequence &s) { s.starter.outcome = {Start_Outcome::Still_Running, {}}; }, Kind::Done, QString(), true,
-         true, true},
-        {"tool ended, its code unknown", {}, [](Sequence &s) { s.starter.outcome = {Start_Outcome::Ended, {}}; },
-         Kind::Done, QString(), true, true, true},
+        {"no ICMP socket",
+         [](int) { return Step::No_Socket; },
+         {},
+         Kind::Check_Failed,
+         u"T837\nT843Operation not permitted"_s,
+         false,
+         false,
+         false},
+        {"control file cannot be written",
+         {},
+         [](Sequence &s) { QDir().mkpath(Control_File_Path(s.folder.Path())); },
+         Kind::Control_File_Not_Written,
+         u"T838"_s,
+         true,
+         false,
+         false},
+        {"tool missing",
+         {},
+         [](Sequence &s) { s.starter.outcome = {}; },
+         Kind::Tool_Not_Started,
+         u"T839"_s,
+         true,
+         true,
+         true},
+        {"tool ends with 3",
+         {},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 3};
+         },
+         Kind::Tool_Failed,
+         u"code 3"_s,
+         true,
+         true,
+         true},
+        {"tool ends by a signal",
+         {},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 137};
+         },
+         Kind::Tool_Failed,
+         u"code 137"_s,
+         true,
+         true,
+         true},
+        {"tool still running at the limit: nothing to say",
+         {},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Still_Running, {}};
+         },
+         Kind::Done,
+         QString(),
+         true,
+         true,
+         true},
+        {"tool ended, its code unknown",
+         {},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, {}};
+         },
+         Kind::Done,
+         QString(),
+         true,
+         true,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,12 +198,18 @@ TEST(Update_Sequence, The_Image_Handed_To_The_Tool_Is_Kept_As_Sent_Only_When_The
     } cases[] = {
         {"firmware and configuration, tool ended with 0", 0, {}, true},
         {"configuration, tool still running at the limit", 2,
-         [](Sequence &s) { s.starter.outcome = {Start_Outcome::Still_Running, {}}; }, true},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Still_Running, {}};
+         },
+         true},
         {"firmware only: no configuration went", 1, {}, false},
         {"no answer: no tool", 0, [](Sequence &s) { s.echo.script = [](int) { return Step::Timeout; }; }, false},
         {"tool missing", 0, [](Sequence &s) { s.starter.outcome = {}; }, false},
         {"tool ended with 3: the update did not succeed", 0,
-         [](Sequence &s) { s.starter.outcome = {Start_Outcome::Ended, 3}; }, false},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 3};
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

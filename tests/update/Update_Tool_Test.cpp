@@ -55,7 +55,8 @@ TEST(Update_Tool, A_Tool_That_Cannot_Start_Says_Why)
         Tool_Problem problem;
     } cases[] = {
         {"missing", [](const Temp_Folder &) {}, Tool_Problem::Missing},
-        {"a plain file", [](const Temp_Folder &f) { f.Write(QFileInfo(Update_Tool_Path(f.Path())).fileName(), "text"); },
+        {"a plain file",
+         [](const Temp_Folder &f) { f.Write(QFileInfo(Update_Tool_Path(f.Path())).fileName(), "text"); },
          Tool_Problem::Not_Executable},
         {"a folder", [](const Temp_Folder &f) { QDir().mkpath(Update_Tool_Path(f.Path())); },
          Tool_Problem::Not_Executable},

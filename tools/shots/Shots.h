@@ -9,8 +9,8 @@
 // Each file of this tool registers the windows it renders; main runs them all into one folder.
 struct Shot
 {
-    QString name;                                         // file name without ".png"
-    std::function<void(const QString &folder)> render;    // renders one or more PNG files
+    QString name;                                      // file name without ".png"
+    std::function<void(const QString &folder)> render; // renders one or more PNG files
 };
 
 std::vector<Shot> &Shot_Registry();

@@ -23,12 +23,14 @@ QByteArray Modbus_File(bool inserted, const char *poll_time)
         "<row Enable=\"Y\" IP_Address=\"192.168.10.50\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding Register\" "
         "Address=\"0\" NPoint=\"10\" PollTime=\"1000\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Energy meter\"/>";
     if (inserted)
-        read += "<row Enable=\"Y\" IP_Address=\"192.168.10.70\" Port=\"502\" Slave_ID=\"9\" Type=\"Holding Register\" "
-                "Address=\"40\" NPoint=\"2\" PollTime=\"1000\" MaxError=\"3\" Position=\"40\" Bit=\"0\" Swap=\"N\" Mnemonic=\"New meter\"/>";
-    read += "<row Enable=\"Y\" IP_Address=\"192.168.10.51\" Port=\"502\" Slave_ID=\"2\" Type=\"Coil Status\" Address=\"100\" "
-            "NPoint=\"16\" PollTime=\"500\" MaxError=\"3\" Position=\"20\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Alarm coils\"/>"
-            "<row Enable=\"Y\" IP_Address=\"192.168.10.53\" Port=\"1502\" Slave_ID=\"7\" Type=\"Input Status\" Address=\"0\" "
-            "NPoint=\"8\" PollTime=\"";
+        read +=
+            "<row Enable=\"Y\" IP_Address=\"192.168.10.70\" Port=\"502\" Slave_ID=\"9\" Type=\"Holding Register\" "
+            "Address=\"40\" NPoint=\"2\" PollTime=\"1000\" MaxError=\"3\" Position=\"40\" Bit=\"0\" Swap=\"N\" Mnemonic=\"New meter\"/>";
+    read +=
+        "<row Enable=\"Y\" IP_Address=\"192.168.10.51\" Port=\"502\" Slave_ID=\"2\" Type=\"Coil Status\" Address=\"100\" "
+        "NPoint=\"16\" PollTime=\"500\" MaxError=\"3\" Position=\"20\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Alarm coils\"/>"
+        "<row Enable=\"Y\" IP_Address=\"192.168.10.53\" Port=\"1502\" Slave_ID=\"7\" Type=\"Input Status\" Address=\"0\" "
+        "NPoint=\"8\" PollTime=\"";
     read += poll_time;
     read += "\" MaxError=\"5\" Position=\"30\" Bit=\"0\" Swap=\"N\" Mnemonic=\"Door contacts\"/>";
     return "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + read +
@@ -37,9 +39,11 @@ QByteArray Modbus_File(bool inserted, const char *poll_time)
 
 QByteArray Par_Gen_File(const char *ip4)
 {
-    return QByteArray("<Par_Gen><Modbus_TCP_Master_IP1>192</Modbus_TCP_Master_IP1><Modbus_TCP_Master_IP2>168</Modbus_TCP_Master_IP2>"
-                      "<Modbus_TCP_Master_IP3>2</Modbus_TCP_Master_IP3><Modbus_TCP_Master_IP4>") +
-           ip4 + "</Modbus_TCP_Master_IP4><DALI_ENABLE_DALI_2>1</DALI_ENABLE_DALI_2></Par_Gen><!--SW_VERSION = 1.201-->";
+    return QByteArray(
+               "<Par_Gen><Modbus_TCP_Master_IP1>192</Modbus_TCP_Master_IP1><Modbus_TCP_Master_IP2>168</Modbus_TCP_Master_IP2>"
+               "<Modbus_TCP_Master_IP3>2</Modbus_TCP_Master_IP3><Modbus_TCP_Master_IP4>") +
+           ip4 +
+           "</Modbus_TCP_Master_IP4><DALI_ENABLE_DALI_2>1</DALI_ENABLE_DALI_2></Par_Gen><!--SW_VERSION = 1.201-->";
 }
 
 // The update dialog's list of changes: a configuration sent to 192.168.2.205, then edited (a read

@@ -45,17 +45,18 @@ QByteArray Function(const char *next, const char *mnemonic)
 // sensors on one position, a loop of three functions and a disabled rule that still holds data.
 void Write_Configuration(const Runtime_State &state)
 {
-    Save_File_Atomic(state.Files.ModbusTCPM_SetAccess,
-                     "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0", "Energy meter") +
-                         Read_Row("6", "8", "100", "Heat meter") + Read_Row("40", "12", "0", "Door contacts", "Input Status") +
-                         "<row Enable=\"N\" IP_Address=\"192.168.1.12\" Port=\"502\" Slave_ID=\"7\" Type=\"Input Register\" "
-                         "Address=\"30\" NPoint=\"4\" PollTime=\"5000\" MaxError=\"5\" Position=\"60\" Bit=\"0\" Swap=\"N\" "
-                         "Mnemonic=\"Spare sensor\"/>"
-                         "</Modbus_Read><Modbus_Write>"
-                         "<row Enable=\"Y\" IP_Address=\"192.168.1.20\" Port=\"502\" Slave_ID=\"5\" Type=\"Holding Register\" "
-                         "Address=\"200\" NPoint=\"20\" PollTime=\"0\" OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"0\" "
-                         "Bit=\"0\" Swap=\"N\" Mnemonic=\"Drive set points\"/>"
-                         "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master><!--SW_VERSION = 1.201-->");
+    Save_File_Atomic(
+        state.Files.ModbusTCPM_SetAccess,
+        "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0", "Energy meter") +
+            Read_Row("6", "8", "100", "Heat meter") + Read_Row("40", "12", "0", "Door contacts", "Input Status") +
+            "<row Enable=\"N\" IP_Address=\"192.168.1.12\" Port=\"502\" Slave_ID=\"7\" Type=\"Input Register\" "
+            "Address=\"30\" NPoint=\"4\" PollTime=\"5000\" MaxError=\"5\" Position=\"60\" Bit=\"0\" Swap=\"N\" "
+            "Mnemonic=\"Spare sensor\"/>"
+            "</Modbus_Read><Modbus_Write>"
+            "<row Enable=\"Y\" IP_Address=\"192.168.1.20\" Port=\"502\" Slave_ID=\"5\" Type=\"Holding Register\" "
+            "Address=\"200\" NPoint=\"20\" PollTime=\"0\" OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"0\" "
+            "Bit=\"0\" Swap=\"N\" Mnemonic=\"Drive set points\"/>"
+            "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master><!--SW_VERSION = 1.201-->");
     Save_File_Atomic(state.Files.DALI2_Access,
                      "<DALI2_Access><DALI2_Functions_Rules>" + Function("2", "On") + Function("3", "Dim") +
                          Function("1", "Back") + "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" +

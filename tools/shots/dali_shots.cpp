@@ -20,7 +20,9 @@ QByteArray Sample_Devices()
     QByteArray bytes = "<DALI_Access>";
     for (int n = 0; n < 64; ++n) {
         const QByteArray base = "DALI_ID_DEVICE_" + QByteArray::number(n);
-        const char *recall = n < 4 ? "Recall Min-Max Level for Switch" : n < 6 ? "Recall Old Value Level for Switch" : "None";
+        const char *recall = n < 4   ? "Recall Min-Max Level for Switch"
+                             : n < 6 ? "Recall Old Value Level for Switch"
+                                     : "None";
         bytes += "<" + base + ">" + (n < 12 ? "1" : "0") + "</" + base + ">";
         bytes += "<" + base + "_MIN_MAN_VALUE>" + (n % 3 == 0 && n < 12 ? "1" : "0") + "</" + base + "_MIN_MAN_VALUE>";
         bytes += "<" + base + "_RECALL_LEVEL>" + recall + "</" + base + "_RECALL_LEVEL>";

@@ -65,8 +65,9 @@ void Render_Import_Preview(const QString &out)
         QList<Preview_Problem> problems;
         for (int r = 0; r < result.size(); ++r)
             if (result[r][2].Text == QLatin1String("70000"))
-                problems.append({Preview_Level::Error, r + 1, 2,
-                                 QStringLiteral("Error row %1!! [Modbus Read] Port must be between 0 and 65535").arg(r + 1)});
+                problems.append(
+                    {Preview_Level::Error, r + 1, 2,
+                     QStringLiteral("Error row %1!! [Modbus Read] Port must be between 0 and 65535").arg(r + 1)});
         return problems;
     };
     TFImport_Preview preview(Program_Windows::Context_Of(state, boxes, Default_Clock()));

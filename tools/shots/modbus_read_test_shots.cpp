@@ -59,8 +59,9 @@ Config::Modbus_Row Served(const char *id, const char *type, const char *address,
 {
     Config::Modbus_Row row;
     const std::pair<std::size_t, const char *> cells[] = {
-        {A::IP_Address, "127.0.0.1"}, {A::Port, "502"}, {A::Slave_ID, id}, {A::Type, type}, {A::Address, address},
-        {A::NPoint, npoint}, {A::PollTime, "1000"}, {A::MaxError, "3"}, {A::Position, "0"}, {A::Bit, "0"}};
+        {A::IP_Address, "127.0.0.1"}, {A::Port, "502"},    {A::Slave_ID, id},     {A::Type, type},
+        {A::Address, address},        {A::NPoint, npoint}, {A::PollTime, "1000"}, {A::MaxError, "3"},
+        {A::Position, "0"},           {A::Bit, "0"}};
     for (const auto &[attribute, text] : cells)
         row[attribute] = Config::Text_Cell(text);
     return row;
@@ -73,8 +74,8 @@ void Render_Read_Test(const QString &out)
     Config::Modbus_Rules_Data served;
     served.Read = {Served("1", "Holding Register", "0", "4"), Served("2", "Coil Status", "100", "12")};
     Modbus_Slaves::Stand_In stand_in(
-        Modbus_Slaves::Plan_Stand_In(Modbus_Slaves::Read_Requests(served), {}, std::uint16_t(0)), [](const QString &) {},
-        [] { return 0LL; });
+        Modbus_Slaves::Plan_Stand_In(Modbus_Slaves::Read_Requests(served), {}, std::uint16_t(0)),
+        [](const QString &) {}, [] { return 0LL; });
     if (!stand_in.Open(QStringLiteral("127.0.0.1")).isEmpty())
         return;
     std::thread serving([&stand_in] { stand_in.Serve(); });

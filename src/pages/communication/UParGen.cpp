@@ -73,8 +73,7 @@ int Bottom_Of(const QWidget *widget)
 
 } // namespace
 
-TFParGen::TFParGen(const Page_Context &context, QWidget *parent)
-    : Modal_Page(context, Client_Width, 613, parent)
+TFParGen::TFParGen(const Page_Context &context, QWidget *parent) : Modal_Page(context, Client_Width, 613, parent)
 {
     // Modbus TCP Master: the gateway's address, mask, default gateway and time-outs.
     GB_Modbus_TCP_Master = New_Group(0, &GB_Modbus_TCP_Master_Visible, Btn_GB_Modbus_TCP_Master_Collapse,

@@ -107,7 +107,7 @@ private:
 
     std::array<Group, 2> groups_{};
     std::array<QWidget *, Par_Gen::Field_Count> controls_{};
-    std::array<QLineEdit *, 12> byte_fields_{}; // IP1 .. GAT4, the order the dot key moves in
+    std::array<QLineEdit *, 12> byte_fields_{};    // IP1 .. GAT4, the order the dot key moves in
     std::vector<Dotted_Address_Edit *> addresses_; // address, mask, gateway
     Xml_File xml_;
     Config::Par_Gen_Data read_;  // the file as read, absent values absent

@@ -16,14 +16,14 @@ struct Named_Column
 
 // The file's attributes and the table columns that show them.
 const Named_Column Rule_Columns[] = {
-    {"Enable", Rule_Col::Enable},       {"DeviceSensor", Rule_Col::Dev_Sen}, {"Type", Rule_Col::Type},
-    {"ChannelNumber", Rule_Col::Ch_Number}, {"Instance", Rule_Col::Instance}, {"Command", Rule_Col::Command},
-    {"TimeSend", Rule_Col::Time_Send},  {"TimeOut", Rule_Col::Time_Out},   {"Function", Rule_Col::Function},
-    {"Position", Rule_Col::Position},   {"NumBytes", Rule_Col::Num_Bytes}, {"Mnemonic", Rule_Col::Mnemonic}};
+    {"Enable", Rule_Col::Enable},           {"DeviceSensor", Rule_Col::Dev_Sen}, {"Type", Rule_Col::Type},
+    {"ChannelNumber", Rule_Col::Ch_Number}, {"Instance", Rule_Col::Instance},    {"Command", Rule_Col::Command},
+    {"TimeSend", Rule_Col::Time_Send},      {"TimeOut", Rule_Col::Time_Out},     {"Function", Rule_Col::Function},
+    {"Position", Rule_Col::Position},       {"NumBytes", Rule_Col::Num_Bytes},   {"Mnemonic", Rule_Col::Mnemonic}};
 const Named_Column Function_Columns[] = {
-    {"Function", Function_Col::Function},     {"Condition", Function_Col::Condition},
-    {"Value", Function_Col::Event_Value},     {"Channel", Function_Col::Channel},
-    {"Val", Function_Col::Brightness},        {"Next_Function", Function_Col::Next_Function},
+    {"Function", Function_Col::Function}, {"Condition", Function_Col::Condition},
+    {"Value", Function_Col::Event_Value}, {"Channel", Function_Col::Channel},
+    {"Val", Function_Col::Brightness},    {"Next_Function", Function_Col::Next_Function},
     {"Mnemonic", Function_Col::Mnemonic}};
 
 template <std::size_t N>

@@ -14,11 +14,11 @@ using Config::Text_Cell;
 
 // The table column of each rule attribute, and of each function attribute.
 constexpr std::array<int, Config::SetAccess_Attribute::Count> Rule_Columns = {
-    Rule_Col::Enable,   Rule_Col::Dev_Sen,   Rule_Col::Type,     Rule_Col::Ch_Number, Rule_Col::Instance,
-    Rule_Col::Event,    Rule_Col::Command,   Rule_Col::Time_Send, Rule_Col::Time_Out, Rule_Col::Function,
+    Rule_Col::Enable,   Rule_Col::Dev_Sen,   Rule_Col::Type,      Rule_Col::Ch_Number, Rule_Col::Instance,
+    Rule_Col::Event,    Rule_Col::Command,   Rule_Col::Time_Send, Rule_Col::Time_Out,  Rule_Col::Function,
     Rule_Col::Position, Rule_Col::Num_Bytes, Rule_Col::Mnemonic};
 constexpr std::array<int, Config::Function_Attribute::Count> Function_Columns = {
-    Function_Col::Function, Function_Col::Condition, Function_Col::Event_Value, Function_Col::Channel,
+    Function_Col::Function,   Function_Col::Condition,     Function_Col::Event_Value, Function_Col::Channel,
     Function_Col::Brightness, Function_Col::Next_Function, Function_Col::Mnemonic};
 
 QString Q(const std::string &text)
@@ -37,8 +37,8 @@ std::size_t Origin_Of(const Rule_Table &table, int column, int row, std::size_t 
 int Used_Rows(const Rule_Table &table, int key_column, int origin_column)
 {
     int row = 1;
-    while (row <= table.Rule_Rows()
-           && (!table.Cell(origin_column, row).isEmpty() || !Trimmed_View(table.Cell_At(key_column, row).Text).isEmpty()))
+    while (row <= table.Rule_Rows() &&
+           (!table.Cell(origin_column, row).isEmpty() || !Trimmed_View(table.Cell_At(key_column, row).Text).isEmpty()))
         ++row;
     return row - 1;
 }
@@ -137,9 +137,10 @@ Config::DALI2_Access_Data DALI2_Access_From(const Rule_Table &rules, const Rule_
             if (a == Config::SetAccess_Attribute::Enable) {
                 const bool checked = rules.Is_Checked(Rule_Col::Enable, row);
                 const bool was = read_cell && read_cell->Text == Config::DALI2::Enabled_Text;
-                out[a] = read_cell && checked == was
-                             ? *read_cell
-                             : Text_Cell(std::string(checked ? Config::DALI2::Enabled_Text : Config::DALI2::Disabled_Text));
+                out[a] =
+                    read_cell && checked == was
+                        ? *read_cell
+                        : Text_Cell(std::string(checked ? Config::DALI2::Enabled_Text : Config::DALI2::Disabled_Text));
             } else if (a == Config::SetAccess_Attribute::Event && !from && rules.Cell(Rule_Col::Event, row).isEmpty()) {
                 // A rule made here names no event, as the page always wrote it.
             } else {

@@ -79,7 +79,8 @@ void TFDALI_Access::Btn_ExportClick()
     const QString suggested = QDir(Context().Configuration.Project_Folder)
                                   .filePath(QString::fromUtf8(Config::Csv_Info(table).Name) + QStringLiteral(".csv"));
     Export_Table_File(this, Transfer, Context(), suggested, [&] {
-        const std::string bytes = Config::Export_Table_Csv(table, Rows_Of(table, DALI_Access_Values(), DALI2_Access_Values()));
+        const std::string bytes =
+            Config::Export_Table_Csv(table, Rows_Of(table, DALI_Access_Values(), DALI2_Access_Values()));
         return QByteArray(bytes.data(), qsizetype(bytes.size()));
     });
 }

@@ -61,32 +61,21 @@ const Column_Design Device_Design[Device_Col::Count] = {
 };
 
 const Column_Design Rule_Design[Rule_Col::Count] = {
-    {2500, 0, 40, Cell_Editor::Text, No_Colour},
-    {2501, 2515, 50, Cell_Editor::Check_Box, 0xFFD8B0},
-    {2502, 2516, 80, Cell_Editor::List, 0xE0FAFE},
-    {2503, 2517, 120, Cell_Editor::List, 0xE0FAFE},
-    {2504, 2518, 80, Cell_Editor::Text, 0xE0FAFE},
-    {2505, 2519, 60, Cell_Editor::Text, 0xE0FAFE},
-    {2510, 2524, 70, Cell_Editor::Text, 0xA8FFA8},
-    {2507, 2521, 70, Cell_Editor::Text, 0xA8FFA8},
-    {2508, 2522, 70, Cell_Editor::Text, 0xA8FFA8},
-    {2513, 2527, 70, Cell_Editor::List, 0xD5D5FF},
-    {2509, 2523, 70, Cell_Editor::Text, 0xFCD6F4},
-    {2558, 2559, 70, Cell_Editor::List, 0xFCD6F4},
-    {2514, 2528, 130, Cell_Editor::Text, 0xFFFFFF},
-    {2502, 0, 0, Cell_Editor::Text, No_Colour}, // Event, hidden
-    {2500, 0, 0, Cell_Editor::Text, No_Colour}, // Origin, hidden
+    {2500, 0, 40, Cell_Editor::Text, No_Colour},    {2501, 2515, 50, Cell_Editor::Check_Box, 0xFFD8B0},
+    {2502, 2516, 80, Cell_Editor::List, 0xE0FAFE},  {2503, 2517, 120, Cell_Editor::List, 0xE0FAFE},
+    {2504, 2518, 80, Cell_Editor::Text, 0xE0FAFE},  {2505, 2519, 60, Cell_Editor::Text, 0xE0FAFE},
+    {2510, 2524, 70, Cell_Editor::Text, 0xA8FFA8},  {2507, 2521, 70, Cell_Editor::Text, 0xA8FFA8},
+    {2508, 2522, 70, Cell_Editor::Text, 0xA8FFA8},  {2513, 2527, 70, Cell_Editor::List, 0xD5D5FF},
+    {2509, 2523, 70, Cell_Editor::Text, 0xFCD6F4},  {2558, 2559, 70, Cell_Editor::List, 0xFCD6F4},
+    {2514, 2528, 130, Cell_Editor::Text, 0xFFFFFF}, {2502, 0, 0, Cell_Editor::Text, No_Colour}, // Event, hidden
+    {2500, 0, 0, Cell_Editor::Text, No_Colour},                                                 // Origin, hidden
 };
 
 const Column_Design Function_Design[Function_Col::Count] = {
-    {2539, 0, 40, Cell_Editor::Text, No_Colour},
-    {2540, 2545, 140, Cell_Editor::List, 0xE0FAFE},
-    {2541, 2546, 140, Cell_Editor::List, 0xA8FFA8},
-    {2542, 2547, 140, Cell_Editor::Editable_List, 0xA8FFA8},
-    {2560, 2562, 140, Cell_Editor::List, 0xFFFFA8},
-    {2561, 2563, 140, Cell_Editor::Text, 0xFFFFA8},
-    {2543, 2548, 140, Cell_Editor::Text, 0xFFD8B0},
-    {2544, 2549, 200, Cell_Editor::Text, No_Colour},
+    {2539, 0, 40, Cell_Editor::Text, No_Colour},    {2540, 2545, 140, Cell_Editor::List, 0xE0FAFE},
+    {2541, 2546, 140, Cell_Editor::List, 0xA8FFA8}, {2542, 2547, 140, Cell_Editor::Editable_List, 0xA8FFA8},
+    {2560, 2562, 140, Cell_Editor::List, 0xFFFFA8}, {2561, 2563, 140, Cell_Editor::Text, 0xFFFFA8},
+    {2543, 2548, 140, Cell_Editor::Text, 0xFFD8B0}, {2544, 2549, 200, Cell_Editor::Text, No_Colour},
     {2539, 0, 0, Cell_Editor::Text, No_Colour}, // Origin, hidden
 };
 
@@ -101,7 +90,8 @@ void Reset_Rows(Rule_Table &table, int rows)
 
 const QStringList &DevSen_List()
 {
-    static const QStringList list = List_Of(std::initializer_list<std::string_view>{DALI2::Device_Text, DALI2::Sensor_Text}, Plain);
+    static const QStringList list =
+        List_Of(std::initializer_list<std::string_view>{DALI2::Device_Text, DALI2::Sensor_Text}, Plain);
     return list;
 }
 
@@ -125,19 +115,22 @@ const QStringList &NumBytes_List()
 
 const QStringList &Recall_Level_List()
 {
-    static const QStringList list = List_Of(Config::DALI::Recall_Levels, [](const Config::DALI::Recall_Level &level) { return level.Text; });
+    static const QStringList list =
+        List_Of(Config::DALI::Recall_Levels, [](const Config::DALI::Recall_Level &level) { return level.Text; });
     return list;
 }
 
 const QStringList &Function_List()
 {
-    static const QStringList list = List_Of(DALI2::Functions, [](const DALI2::Coded_Text &entry) { return entry.Text; });
+    static const QStringList list =
+        List_Of(DALI2::Functions, [](const DALI2::Coded_Text &entry) { return entry.Text; });
     return list;
 }
 
 const QStringList &Condition_List()
 {
-    static const QStringList list = List_Of(DALI2::Conditions, [](const DALI2::Coded_Text &entry) { return entry.Text; });
+    static const QStringList list =
+        List_Of(DALI2::Conditions, [](const DALI2::Coded_Text &entry) { return entry.Text; });
     return list;
 }
 

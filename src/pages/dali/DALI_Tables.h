@@ -71,7 +71,10 @@ const QStringList &Condition_List();
 const QStringList &Event_List();
 const QStringList &Channel_List();
 
-inline QString Recall_None() { return QStringLiteral("None"); }
+inline QString Recall_None()
+{
+    return QStringLiteral("None");
+}
 
 // A Recall Level from the file: the two recall texts (exact) are kept, anything else is "None".
 QString Check_ReCall_Level(const QString &text);

@@ -36,7 +36,8 @@ constexpr int Button_Height = 30;
 QPushButton *Bar_Button(QWidget *parent, int left)
 {
     auto *button = new QPushButton(parent);
-    button->setGeometry(left, Client_Height - Bar_Height + (Bar_Height - Button_Height) / 2, Button_Width, Button_Height);
+    button->setGeometry(left, Client_Height - Bar_Height + (Bar_Height - Button_Height) / 2, Button_Width,
+                        Button_Height);
     button->setAutoDefault(false);
     return button;
 }
@@ -115,9 +116,11 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
 
     row_buttons_ = new Row_Buttons(Context().Clipboard, Texts(), Boxes(), this);
     row_buttons_->Add_Target(
-        {ASG, Row_Editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554}, &ASG_Copied});
+        {ASG, Row_Editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554},
+         &ASG_Copied});
     row_buttons_->Add_Target(
-        {ACG, Row_Editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 2554}, &ACG_Copied});
+        {ACG, Row_Editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 2554},
+         &ACG_Copied});
     row_buttons_->Set_Active_Target([this] {
         QWidget *tab = PC_DALI->currentWidget();
         return tab == TS_Set_Access ? 0 : tab == TS_Functions ? 1 : -1;
@@ -125,8 +128,10 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     row_buttons_->Connect(Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row);
 
     PM_MinMax = new QMenu(this);
-    connect(PM_MinMax->addAction(QStringLiteral("Select All")), &QAction::triggered, this, [this] { MinMaxValueClick(true); });
-    connect(PM_MinMax->addAction(QStringLiteral("Clear All")), &QAction::triggered, this, [this] { MinMaxValueClick(false); });
+    connect(PM_MinMax->addAction(QStringLiteral("Select All")), &QAction::triggered, this,
+            [this] { MinMaxValueClick(true); });
+    connect(PM_MinMax->addAction(QStringLiteral("Clear All")), &QAction::triggered, this,
+            [this] { MinMaxValueClick(false); });
     PM_Recall = new QMenu(this);
     const char *recall_items[] = {"Select All None", "Select All Recall Min-Max Level for Switch",
                                   "Select All Recall Old Value Level for Switch"};
@@ -332,9 +337,9 @@ void TFDALI_Access::Btn_OKClick()
 
     const Project_Files &files = Context().Configuration.Files;
     qsizetype failed = 0;
-    const QString error = Save_Files_Atomic(
-        {{files.DALI_Access, Config::DALI_Access_Bytes(devices)}, {files.DALI2_Access, Config::DALI2_Access_Bytes(dali2)}},
-        &failed);
+    const QString error = Save_Files_Atomic({{files.DALI_Access, Config::DALI_Access_Bytes(devices)},
+                                             {files.DALI2_Access, Config::DALI2_Access_Bytes(dali2)}},
+                                            &failed);
     if (!error.isEmpty()) {
         Boxes().Error(Cannot_Write_Text(failed == 0 ? files.DALI_Access : files.DALI2_Access, error));
         return;

@@ -9,9 +9,8 @@
 namespace {
 
 // The file's attributes in their order: the table's columns 1.. in the same order.
-const char *const Read_Attributes[] = {"Enable",   "IP_Address", "Port",     "Slave_ID", "Type",
-                                       "Address",  "NPoint",     "PollTime", "MaxError", "Position",
-                                       "Bit",      "Swap",       "Mnemonic"};
+const char *const Read_Attributes[] = {"Enable",   "IP_Address", "Port",     "Slave_ID", "Type", "Address", "NPoint",
+                                       "PollTime", "MaxError",   "Position", "Bit",      "Swap", "Mnemonic"};
 const char *const Write_Attributes[] = {"Enable",   "IP_Address", "Port",     "Slave_ID", "Type",
                                         "Address",  "NPoint",     "PollTime", "OnChange", "OnCMD",
                                         "MaxError", "Position",   "Bit",      "Swap",     "Mnemonic"};

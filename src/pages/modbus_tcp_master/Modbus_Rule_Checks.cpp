@@ -12,8 +12,8 @@ std::optional<Check_Failure> Controllo_dati(const Rule_Table &read, const Rule_T
     for (const Config::Problem &p : problems) {
         if (p.Level != Config::Severity::Error)
             continue;
-        const Table_Kind kind = p.Table == QLatin1String(Config::Modbus_Vocabulary::Read_Section) ? Table_Kind::Read
-                                                                                                   : Table_Kind::Write;
+        const Table_Kind kind =
+            p.Table == QLatin1String(Config::Modbus_Vocabulary::Read_Section) ? Table_Kind::Read : Table_Kind::Write;
         int column = Key_Column;
         for (std::size_t a = 0; a < Config::Modbus_Attribute::Count; ++a)
             if (p.Column == QLatin1String(Config::Modbus_Vocabulary::Attribute_Name[a]))

@@ -28,39 +28,39 @@ constexpr int Yellow = 0xFFFFA8;
 constexpr int White = 0xFFFFFF;
 
 constexpr Column_Definition Read_Columns[Read::Column_Count] = {
-    {40, Cell_Editor::Text, No_Colour, false},     // N
-    {50, Cell_Editor::Check_Box, Orange, true},    // Enable
-    {101, Cell_Editor::Text, Cyan, false},         // Slave IP Address
-    {45, Cell_Editor::Text, Cyan, false},          // Port
-    {55, Cell_Editor::Text, Cyan, false},          // Slave ID
-    {100, Cell_Editor::List, Cyan, false},         // Type
-    {55, Cell_Editor::Text, Cyan, false},          // Address
-    {45, Cell_Editor::Text, Cyan, false},          // NPoint
-    {60, Cell_Editor::Text, Green, false},         // Poll Time
-    {64, Cell_Editor::Text, Green, false},         // Max Error
-    {60, Cell_Editor::List, Pink, false},          // Position
-    {60, Cell_Editor::List, Pink, false},          // Start Bit
-    {40, Cell_Editor::Check_Box, Yellow, true},    // Swap
-    {200, Cell_Editor::Text, White, false},        // Mnemonic
+    {40, Cell_Editor::Text, No_Colour, false},  // N
+    {50, Cell_Editor::Check_Box, Orange, true}, // Enable
+    {101, Cell_Editor::Text, Cyan, false},      // Slave IP Address
+    {45, Cell_Editor::Text, Cyan, false},       // Port
+    {55, Cell_Editor::Text, Cyan, false},       // Slave ID
+    {100, Cell_Editor::List, Cyan, false},      // Type
+    {55, Cell_Editor::Text, Cyan, false},       // Address
+    {45, Cell_Editor::Text, Cyan, false},       // NPoint
+    {60, Cell_Editor::Text, Green, false},      // Poll Time
+    {64, Cell_Editor::Text, Green, false},      // Max Error
+    {60, Cell_Editor::List, Pink, false},       // Position
+    {60, Cell_Editor::List, Pink, false},       // Start Bit
+    {40, Cell_Editor::Check_Box, Yellow, true}, // Swap
+    {200, Cell_Editor::Text, White, false},     // Mnemonic
 };
 
 constexpr Column_Definition Write_Columns[Write::Column_Count] = {
-    {40, Cell_Editor::Text, No_Colour, false},     // N
-    {50, Cell_Editor::Check_Box, Orange, true},    // Enable
-    {101, Cell_Editor::Text, Cyan, false},         // Slave IP Address
-    {45, Cell_Editor::Text, Cyan, false},          // Port
-    {55, Cell_Editor::Text, Cyan, false},          // Slave ID
-    {100, Cell_Editor::List, Cyan, false},         // Type
-    {55, Cell_Editor::Text, Cyan, false},          // Address
-    {45, Cell_Editor::Text, Cyan, false},          // NPoint
-    {60, Cell_Editor::Text, Green, false},         // Poll Time
-    {66, Cell_Editor::Check_Box, Green, false},    // On Change, hidden
-    {56, Cell_Editor::Check_Box, Green, false},    // On CMD, hidden
-    {62, Cell_Editor::Text, Green, false},         // Max Error
-    {55, Cell_Editor::List, Pink, false},          // Position
-    {55, Cell_Editor::List, Pink, false},          // Start Bit
-    {40, Cell_Editor::Check_Box, Yellow, true},    // Swap
-    {212, Cell_Editor::Text, White, false},        // Mnemonic
+    {40, Cell_Editor::Text, No_Colour, false},  // N
+    {50, Cell_Editor::Check_Box, Orange, true}, // Enable
+    {101, Cell_Editor::Text, Cyan, false},      // Slave IP Address
+    {45, Cell_Editor::Text, Cyan, false},       // Port
+    {55, Cell_Editor::Text, Cyan, false},       // Slave ID
+    {100, Cell_Editor::List, Cyan, false},      // Type
+    {55, Cell_Editor::Text, Cyan, false},       // Address
+    {45, Cell_Editor::Text, Cyan, false},       // NPoint
+    {60, Cell_Editor::Text, Green, false},      // Poll Time
+    {66, Cell_Editor::Check_Box, Green, false}, // On Change, hidden
+    {56, Cell_Editor::Check_Box, Green, false}, // On CMD, hidden
+    {62, Cell_Editor::Text, Green, false},      // Max Error
+    {55, Cell_Editor::List, Pink, false},       // Position
+    {55, Cell_Editor::List, Pink, false},       // Start Bit
+    {40, Cell_Editor::Check_Box, Yellow, true}, // Swap
+    {212, Cell_Editor::Text, White, false},     // Mnemonic
 };
 
 // The UI text of column 0's title; the other titles follow in column order.
@@ -82,12 +82,12 @@ QStringList Number_List(int count)
 
 const Layout &Layout_Of(Table_Kind kind)
 {
-    static const Layout read{Table_Kind::Read, Read::Enable, Read::IP_Address, Read::Port, Read::Slave_ID,
-                             Read::Type, Read::Address, Read::NPoint, Read::PollTime, Read::MaxError,
-                             Read::Position, Read::Bit, Read::Swap, Read::Mnemonic};
-    static const Layout write{Table_Kind::Write, Write::Enable, Write::IP_Address, Write::Port, Write::Slave_ID,
-                              Write::Type, Write::Address, Write::NPoint, Write::PollTime, Write::MaxError,
-                              Write::Position, Write::Bit, Write::Swap, Write::Mnemonic};
+    static const Layout read{Table_Kind::Read, Read::Enable,  Read::IP_Address, Read::Port,     Read::Slave_ID,
+                             Read::Type,       Read::Address, Read::NPoint,     Read::PollTime, Read::MaxError,
+                             Read::Position,   Read::Bit,     Read::Swap,       Read::Mnemonic};
+    static const Layout write{Table_Kind::Write, Write::Enable,  Write::IP_Address, Write::Port,     Write::Slave_ID,
+                              Write::Type,       Write::Address, Write::NPoint,     Write::PollTime, Write::MaxError,
+                              Write::Position,   Write::Bit,     Write::Swap,       Write::Mnemonic};
     return kind == Table_Kind::Read ? read : write;
 }
 
@@ -220,7 +220,8 @@ QString Save_Question(const UI_Texts &texts, const QString &file_name, const QSt
     for (qsizetype i = 0; i < std::min<qsizetype>(losses.size(), Shown); ++i)
         question += QStringLiteral("\n- ") + losses[i];
     if (losses.size() > Shown)
-        question += QStringLiteral("\n") + texts.Text(914).replace(QLatin1String("%d"), QString::number(losses.size() - Shown));
+        question +=
+            QStringLiteral("\n") + texts.Text(914).replace(QLatin1String("%d"), QString::number(losses.size() - Shown));
     return question;
 }
 

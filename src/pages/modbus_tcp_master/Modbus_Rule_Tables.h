@@ -72,8 +72,7 @@ enum Column {
 struct Layout
 {
     Table_Kind Kind;
-    int Enable, IP_Address, Port, Slave_ID, Type, Address, NPoint, PollTime, MaxError, Position, Bit, Swap,
-        Mnemonic;
+    int Enable, IP_Address, Port, Slave_ID, Type, Address, NPoint, PollTime, MaxError, Position, Bit, Swap, Mnemonic;
 };
 const Layout &Layout_Of(Table_Kind kind);
 

@@ -50,7 +50,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Transfer_Texts()
 Config::Csv_Table TFModbus_TCP_Master_Set_Access::Active_Csv_Table() const
 {
     return PC_Modbus->currentWidget() == TS_Modbus_Write ? Config::Csv_Table::Modbus_Write
-                                                          : Config::Csv_Table::Modbus_Read;
+                                                         : Config::Csv_Table::Modbus_Read;
 }
 
 void TFModbus_TCP_Master_Set_Access::Btn_ExportClick()

@@ -24,7 +24,8 @@ public:
     void Set_Lang();
 
     // Lists the rules and starts their test; a test still running is stopped first.
-    void Start(const std::vector<Modbus_Slaves::Rule_Request> &rules, const Modbus_Slaves::Test_Timeouts &timeouts = {});
+    void Start(const std::vector<Modbus_Slaves::Rule_Request> &rules,
+               const Modbus_Slaves::Test_Timeouts &timeouts = {});
     bool Running() const { return running_; }
     void Btn_StopClick();
 

@@ -100,7 +100,8 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick);
     connect(Btn_Test_Read, &QPushButton::clicked, this, &TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick);
     // Test Read belongs to the read table: only its tab shows it.
-    connect(PC_Modbus, &QTabWidget::currentChanged, this, [this](int tab) { Btn_Test_Read->setVisible(tab == Read_Tab); });
+    connect(PC_Modbus, &QTabWidget::currentChanged, this,
+            [this](int tab) { Btn_Test_Read->setVisible(tab == Read_Tab); });
 
     setTabOrder(PC_Modbus, Btn_DelRow);
     setTabOrder(Btn_DelRow, Btn_InsRow);

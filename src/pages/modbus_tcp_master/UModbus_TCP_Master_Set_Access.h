@@ -109,8 +109,8 @@ private:
     Rule_Table_Model *write_model_;
     Row_Buttons *row_buttons_;
     Xml_File xml_;
-    File_Report report_;        // what the last loading found
-    QStringList losses_;        // what saving the tables as loaded would lose or change
-    bool edited_ = false;       // a cell or a row changed through the views since the loading
+    File_Report report_;  // what the last loading found
+    QStringList losses_;  // what saving the tables as loaded would lose or change
+    bool edited_ = false; // a cell or a row changed through the views since the loading
     TFModbus_Read_Test *read_test_ = nullptr;
 };

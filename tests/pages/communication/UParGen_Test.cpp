@@ -240,7 +240,8 @@ TEST(Communication_Page, A_Failed_Check_Shows_Its_Message_And_Keeps_The_Page)
     p.Open();
     p.Check(EN_GAT)->click();
     p.Click_OK();
-    EXPECT_EQ(p.boxes.Texts(), QStringList{QStringLiteral("Error Modbus TCP Master!! GATEWAY IP 1 must be between 0 and 255")});
+    EXPECT_EQ(p.boxes.Texts(),
+              QStringList{QStringLiteral("Error Modbus TCP Master!! GATEWAY IP 1 must be between 0 and 255")});
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
     EXPECT_TRUE(p.page->isVisible());
     EXPECT_EQ(p.page->focusWidget(), p.Edit(GAT1));
@@ -273,8 +274,8 @@ TEST(Communication_Page, Tab_Follows_The_Page_From_Top_To_Bottom)
     p.Open();
     TFParGen &w = *p.page;
     std::vector<QWidget *> expected = {w.Btn_GB_Modbus_TCP_Master_Collapse};
-    for (Field field : {IP1, IP2, IP3, IP4, SM1, SM2, SM3, SM4, EN_GAT, GAT1, GAT2, GAT3, GAT4, TimeOut, Cyclic,
-                        DALI_MAP})
+    for (Field field :
+         {IP1, IP2, IP3, IP4, SM1, SM2, SM3, SM4, EN_GAT, GAT1, GAT2, GAT3, GAT4, TimeOut, Cyclic, DALI_MAP})
         expected.push_back(w.Control(field));
     expected.push_back(w.Btn_GB_DALI_Collapse);
     for (Field field : {Console_Port, Switch_Off, DALI_TimeOut, Disable_Scan, Enable_DALI_2})
@@ -413,11 +414,14 @@ TEST(Communication_Page, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
         bool Asks;
     };
     const Case cases[] = {
-        {"a comment before the root", "<!--note--><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
-        {"a processing instruction before the root", "<?x y?><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
+        {"a comment before the root", "<!--note--><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>",
+         true},
+        {"a processing instruction before the root",
+         "<?x y?><Par_Gen><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>", true},
         {"an unknown element", "<Par_Gen><DALI_PORT>9999</DALI_PORT></Par_Gen>", true},
         {"bytes that are not UTF-8", "<Par_Gen><DALI_TIMEOUT>\xE9</DALI_TIMEOUT></Par_Gen>", true},
-        {"a box that is not 1", "<Par_Gen><DALI_SWITCH_OFF>Y</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT></Par_Gen>", false},
+        {"a box that is not 1",
+         "<Par_Gen><DALI_SWITCH_OFF>Y</DALI_SWITCH_OFF><DALI_TIMEOUT>30</DALI_TIMEOUT></Par_Gen>", false},
         {"some values only", "<Par_Gen><Modbus_TCP_Master_IP4>7</Modbus_TCP_Master_IP4></Par_Gen>", false},
     };
     for (const Case &c : cases) {
@@ -453,7 +457,8 @@ TEST(Communication_Page, A_Box_That_Reads_Otherwise_Is_Named_On_Opening_And_Kept
     p.Open();
     ASSERT_EQ(p.boxes.shown.size(), 1u);
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
-    EXPECT_TRUE(p.boxes.Last().endsWith(u"ParGen.xml, DALI_DISABLE_SCAN: \"true\" is not \"1\": the box reads as unchecked"_s));
+    EXPECT_TRUE(
+        p.boxes.Last().endsWith(u"ParGen.xml, DALI_DISABLE_SCAN: \"true\" is not \"1\": the box reads as unchecked"_s));
     EXPECT_FALSE(p.Check(Disable_Scan)->isChecked());
     p.Click_OK();
     EXPECT_TRUE(p.File_Bytes().contains("<DALI_DISABLE_SCAN>true</DALI_DISABLE_SCAN>"));

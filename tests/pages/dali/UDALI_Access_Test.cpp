@@ -67,7 +67,8 @@ protected:
     void Put_Function(int row, const QString &condition = u"When Equal to Value"_s)
     {
         Put(dialog->Function_Table(), row,
-            {u"Set Out"_s, condition, u"Short Press"_s, u"DALI Group 1"_s, u"254"_s, u"0"_s, u"Function %1"_s.arg(row)});
+            {u"Set Out"_s, condition, u"Short Press"_s, u"DALI Group 1"_s, u"254"_s, u"0"_s,
+             u"Function %1"_s.arg(row)});
     }
 
     Temp_Folder folder;
@@ -141,7 +142,8 @@ TEST_F(UDALI_Access_Test, Ok_At_Once_Without_Files_Writes_Both_Files)
 
     EXPECT_EQ(DALI(), Config::DALI_Access_Bytes({}));
     EXPECT_EQ(DALI().count("<DALI_ID_DEVICE_"), 192);
-    EXPECT_EQ(DALI2(), "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
+    EXPECT_EQ(DALI2(),
+              "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
 }
 
 TEST_F(UDALI_Access_Test, Cancel_And_The_Close_Box_Write_Nothing)
@@ -378,8 +380,9 @@ TEST_F(UDALI_Access_Test, Rows_Left_Out_Of_A_File_Are_Told_And_Count_As_Not_Read
     Open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
-    EXPECT_EQ(boxes.Last(),
-              u"DALI2_Access.xml, DALI2_SetAccess_Rules: 2 rows after row 256 do not fit the table and are dropped on saving"_s);
+    EXPECT_EQ(
+        boxes.Last(),
+        u"DALI2_Access.xml, DALI2_SetAccess_Rules: 2 rows after row 256 do not fit the table and are dropped on saving"_s);
     boxes.Clear();
     OK();
     EXPECT_TRUE(boxes.Last().startsWith(u"DALI2_Access.xml was not read whole"_s));
@@ -456,37 +459,46 @@ TEST_F(UDALI_Access_Test, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
         Outcome Expected;
     };
     const QByteArray devices = "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>";
-    const QByteArray rule = "<row Enable=\"Y\" DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"1\" Instance=\"0\" "
-                            "Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"1 - x\" Position=\"3\" NumBytes=\"1\" "
-                            "Mnemonic=\"\"/>";
+    const QByteArray rule =
+        "<row Enable=\"Y\" DeviceSensor=\"Device\" Type=\"Dimmer\" ChannelNumber=\"1\" Instance=\"0\" "
+        "Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"1 - x\" Position=\"3\" NumBytes=\"1\" "
+        "Mnemonic=\"\"/>";
     const QByteArray function = "<row Function=\"Set Out\" Condition=\"When Equal to Value\" Value=\"Short Press\" "
                                 "Channel=\"DALI Group 1\" Val=\"254\" Next_Function=\"0\" Mnemonic=\"x\"/>";
     const Case cases[] = {
-        {"a dimming mode", "<DALI_Access><DALI_ID_DEVICE_2_DIMMING_MODE>Start Break</DALI_ID_DEVICE_2_DIMMING_MODE></DALI_Access>",
-         rule, function, Same_Image},
-        {"an Enable that is not 1", "<DALI_Access><DALI_ID_DEVICE_2>Y</DALI_ID_DEVICE_2></DALI_Access>", rule, function, Same_Image},
-        {"a comment before the root", "<!--x--><DALI_Access><DALI_ID_DEVICE_2>1</DALI_ID_DEVICE_2></DALI_Access>", rule, function, Asks},
+        {"a dimming mode",
+         "<DALI_Access><DALI_ID_DEVICE_2_DIMMING_MODE>Start Break</DALI_ID_DEVICE_2_DIMMING_MODE></DALI_Access>", rule,
+         function, Same_Image},
+        {"an Enable that is not 1", "<DALI_Access><DALI_ID_DEVICE_2>Y</DALI_ID_DEVICE_2></DALI_Access>", rule, function,
+         Same_Image},
+        {"a comment before the root", "<!--x--><DALI_Access><DALI_ID_DEVICE_2>1</DALI_ID_DEVICE_2></DALI_Access>", rule,
+         function, Asks},
         {"an unknown element", "<DALI_Access><Device_2>1</Device_2></DALI_Access>", rule, function, Asks},
-        {"a rule's event", devices, QByteArray(rule).replace("Command=", "Event=\"Short Press\" Command="), function, Same_Image},
+        {"a rule's event", devices, QByteArray(rule).replace("Command=", "Event=\"Short Press\" Command="), function,
+         Same_Image},
         {"a rule without Enable", devices, QByteArray(rule).replace("Enable=\"Y\" ", ""), function, Same_Image},
         {"Enable y, \" N \" and yes", devices,
-         QByteArray(rule).replace("\"Y\"", "\"y\"") + QByteArray(rule).replace("\"Y\"", "\" N \"") + QByteArray(rule).replace("\"Y\"", "\"yes\""),
+         QByteArray(rule).replace("\"Y\"", "\"y\"") + QByteArray(rule).replace("\"Y\"", "\" N \"") +
+             QByteArray(rule).replace("\"Y\"", "\"yes\""),
          function, Same_Image},
         {"a row element of another name", devices, QByteArray(rule).replace("<row", "<rule"), function, Same_Image},
-        {"an enabled rule with empty Dev/Sen and Function", devices, rule + "<row Enable=\"Y\" DeviceSensor=\"\" Function=\"\"/>",
-         function, Check_Stops},
+        {"an enabled rule with empty Dev/Sen and Function", devices,
+         rule + "<row Enable=\"Y\" DeviceSensor=\"\" Function=\"\"/>", function, Check_Stops},
         {"a trailing empty function row", devices, rule, function + "<row Function=\"\"/>", Check_Stops},
-        {"Dev/Sen sensor in lower case", devices, QByteArray(rule).replace("\"Device\"", "\"sensor\""), function, Same_Image},
+        {"Dev/Sen sensor in lower case", devices, QByteArray(rule).replace("\"Device\"", "\"sensor\""), function,
+         Same_Image},
         {"a Type with a blank", devices, QByteArray(rule).replace("\"Dimmer\"", "\" Dimmer\""), function, Check_Stops},
         {"a bare function number", devices, QByteArray(rule).replace("\"1 - x\"", "\"1\""), function, Check_Stops},
         {"a Val over 255", devices, rule, QByteArray(function).replace("\"254\"", "\"300\""), Check_Stops},
         {"an unknown attribute", devices, QByteArray(rule).replace("<row", "<row Colour=\"red\""), function, Asks},
-        {"bytes that are not UTF-8", devices, QByteArray(rule).replace("Mnemonic=\"\"", "Mnemonic=\"B\xFCro\""), function, Asks},
+        {"bytes that are not UTF-8", devices, QByteArray(rule).replace("Mnemonic=\"\"", "Mnemonic=\"B\xFCro\""),
+         function, Asks},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        const QByteArray dali2 = "<DALI2_Access><DALI2_Functions_Rules>" + c.Functions + "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>"
-                                 + c.Rules + "</DALI2_SetAccess_Rules><Third/></DALI2_Access>";
+        const QByteArray dali2 = "<DALI2_Access><DALI2_Functions_Rules>" + c.Functions +
+                                 "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" + c.Rules +
+                                 "</DALI2_SetAccess_Rules><Third/></DALI2_Access>";
         // The third section only in the cases that ask anyway, so the others are read whole.
         const QByteArray dali2_file = c.Expected == Asks ? dali2 : QByteArray(dali2).replace("<Third/>", "");
         folder.Write(u"DALI_Access.xml"_s, c.DALI);
@@ -519,7 +531,8 @@ TEST_F(UDALI_Access_Test, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
         case Check_Stops:
             ASSERT_EQ(boxes.shown.size(), at_open + 1);
             EXPECT_EQ(boxes.shown.back().kind, Scripted_Message_Boxes::Shown::Error_Box);
-            EXPECT_TRUE(boxes.Last().contains(u"Row 2"_s) || boxes.Last().contains(u"Row 1"_s)) << boxes.Last().toStdString();
+            EXPECT_TRUE(boxes.Last().contains(u"Row 2"_s) || boxes.Last().contains(u"Row 1"_s))
+                << boxes.Last().toStdString();
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(DALI(), c.DALI);
             EXPECT_EQ(DALI2(), dali2_file);
@@ -533,8 +546,9 @@ TEST_F(UDALI_Access_Test, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
 TEST_F(UDALI_Access_Test, Texts_That_Read_Otherwise_Are_Named_In_One_Box_When_The_Dialog_Opens)
 {
     folder.Write(u"DALI_Access.xml"_s, "<DALI_Access><DALI_ID_DEVICE_4>Y</DALI_ID_DEVICE_4></DALI_Access>");
-    folder.Write(u"DALI2_Access.xml"_s, "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>"
-                                        "<row Enable=\"y\"/><row DeviceSensor=\"Sensor\"/></DALI2_SetAccess_Rules></DALI2_Access>");
+    folder.Write(u"DALI2_Access.xml"_s,
+                 "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>"
+                 "<row Enable=\"y\"/><row DeviceSensor=\"Sensor\"/></DALI2_SetAccess_Rules></DALI2_Access>");
     Open();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);

@@ -43,9 +43,7 @@ const Check_Case Cases[] = {
     {"start bit counts towards the last byte",
      {{Table_Kind::Read, 1, {{R::Type, "Input Status"}, {R::Position, "127"}, {R::NPoint, "2"}, {R::Bit, "7"}}}},
      "Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
-    {"one register in the last two input bytes",
-     {{Table_Kind::Read, 1, {{R::Position, "126"}, {R::NPoint, "1"}}}},
-     ""},
+    {"one register in the last two input bytes", {{Table_Kind::Read, 1, {{R::Position, "126"}, {R::NPoint, "1"}}}}, ""},
     {"two registers past the input area",
      {{Table_Kind::Read, 1, {{R::Position, "126"}, {R::NPoint, "2"}}}},
      "Error row 1!! [Modbus Read] Too many bytes to save starting from the Position indicate"},
@@ -88,9 +86,7 @@ const Check_Case Cases[] = {
     {"poll time 0 in the read table",
      {{Table_Kind::Read, 1, {{R::PollTime, "0"}}}},
      "Error row 1!! [Modbus Read] Poll Time must be between 1 and 100000000"},
-    {"poll time 0 in the write table",
-     {{Table_Kind::Write, 1, {{W::PollTime, "0"}}}},
-     ""},
+    {"poll time 0 in the write table", {{Table_Kind::Write, 1, {{W::PollTime, "0"}}}}, ""},
     {"poll time above the limit",
      {{Table_Kind::Write, 1, {{W::PollTime, "100000001"}}}},
      "Error row 1!! [Modbus Write] Poll Time must be between 0 and 100000000"},
@@ -104,7 +100,8 @@ const Check_Case Cases[] = {
      {{Table_Kind::Read, 1, {{R::IP_Address, "192.168.1.1.1"}}}},
      "Error row 1!! [Modbus Read] Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
     {"lowest and highest addresses",
-     {{Table_Kind::Read, 1, {{R::IP_Address, "0.0.0.0"}}}, {Table_Kind::Write, 1, {{W::IP_Address, "255.255.255.255"}}}},
+     {{Table_Kind::Read, 1, {{R::IP_Address, "0.0.0.0"}}},
+      {Table_Kind::Write, 1, {{W::IP_Address, "255.255.255.255"}}}},
      ""},
     {"disabled row with a bad address",
      {{Table_Kind::Read, 1, {{R::Enable, "N"}, {R::IP_Address, "300.1.1.1"}, {R::Port, "x"}}}},
@@ -113,7 +110,9 @@ const Check_Case Cases[] = {
      {{Table_Kind::Read, 1, {}}, {Table_Kind::Read, 3, {{R::Port, "-1"}}}},
      ""},
     {"the read table is checked first",
-     {{Table_Kind::Write, 1, {{W::Port, "70000"}}}, {Table_Kind::Read, 2, {{R::Slave_ID, "0"}}}, {Table_Kind::Read, 1, {}}},
+     {{Table_Kind::Write, 1, {{W::Port, "70000"}}},
+      {Table_Kind::Read, 2, {{R::Slave_ID, "0"}}},
+      {Table_Kind::Read, 1, {}}},
      "Error row 2!! [Modbus Read] Slave ID must be between 1 and 247"},
     {"slave id 248",
      {{Table_Kind::Write, 1, {{W::Slave_ID, "248"}}}},
@@ -124,9 +123,7 @@ const Check_Case Cases[] = {
     {"address 65536",
      {{Table_Kind::Read, 1, {{R::Address, "65536"}}}},
      "Error row 1!! [Modbus Read] Address must be between 0 and 65535"},
-    {"hexadecimal numbers read as integers",
-     {{Table_Kind::Read, 1, {{R::Port, "$1F6"}, {R::Address, "0xFFFF"}}}},
-     ""},
+    {"hexadecimal numbers read as integers", {{Table_Kind::Read, 1, {{R::Port, "$1F6"}, {R::Address, "0xFFFF"}}}}, ""},
     // 2000 bits pass their own check, then need more bytes than the input area has.
     {"2000 input bits read",
      {{Table_Kind::Read, 1, {{R::Type, "Input Status"}, {R::NPoint, "2000"}}}},
@@ -167,13 +164,14 @@ TEST_P(Modbus_Checks, First_Failure_Message)
     EXPECT_EQ(failure ? failure->Message.toStdString() : std::string(), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Modbus_Checks, testing::ValuesIn(Cases), [](const testing::TestParamInfo<Check_Case> &case_info) {
-    std::string name = case_info.param.name;
-    for (char &c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Modbus_Checks, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Check_Case> &case_info) {
+                             std::string name = case_info.param.name;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 // The page lands on the failing cell, so the failure must say where it is.
 TEST(Modbus_Check_Failure, Names_Table_Row_And_Column)

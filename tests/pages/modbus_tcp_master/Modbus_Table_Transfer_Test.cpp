@@ -79,8 +79,9 @@ TEST_F(Modbus_Table_Transfer_Test, Imported_Rows_Go_Through_The_Page_Checks)
 {
     const QByteArray before = File();
     page->PC_Modbus->setCurrentIndex(0);
-    folder.Write(u"rules.csv"_s, "Slave IP Address;Port;Slave ID;Type;Address;NPoint;Poll Time;Max Error;Position;Start Bit\n"
-                                 "10.0.0.9;70000;1;Holding Register;0;1;100;3;0;0\n");
+    folder.Write(u"rules.csv"_s,
+                 "Slave IP Address;Port;Slave ID;Type;Address;NPoint;Poll Time;Max Error;Position;Start Bit\n"
+                 "10.0.0.9;70000;1;Holding Register;0;1;100;3;0;0\n");
     answer_ = [](TFImport_Preview &preview) {
         preview.RB_Append->click();
         EXPECT_FALSE(preview.Fits()); // 512 rules and one more

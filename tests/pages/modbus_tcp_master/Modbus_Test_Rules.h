@@ -30,9 +30,18 @@ struct Modbus_Tables
         Rule_Table &table = Of(kind);
         const Modbus::Layout &l = Modbus::Layout_Of(kind);
         const std::pair<int, const char *> valid[] = {
-            {l.Enable, "Y"},  {l.IP_Address, "192.168.1.10"}, {l.Port, "502"},    {l.Slave_ID, "1"},
-            {l.Type, "Holding Register"}, {l.Address, "0"},   {l.NPoint, "1"},    {l.PollTime, "1000"},
-            {l.MaxError, "3"}, {l.Position, "0"},             {l.Bit, "0"},       {l.Swap, "N"},
+            {l.Enable, "Y"},
+            {l.IP_Address, "192.168.1.10"},
+            {l.Port, "502"},
+            {l.Slave_ID, "1"},
+            {l.Type, "Holding Register"},
+            {l.Address, "0"},
+            {l.NPoint, "1"},
+            {l.PollTime, "1000"},
+            {l.MaxError, "3"},
+            {l.Position, "0"},
+            {l.Bit, "0"},
+            {l.Swap, "N"},
             {l.Mnemonic, "rule"},
         };
         for (const auto &cell : valid)

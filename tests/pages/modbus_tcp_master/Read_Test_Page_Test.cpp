@@ -27,8 +27,8 @@ QByteArray Row(const char *enable, std::uint16_t port, const char *address, cons
 {
     return QByteArray("<row Enable=\"") + enable + "\" IP_Address=\"127.0.0.1\" Port=\"" + QByteArray::number(port) +
            "\" Slave_ID=\"1\" Type=\"Holding Register\" Address=\"" + address +
-           "\" NPoint=\"2\" PollTime=\"100\" MaxError=\"3\" Position=\"4\" Bit=\"0\" Swap=\"N\" Mnemonic=\"" + mnemonic +
-           "\"/>";
+           "\" NPoint=\"2\" PollTime=\"100\" MaxError=\"3\" Position=\"4\" Bit=\"0\" Swap=\"N\" Mnemonic=\"" +
+           mnemonic + "\"/>";
 }
 
 struct Page

@@ -31,16 +31,17 @@ QByteArray Read_Row(int n, const QByteArray &extra = {})
 {
     return "<row Enable=\"Y\" IP_Address=\"10.0.0." + QByteArray::number(n) +
            "\" Port=\"502\" Slave_ID=\"1\" Type=\"Coil Status\" Address=\"0\" NPoint=\"8\" PollTime=\"100\" "
-           "MaxError=\"3\" Position=\"" + QByteArray::number(n % 128) + "\" Bit=\"0\" Swap=\"N\"" + extra +
-           " Mnemonic=\"r" + QByteArray::number(n) + "\"/>";
+           "MaxError=\"3\" Position=\"" +
+           QByteArray::number(n % 128) + "\" Bit=\"0\" Swap=\"N\"" + extra + " Mnemonic=\"r" + QByteArray::number(n) +
+           "\"/>";
 }
 
 QByteArray Write_Row(int n)
 {
     return "<row Enable=\"Y\" IP_Address=\"10.0.1." + QByteArray::number(n % 250) +
            "\" Port=\"502\" Slave_ID=\"2\" Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" PollTime=\"0\" "
-           "OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"" + QByteArray::number(n) +
-           "\" Bit=\"0\" Swap=\"Y\" Mnemonic=\"w" + QByteArray::number(n) + "\"/>";
+           "OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"" +
+           QByteArray::number(n) + "\" Bit=\"0\" Swap=\"Y\" Mnemonic=\"w" + QByteArray::number(n) + "\"/>";
 }
 
 QByteArray Rule_File(const QByteArray &read_rows, const QByteArray &write_rows)
@@ -104,12 +105,14 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
     for (int c = 0; c < 14; ++c) {
         EXPECT_EQ(page.ACG_Modbus_Read->columnWidth(c), read_widths[c]) << c;
         EXPECT_FALSE(page.ACG_Modbus_Read->isColumnHidden(c)) << c;
-        EXPECT_EQ(page.ACG_Modbus_Read->Table_Model()->headerData(c, Qt::Horizontal).toString(), u"T%1"_s.arg(1108 + c));
+        EXPECT_EQ(page.ACG_Modbus_Read->Table_Model()->headerData(c, Qt::Horizontal).toString(),
+                  u"T%1"_s.arg(1108 + c));
     }
     for (int c = 0; c < 16; ++c) {
         EXPECT_EQ(p.Write().Column(c).Width, write_widths[c]) << c;
         EXPECT_EQ(page.ACG_Modbus_Write->isColumnHidden(c), c == 9 || c == 10) << c;
-        EXPECT_EQ(page.ACG_Modbus_Write->Table_Model()->headerData(c, Qt::Horizontal).toString(), u"T%1"_s.arg(1122 + c));
+        EXPECT_EQ(page.ACG_Modbus_Write->Table_Model()->headerData(c, Qt::Horizontal).toString(),
+                  u"T%1"_s.arg(1122 + c));
     }
     EXPECT_EQ(p.Read().Column(R::Type).Editor, Cell_Editor::List);
     EXPECT_EQ(p.Read().Column(R::Type).Entries.size(), 4);
@@ -230,7 +233,8 @@ TEST(Modbus_Page, A_Failed_Save_Is_Reported_And_The_Page_Stays_Open)
     p.OK();
     ASSERT_EQ(p.boxes.shown.size(), 1u);
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Error_Box);
-    EXPECT_TRUE(p.boxes.Last().contains(u"ModbusTCPM_SetAccess.xml cannot be written: "_s)) << p.boxes.Last().toStdString();
+    EXPECT_TRUE(p.boxes.Last().contains(u"ModbusTCPM_SetAccess.xml cannot be written: "_s))
+        << p.boxes.Last().toStdString();
     EXPECT_TRUE(p.page->isVisible());
     EXPECT_EQ(p.Read().Cell(R::IP_Address, 1), u"10.0.0.1"_s);
 }
@@ -266,17 +270,28 @@ TEST(Modbus_Page, OK_Without_An_Edit_Keeps_The_Image_Or_Asks_For_Each_Cause)
         enum { Saves, Asks, Refuses } Outcome;
     };
     const Case cases[] = {
-        {"enable_lower_y.xml", Case::Saves},          {"enable_blanks_and_yes.xml", Case::Saves},
-        {"enable_missing.xml", Case::Saves},          {"type_other_case.xml", Case::Saves},
-        {"type_with_blank.xml", Case::Refuses},       {"write_input_register.xml", Case::Refuses},
-        {"swap_blank_and_lower.xml", Case::Saves},    {"coil_bit_x.xml", Case::Refuses},
-        {"register_bit_empty.xml", Case::Saves},      {"register_bit_missing.xml", Case::Asks},
-        {"npoint_missing.xml", Case::Refuses},        {"port_missing.xml", Case::Saves},
-        {"root_after_comment.xml", Case::Asks},       {"root_after_instruction.xml", Case::Asks},
-        {"not_utf8.xml", Case::Asks},                 {"unknown_attribute.xml", Case::Asks},
-        {"unknown_third_section.xml", Case::Asks},    {"comment_between_rows.xml", Case::Asks},
-        {"rule_in_place_of_row.xml", Case::Asks},     {"write_section_missing.xml", Case::Asks},
-        {"not_well_formed.xml", Case::Asks},          {"rows_beyond_table.xml", Case::Asks},
+        {"enable_lower_y.xml", Case::Saves},
+        {"enable_blanks_and_yes.xml", Case::Saves},
+        {"enable_missing.xml", Case::Saves},
+        {"type_other_case.xml", Case::Saves},
+        {"type_with_blank.xml", Case::Refuses},
+        {"write_input_register.xml", Case::Refuses},
+        {"swap_blank_and_lower.xml", Case::Saves},
+        {"coil_bit_x.xml", Case::Refuses},
+        {"register_bit_empty.xml", Case::Saves},
+        {"register_bit_missing.xml", Case::Asks},
+        {"npoint_missing.xml", Case::Refuses},
+        {"port_missing.xml", Case::Saves},
+        {"root_after_comment.xml", Case::Asks},
+        {"root_after_instruction.xml", Case::Asks},
+        {"not_utf8.xml", Case::Asks},
+        {"unknown_attribute.xml", Case::Asks},
+        {"unknown_third_section.xml", Case::Asks},
+        {"comment_between_rows.xml", Case::Asks},
+        {"rule_in_place_of_row.xml", Case::Asks},
+        {"write_section_missing.xml", Case::Asks},
+        {"not_well_formed.xml", Case::Asks},
+        {"rows_beyond_table.xml", Case::Asks},
         {"row_after_empty_address.xml", Case::Asks},
     };
     for (const Case &c : cases) {
@@ -296,8 +311,8 @@ TEST(Modbus_Page, OK_Without_An_Edit_Keeps_The_Image_Or_Asks_For_Each_Cause)
             continue;
         }
         ASSERT_EQ(p.boxes.shown.size(), 1u);
-        EXPECT_EQ(p.boxes.shown[0].kind,
-                  c.Outcome == Case::Asks ? Scripted_Message_Boxes::Shown::Question_Box : Scripted_Message_Boxes::Shown::Error_Box);
+        EXPECT_EQ(p.boxes.shown[0].kind, c.Outcome == Case::Asks ? Scripted_Message_Boxes::Shown::Question_Box
+                                                                 : Scripted_Message_Boxes::Shown::Error_Box);
         EXPECT_TRUE(p.page->isVisible());
         EXPECT_EQ(p.File(), file);
     }
@@ -307,8 +322,9 @@ TEST(Modbus_Page, OK_Without_An_Edit_Keeps_The_Image_Or_Asks_For_Each_Cause)
 TEST(Modbus_Page, The_Save_Question_Names_What_Changes_And_Yes_Saves)
 {
     Page p;
-    p.Write_File(Cause(u"rows_beyond_table.xml"_s).replace("<row Enable=\"N\" IP_Address=\"10.0.0.3\"/>",
-                                                           "<row Enable=\"N\" IP_Address=\"10.0.0.3\" Note=\"x\"/>"));
+    p.Write_File(Cause(u"rows_beyond_table.xml"_s)
+                     .replace("<row Enable=\"N\" IP_Address=\"10.0.0.3\"/>",
+                              "<row Enable=\"N\" IP_Address=\"10.0.0.3\" Note=\"x\"/>"));
     p.Show();
     p.boxes.Clear();
     p.boxes.Answer({true});
@@ -338,11 +354,12 @@ TEST(Modbus_Page, Shows_What_The_Gateway_Does_And_Names_What_Reads_Otherwise)
     p.Show();
     ASSERT_EQ(p.boxes.shown.size(), 1u);
     EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Warning_Box);
-    EXPECT_EQ(p.boxes.Last(),
-              p.context.Texts.Text(912) + u"\n\n"_s +
-              u"ModbusTCPM_SetAccess.xml, Modbus_Read row 1: Enable \" Y \" reads as Y: the gateway takes the rule\n"
-              "ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Enable \"yes\" reads as N: the gateway skips the rule\n"
-              "ModbusTCPM_SetAccess.xml, Modbus_Write row 1: Enable \" N \" reads as N: the gateway skips the rule"_s);
+    EXPECT_EQ(
+        p.boxes.Last(),
+        p.context.Texts.Text(912) + u"\n\n"_s +
+            u"ModbusTCPM_SetAccess.xml, Modbus_Read row 1: Enable \" Y \" reads as Y: the gateway takes the rule\n"
+            "ModbusTCPM_SetAccess.xml, Modbus_Read row 2: Enable \"yes\" reads as N: the gateway skips the rule\n"
+            "ModbusTCPM_SetAccess.xml, Modbus_Write row 1: Enable \" N \" reads as N: the gateway skips the rule"_s);
     EXPECT_EQ(p.Read().Cell(R::Enable, 1), u"Y"_s);
     EXPECT_EQ(p.Read().Cell(R::Enable, 2), u"N"_s);
     EXPECT_EQ(p.Write().Cell(W::Enable, 1), u"N"_s);
@@ -369,9 +386,9 @@ TEST(Modbus_Page, A_Register_Rule_With_An_Empty_Start_Bit_Compiles)
     p.Show();
     Rule_Table_Model *model = p.page->ACG_Modbus_Read->Table_Model();
     const std::pair<int, QString> cells[] = {
-        {R::IP_Address, u"192.168.1.10"_s}, {R::Port, u"502"_s},     {R::Slave_ID, u"1"_s},
-        {R::Type, u"Holding Register"_s},   {R::Address, u"100"_s},  {R::NPoint, u"2"_s},
-        {R::PollTime, u"1000"_s},           {R::MaxError, u"3"_s},   {R::Position, u"4"_s},
+        {R::IP_Address, u"192.168.1.10"_s}, {R::Port, u"502"_s},    {R::Slave_ID, u"1"_s},
+        {R::Type, u"Holding Register"_s},   {R::Address, u"100"_s}, {R::NPoint, u"2"_s},
+        {R::PollTime, u"1000"_s},           {R::MaxError, u"3"_s},  {R::Position, u"4"_s},
     };
     for (const auto &[column, text] : cells)
         ASSERT_TRUE(model->setData(model->Cell_Index(column, 1), text, Qt::EditRole));
@@ -530,8 +547,9 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     for (int c = 1; c < W::Column_Count; ++c)
         EXPECT_TRUE(write.Cell(c, 2).isEmpty()) << c;
     EXPECT_EQ(write.Cell(W::N, 2), u"2"_s);
-    EXPECT_EQ(p.page->ACG_Modbus_Write->Table_Model()->data(p.page->ACG_Modbus_Write->Table_Model()->index(2, W::Mnemonic)),
-              u"w2"_s);
+    EXPECT_EQ(
+        p.page->ACG_Modbus_Write->Table_Model()->data(p.page->ACG_Modbus_Write->Table_Model()->index(2, W::Mnemonic)),
+        u"w2"_s);
 
     // Delete asks with the row number; No keeps the table, Yes moves the rows up.
     p.boxes.Clear();
@@ -539,8 +557,8 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     p.page->Btn_DelRow->click();
     EXPECT_EQ(write.Cell(W::Mnemonic, 3), u"w2"_s);
     p.page->Btn_DelRow->click();
-    EXPECT_EQ(p.boxes.Texts(),
-              (QStringList{u"Are you sure to delete the Row number 2"_s, u"Are you sure to delete the Row number 2"_s}));
+    EXPECT_EQ(p.boxes.Texts(), (QStringList{u"Are you sure to delete the Row number 2"_s,
+                                            u"Are you sure to delete the Row number 2"_s}));
     EXPECT_EQ(write.Cell(W::Mnemonic, 2), u"w2"_s);
     EXPECT_EQ(write.Cell(W::OnCMD, 2), u"Y"_s);
     // The read table was never touched.
