@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared by the image benchmarks and the probe that counts the compile in instructions.
+#include "common/Par_Gen_Names.h"
 #include "image/Image_Compiler.h"
-
 #include "platform/File_Save.h"
 
 #include <QString>
@@ -42,31 +42,11 @@ public:
         {
             pugi::xml_document doc;
             pugi::xml_node root = Start(doc, "Par_Gen");
-            const char *names[] = {"Modbus_TCP_Master_IP1",
-                                   "Modbus_TCP_Master_IP2",
-                                   "Modbus_TCP_Master_IP3",
-                                   "Modbus_TCP_Master_IP4",
-                                   "Modbus_TCP_Master_SM1",
-                                   "Modbus_TCP_Master_SM2",
-                                   "Modbus_TCP_Master_SM3",
-                                   "Modbus_TCP_Master_SM4",
-                                   "Modbus_TCP_Master_GAT1",
-                                   "Modbus_TCP_Master_GAT2",
-                                   "Modbus_TCP_Master_GAT3",
-                                   "Modbus_TCP_Master_GAT4",
-                                   "Modbus_TCP_Master_EN_GAT",
-                                   "Modbus_TCP_Master_TimeOut",
-                                   "Modbus_TCP_Master_Cyclic",
-                                   "Modbus_TCP_Master_DALI_MAP",
-                                   "DALI_CONSOLE_PORT",
-                                   "DALI_SWITCH_OFF",
-                                   "DALI_TIMEOUT",
-                                   "DALI_DISABLE_SCAN",
-                                   "DALI_ENABLE_DALI_2"};
             const char *values[] = {"192", "168", "0",    "5",   "255", "255",   "255", "0",     "192", "168", "0",
                                     "1",   "1",   "1000", "100", "1",   "10001", "1",   "30000", "0",   "1"};
-            for (std::size_t i = 0; i < std::size(names); ++i)
-                root.append_child(names[i]).text().set(values[i]);
+            static_assert(std::size(values) == Par_Gen::Field_Count);
+            for (std::size_t i = 0; i < std::size(values); ++i)
+                root.append_child(Par_Gen::Element_Names[i]).text().set(values[i]);
             save("ParGen.xml", doc);
         }
         {

@@ -137,6 +137,26 @@ void Report_Inner_Node(const pugi::xml_node &node, const QString &where, Line_Co
                     where + QStringLiteral("%1 is dropped on saving").arg(Node_Kind(node)));
 }
 
+void Report_Value_Element_Extras(const pugi::xml_node &element, int row, const QString &where, Line_Counter &lines,
+                                 File_Report &report)
+{
+    const QString name = QString::fromUtf8(element.name());
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        Add_Finding(
+            report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(element), {}, row, QString::fromUtf8(a.name()),
+            where +
+                QStringLiteral("the attribute %1 of %2 is dropped on saving").arg(QString::fromUtf8(a.name()), name));
+    for (pugi::xml_node inner = element.first_child(); inner; inner = inner.next_sibling()) {
+        if (inner.type() == pugi::node_element)
+            Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(inner), {}, row,
+                        QString::fromUtf8(inner.name()),
+                        where + QStringLiteral("the element %1 inside %2 is dropped on saving")
+                                    .arg(QString::fromUtf8(inner.name()), name));
+        else if (inner.type() == pugi::node_comment || inner.type() == pugi::node_pi)
+            Report_Inner_Node(inner, where, lines, report);
+    }
+}
+
 Problems Reading_Stops(const File_Report &report, const QString &file)
 {
     Problems problems;

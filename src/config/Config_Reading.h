@@ -68,6 +68,11 @@ void Report_Top_Level(const Xml_File &xml, const pugi::xml_node &root, Line_Coun
 // A comment or processing instruction inside an element: the rewrite drops it.
 void Report_Inner_Node(const pugi::xml_node &node, const QString &where, Line_Counter &lines, File_Report &report);
 
+// What an element that holds one value has besides its text (attributes, elements, comments):
+// the rewrite drops it. row is the table row the element belongs to, 0 for none.
+void Report_Value_Element_Extras(const pugi::xml_node &element, int row, const QString &where, Line_Counter &lines,
+                                 File_Report &report);
+
 // The finding texts name the file, the table and the row like this: "DALI2_Access.xml, DALI2_SetAccess_Rules
 // row 3: ".
 QString Where_Text(const QString &file, const QString &table, int row);

@@ -121,20 +121,7 @@ File_Report Read_DALI_Access(Xml_File &xml, const QString &path, DALI_Access_Dat
             continue;
         if (data.Device[device].Line == 0)
             data.Device[device].Line = lines.Line_Of(child);
-        for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
-            Add_Finding(report, File_Finding::Kind::Unknown_Attribute, lines.Line_Of(child), {}, int(device) + 1,
-                        QString::fromUtf8(a.name()),
-                        where + QStringLiteral("the attribute %1 of %2 is dropped on saving")
-                                    .arg(QString::fromUtf8(a.name()), QString::fromUtf8(child.name())));
-        for (pugi::xml_node inner = child.first_child(); inner; inner = inner.next_sibling()) {
-            if (inner.type() == pugi::node_element)
-                Add_Finding(report, File_Finding::Kind::Unknown_Element, lines.Line_Of(inner), {}, int(device) + 1,
-                            QString::fromUtf8(inner.name()),
-                            where + QStringLiteral("the element %1 inside %2 is dropped on saving")
-                                        .arg(QString::fromUtf8(inner.name()), QString::fromUtf8(child.name())));
-            else if (inner.type() == pugi::node_comment || inner.type() == pugi::node_pi)
-                Report_Inner_Node(inner, where, lines, report);
-        }
+        Report_Value_Element_Extras(child, int(device) + 1, where, lines, report);
     }
     if (full)
         Report_DALI_Reads_Otherwise(data, report);

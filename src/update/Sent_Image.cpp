@@ -11,8 +11,6 @@
 
 #include <pugixml.hpp>
 
-#include <array>
-
 namespace {
 
 const char Record_Root[] = "Sent_Image";
@@ -24,39 +22,32 @@ QByteArray Digest(const QByteArray &image)
     return QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex();
 }
 
-QString Bin_Folder(const QString &project_folder)
-{
-    const QString image = Active_Configuration::Image_File_In(project_folder);
-    return image.left(image.lastIndexOf(u'/'));
-}
-
+// An address as its four numbers, as the one address reader reads it, so "10.0.0.007" and
+// "10.0.0.7" name the same gateway.
 QString Canonical_Address(const QString &text)
 {
-    std::array<QString, 4> parts;
-    if (!Split_IP_Address(text, parts))
+    const std::optional<IP_Parts> parts = Read_IP_Address(text);
+    if (!parts)
         return text.trimmed();
-    QStringList numbers;
-    for (const QString &part : parts)
-        numbers << QString::number(part.trimmed().toInt());
-    return numbers.join(u'.');
+    return QStringLiteral("%1.%2.%3.%4").arg((*parts)[0]).arg((*parts)[1]).arg((*parts)[2]).arg((*parts)[3]);
 }
 
 } // namespace
 
 QString Sent_Image_Path(const QString &project_folder)
 {
-    return Bin_Folder(project_folder) + QStringLiteral("/bank.sent.bin");
+    return Active_Configuration::Bin_Folder_In(project_folder) + QStringLiteral("/bank.sent.bin");
 }
 
 QString Sent_Record_Path(const QString &project_folder)
 {
-    return Bin_Folder(project_folder) + QStringLiteral("/bank.sent.xml");
+    return Active_Configuration::Bin_Folder_In(project_folder) + QStringLiteral("/bank.sent.xml");
 }
 
 QString Keep_Sent_Image(const QString &project_folder, const QByteArray &image, const QString &ip_address,
                         const QDateTime &time)
 {
-    QString reason = Make_Folder_Path(Bin_Folder(project_folder));
+    QString reason = Make_Folder_Path(Active_Configuration::Bin_Folder_In(project_folder));
     if (reason.isEmpty())
         reason = Save_File_Atomic(Sent_Image_Path(project_folder), image);
     if (!reason.isEmpty())
