@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -128,7 +129,9 @@ std::size_t Entity_Declaration(std::string_view text)
 // first eight bytes are its key, the key's hash marks one of 256 bits, and only a name whose bit
 // an earlier name of the element set is compared with the earlier names of the same key. A null
 // attribute or node has the empty name, which ends a list.
-pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view buffer, const char *&name)
+// Elements in skip are looked at only for their own attributes: what they hold is a reader's.
+pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view buffer, const char *&name,
+                                  std::initializer_list<pugi::xml_node> skip = {})
 {
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
     // A name whose first eight bytes lie in the buffer starts at most "last" bytes in; one
@@ -201,7 +204,8 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
         }
 
         // Depth first, in document order; the depth tells when the walk is back at the top.
-        const pugi::xml_node child = node.first_child();
+        const bool skipped = std::find(skip.begin(), skip.end(), node) != skip.end();
+        const pugi::xml_node child = skipped ? pugi::xml_node() : node.first_child();
         if (child) {
             node = child;
             ++depth;
@@ -223,11 +227,13 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view bu
 
 } // namespace
 
-Xml_Outcome Xml_File::Load(const QString &path)
+Xml_Outcome Xml_File::Load(const QString &path, Xml_Repeats repeats)
 {
     doc_.reset();
     error_.clear();
     original_.clear();
+    path_ = path;
+    repeats_ = repeats;
     name_ = QFileInfo(path).fileName();
     const QFileInfo info(path);
     if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
@@ -249,10 +255,12 @@ Xml_Outcome Xml_File::Load(const QString &path)
     return Parse(path);
 }
 
-Xml_Outcome Xml_File::Load_Bytes(const QByteArray &bytes, const QString &name)
+Xml_Outcome Xml_File::Load_Bytes(const QByteArray &bytes, const QString &name, Xml_Repeats repeats)
 {
     doc_.reset();
     error_.clear();
+    path_.clear();
+    repeats_ = repeats;
     name_ = name;
     original_ = bytes; // shared, not copied
     bytes_ = bytes;
@@ -291,22 +299,59 @@ Xml_Outcome Xml_File::Parse(const QString &path)
         return Fail(QString::fromUtf8(result.description()), result.offset);
     }
 
-    const char *repeated = nullptr;
-    const pugi::xml_node element = Repeated_Attribute(doc_, text, repeated);
-    if (element) {
-        const std::ptrdiff_t offset = element.offset_debug();
-        const QString what = QStringLiteral("attribute %1 is repeated on element %2")
-                                 .arg(QString::fromUtf8(repeated), QString::fromUtf8(element.name()));
-        doc_.reset();
-        if (original_.isNull() && !path.isEmpty()) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                original_ = file.readAll();
-        }
-        return Fail(what, offset);
-    }
+    outcome_ = Xml_Outcome::Loaded;
+    if (repeats_ == Xml_Repeats::Told_By_Reader)
+        return outcome_; // the original stays until the reader has told
+    if (Repeats_Outside_Rows({}))
+        return Refuse_Repeats();
     original_.clear();
-    return outcome_ = Xml_Outcome::Loaded;
+    return outcome_;
+}
+
+bool Xml_File::Repeats_Outside_Rows(std::initializer_list<pugi::xml_node> sections) const
+{
+    const char *name = nullptr;
+    const std::string_view buffer(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    return !Repeated_Attribute(doc_, buffer, name, sections).empty();
+}
+
+bool Xml_File::Repeats_Below(const pugi::xml_node &element) const
+{
+    const char *name = nullptr;
+    const std::string_view buffer(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && !Repeated_Attribute(child, buffer, name).empty())
+            return true;
+    return false;
+}
+
+bool Xml_File::Repeats_Among_Earlier(const pugi::xml_attribute &attribute, const pugi::xml_node &element)
+{
+    for (pugi::xml_attribute a = element.first_attribute(); a && a != attribute; a = a.next_attribute())
+        if (std::strcmp(a.name(), attribute.name()) == 0)
+            return true;
+    return false;
+}
+
+Xml_Outcome Xml_File::Refuse_Repeats()
+{
+    const char *repeated = nullptr;
+    const std::string_view buffer(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    const pugi::xml_node element = Repeated_Attribute(doc_, buffer, repeated);
+    if (!element) {
+        original_.clear();
+        return outcome_;
+    }
+    const std::ptrdiff_t offset = element.offset_debug();
+    const QString what = QStringLiteral("attribute %1 is repeated on element %2")
+                             .arg(QString::fromUtf8(repeated), QString::fromUtf8(element.name()));
+    doc_.reset();
+    if (original_.isNull() && !path_.isEmpty()) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            original_ = file.readAll();
+    }
+    return Fail(what, offset);
 }
 
 Xml_Outcome Xml_File::Fail(const QString &what, std::ptrdiff_t offset)

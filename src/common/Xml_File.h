@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ enum class Xml_Outcome {
     Failed,  // there but unreadable, too large, not a regular file or not well-formed: Error() says why
 };
 
+// Who refuses an element that repeats an attribute. A reader that walks the attributes of every
+// row anyway tells a repeat in that walk for nothing, where the loader's own walk would cost as
+// much as the reading: it loads with Told_By_Reader and then owes the loader its word (see
+// Repeats_Outside_Rows below).
+enum class Xml_Repeats { Refused, Told_By_Reader };
+
 class Xml_File
 {
 public:
@@ -35,9 +42,21 @@ public:
 
     // Reads the file at path. The bytes are parsed in place in a buffer that is kept from file to
     // file, so reading many files costs one allocation.
-    Xml_Outcome Load(const QString &path);
+    Xml_Outcome Load(const QString &path, Xml_Repeats repeats = Xml_Repeats::Refused);
     // The same reading of bytes already in memory; name stands for the file in messages.
-    Xml_Outcome Load_Bytes(const QByteArray &bytes, const QString &name);
+    Xml_Outcome Load_Bytes(const QByteArray &bytes, const QString &name, Xml_Repeats repeats = Xml_Repeats::Refused);
+
+    // After a load with Told_By_Reader, the reader's part. Its rows are the element children of
+    // the sections it reads (null ones are left out); what the rows hold besides their own
+    // attributes it gives to Repeats_Below. Repeats_Outside_Rows tells whether any element
+    // but the rows repeats an attribute, Repeats_Among_Earlier whether an attribute the reader
+    // does not know repeats an earlier one of its row. Once anything repeats, Refuse_Repeats
+    // ends the load as a Refused load would have ended it: failed, naming the first element in
+    // document order that repeats an attribute.
+    bool Repeats_Outside_Rows(std::initializer_list<pugi::xml_node> sections) const;
+    bool Repeats_Below(const pugi::xml_node &element) const;
+    static bool Repeats_Among_Earlier(const pugi::xml_attribute &attribute, const pugi::xml_node &element);
+    Xml_Outcome Refuse_Repeats();
 
     bool Loaded() const { return outcome_ == Xml_Outcome::Loaded; }
     Xml_Outcome Outcome() const { return outcome_; }
@@ -75,6 +94,8 @@ private:
     pugi::xml_encoding encoding_ = pugi::encoding_utf8;
     QString error_;
     QString name_;
+    QString path_; // of the last Load, to count lines in when a reader refuses the file late
+    Xml_Repeats repeats_ = Xml_Repeats::Refused;
 };
 
 // All the text of an element: its text and CDATA children joined, comments and processing

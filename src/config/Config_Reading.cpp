@@ -9,11 +9,11 @@
 
 namespace Config {
 
-bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report)
+bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report, Xml_Repeats repeats)
 {
     report.File_Name = QFileInfo(path).fileName();
     report.Findings.clear();
-    report.Outcome = xml.Load(path);
+    report.Outcome = xml.Load(path, repeats);
     if (report.Outcome == Xml_Outcome::Missing)
         return false;
     if (report.Outcome == Xml_Outcome::Failed) {
@@ -31,6 +31,16 @@ bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report)
         }
     }
     return true;
+}
+
+void Refuse_Repeats(Xml_File &xml, File_Report &report)
+{
+    const Xml_Outcome outcome = xml.Refuse_Repeats();
+    if (outcome != Xml_Outcome::Failed)
+        return;
+    report.Findings.clear();
+    report.Outcome = outcome;
+    Add_Finding(report, File_Finding::Kind::Not_Read, 0, {}, 0, {}, xml.Error());
 }
 
 Line_Counter::Line_Counter(const Xml_File &xml)

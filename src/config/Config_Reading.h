@@ -22,7 +22,13 @@ enum class Reading { Full, For_Compile };
 // Loads the file and starts its report. False when there is nothing to read: the file is missing
 // (no finding) or could not be read as XML (a Not_Read finding with the loader's message). Bytes
 // that are not UTF-8 give a Not_Utf8 finding with their line; the document is read all the same.
-bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report);
+// A reader that loads with Xml_Repeats::Told_By_Reader tells the loader what repeats (see Xml_File).
+bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report,
+                      Xml_Repeats repeats = Xml_Repeats::Refused);
+
+// Ends the reading of a file in which an element repeats an attribute: the report becomes that of
+// a file not read as XML, with the loader's message.
+void Refuse_Repeats(Xml_File &xml, File_Report &report);
 
 // The findings that stop the compile of a file whose content never does (a file not read as XML,
 // bytes that are not UTF-8), as problems of that file.

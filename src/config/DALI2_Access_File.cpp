@@ -50,8 +50,9 @@ int Match(const char *const (&names)[N], const char *name, std::size_t next)
 }
 
 template <std::size_t N>
-void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, const char *const (&names)[N],
-               std::size_t page_rows, const char *table_name, Reading reading, Line_Counter &lines, File_Report &report)
+void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<Table_Row<N>> &rows,
+               const char *const (&names)[N], std::size_t page_rows, const char *table_name, Reading reading,
+               Line_Counter &lines, File_Report &report, bool &repeated)
 {
     const bool full = reading == Reading::Full;
     const QString table = full ? QString::fromLatin1(table_name) : QString();
@@ -78,6 +79,8 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
                 break;
             const int i = Match(names, name, next);
             if (i < 0) {
+                if (Xml_File::Repeats_Among_Earlier(a, element))
+                    repeated = true;
                 if (full)
                     Add_Finding(report, File_Finding::Kind::Unknown_Attribute, row.Line, table, int(count),
                                 QString::fromUtf8(a.name()),
@@ -87,10 +90,14 @@ void Read_Rows(const pugi::xml_node &section, std::vector<Table_Row<N>> &rows, c
                 continue;
             }
             Text_Cell &cell = row.Cell[std::size_t(i)];
+            if (cell.Present)
+                repeated = true;
             cell.Text.assign(a.value());
             cell.Present = true;
             next = std::size_t(i) + 1;
         }
+        if (element.first_child() && xml.Repeats_Below(element))
+            repeated = true;
         if (!full)
             continue;
         if (std::strcmp(element.name(), Row_Name) != 0)
@@ -194,15 +201,24 @@ Problem Make_Problem(const char *table, int row, const char *column, int number,
 File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_Data &data, Reading reading)
 {
     File_Report report;
-    if (!Load_Into_Report(xml, path, report)) {
+    // The rows' attributes are this reader's to look at for repeats; the rest is the loader's.
+    if (!Load_Into_Report(xml, path, report, Xml_Repeats::Told_By_Reader)) {
         data.Functions.clear();
         data.Rules.clear();
         return report;
     }
+    const auto refuse = [&] {
+        data.Functions.clear();
+        data.Rules.clear();
+        Refuse_Repeats(xml, report);
+        return report;
+    };
     Line_Counter lines(xml);
     const bool full = reading == Reading::Full;
     const pugi::xml_node root = xml.Document().child(Root_Name);
     if (!root) {
+        if (xml.Repeats_Outside_Rows({}))
+            return refuse();
         data.Functions.clear();
         data.Rules.clear();
         Section_Missing(xml, Root_Name, report);
@@ -210,19 +226,25 @@ File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_D
     }
     const pugi::xml_node rules = root.child(Rules_Name);
     const pugi::xml_node functions = root.child(Functions_Name);
+    if (xml.Repeats_Outside_Rows({functions, rules}))
+        return refuse();
     if (!rules)
         Section_Missing(xml, Rules_Name, report);
     if (!functions)
         Section_Missing(xml, Functions_Name, report);
+    bool repeated = false;
     if (functions)
-        Read_Rows(functions, data.Functions, Function_Attribute_Names, Function_Rows, Functions_Name, reading, lines,
-                  report);
+        Read_Rows(xml, functions, data.Functions, Function_Attribute_Names, Function_Rows, Functions_Name, reading,
+                  lines, report, repeated);
     else
         data.Functions.clear();
     if (rules)
-        Read_Rows(rules, data.Rules, Rule_Attribute_Names, SetAccess_Rows, Rules_Name, reading, lines, report);
+        Read_Rows(xml, rules, data.Rules, Rule_Attribute_Names, SetAccess_Rows, Rules_Name, reading, lines, report,
+                  repeated);
     else
         data.Rules.clear();
+    if (repeated)
+        return refuse();
     if (!full)
         return report;
 

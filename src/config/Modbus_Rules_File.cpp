@@ -85,7 +85,8 @@ public:
     {
     }
 
-    void Read(const QByteArray &bytes);
+    // False when an element of the file repeats an attribute: the file is then not read at all.
+    bool Read(const QByteArray &bytes);
 
 private:
     void Read_Section(pugi::xml_node section, Modbus_Table table);
@@ -122,9 +123,10 @@ private:
     const UI_Texts &texts_;
     QString file_;
     bool full_; // every finding, with lines; else only what stops the compilation
+    bool repeated_ = false;
 };
 
-void Reader::Read(const QByteArray &bytes)
+bool Reader::Read(const QByteArray &bytes)
 {
     const pugi::xml_node root = xml_.First_Node();
 
@@ -144,9 +146,14 @@ void Reader::Read(const QByteArray &bytes)
         }
     }
 
+    if (!root || root.type() != pugi::node_element) {
+        // No rows are read: the whole document is the loader's to look at.
+        if (xml_.Repeats_Outside_Rows({}))
+            return false;
+    }
     if (!root) {
         Add(Kind::Section_Missing, 0, QStringLiteral("%1: the document has no root element").arg(file_));
-        return;
+        return true;
     }
     if (root.type() != pugi::node_element) {
         const bool comment = root.type() == pugi::node_comment;
@@ -160,7 +167,7 @@ void Reader::Read(const QByteArray &bytes)
         for (const char *section : {V::Read_Section, V::Write_Section})
             Add(Kind::Section_Missing, 0,
                 QStringLiteral("%1: element %2 is missing").arg(file_, Latin(section)) + suffix);
-        return;
+        return true;
     }
 
     const pugi::xml_node read = root.child(V::Read_Section);
@@ -168,12 +175,16 @@ void Reader::Read(const QByteArray &bytes)
     for (const auto &[section, name_of] : {std::pair{read, V::Read_Section}, std::pair{write, V::Write_Section}})
         if (!section)
             Add(Kind::Section_Missing, 0, QStringLiteral("%1: element %2 is missing").arg(file_, Latin(name_of)));
+    // The rows of the sections read are this reader's to look at for repeated attributes.
+    const bool rows_read = full_ || (read && write);
+    if (rows_read ? xml_.Repeats_Outside_Rows({read, write}) : xml_.Repeats_Outside_Rows({}))
+        return false;
     if (!full_) {
-        if (read && write) {
+        if (rows_read) {
             Read_Section(read, Modbus_Table::Read);
             Read_Section(write, Modbus_Table::Write);
         }
-        return;
+        return !repeated_;
     }
 
     if (std::strcmp(root.name(), V::Root) != 0) {
@@ -226,6 +237,7 @@ void Reader::Read(const QByteArray &bytes)
             Add(Kind::Comment, line, At(line) + QStringLiteral("a comment or instruction that saving drops"));
         }
     }
+    return !repeated_;
 }
 
 void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
@@ -285,6 +297,8 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
             break;
         const std::size_t attribute = Attribute_Of(table, name, next);
         if (attribute == Modbus_Attribute::Count) {
+            if (Xml_File::Repeats_Among_Earlier(a, element))
+                repeated_ = true;
             if (!full_)
                 continue;
             Add(Kind::Unknown_Attribute, row.Line,
@@ -294,9 +308,13 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
             continue;
         }
         Text_Cell &cell = row[attribute];
+        if (cell.Present)
+            repeated_ = true;
         cell.Text.assign(a.value());
         cell.Present = true;
     }
+    if (element.first_child() && xml_.Repeats_Below(element))
+        repeated_ = true;
     if (!full_)
         return;
     if (std::strcmp(element.name(), V::Row) != 0)
@@ -418,7 +436,11 @@ File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rul
         report.Findings.append(finding);
         return report;
     }
-    Reader(data, report, xml, bytes, texts ? *texts : English(), full).Read(bytes);
+    if (!Reader(data, report, xml, bytes, texts ? *texts : English(), full).Read(bytes)) {
+        const Xml_Outcome refused = xml.Refuse_Repeats();
+        if (refused == Xml_Outcome::Failed)
+            return Read_Loaded(refused, bytes, data, xml, texts, full);
+    }
     return report;
 }
 
@@ -435,7 +457,7 @@ File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_
 {
     // The compiler needs no lines: the loader reads the file into its own buffer.
     if (reading == Reading::For_Compile)
-        return Read_Loaded(xml.Load(path), QByteArray(), data, xml, texts, false);
+        return Read_Loaded(xml.Load(path, Xml_Repeats::Told_By_Reader), QByteArray(), data, xml, texts, false);
 
     // The lines of rows and faults are counted in the file's own bytes, which the parse in place
     // changes: the loader parses a copy. Whatever cannot be read this way the loader reports.
@@ -450,14 +472,14 @@ File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_
         }
     }
     if (!read)
-        return Read_Loaded(xml.Load(path), bytes, data, xml, texts);
-    return Read_Loaded(xml.Load_Bytes(bytes, info.fileName()), bytes, data, xml, texts);
+        return Read_Loaded(xml.Load(path, Xml_Repeats::Told_By_Reader), bytes, data, xml, texts);
+    return Read_Loaded(xml.Load_Bytes(bytes, info.fileName(), Xml_Repeats::Told_By_Reader), bytes, data, xml, texts);
 }
 
 File_Report Read_Modbus_Rules_Bytes(const QByteArray &bytes, const QString &name, Modbus_Rules_Data &data,
                                     Xml_File &xml, const UI_Texts *texts)
 {
-    return Read_Loaded(xml.Load_Bytes(bytes, name), bytes, data, xml, texts);
+    return Read_Loaded(xml.Load_Bytes(bytes, name, Xml_Repeats::Told_By_Reader), bytes, data, xml, texts);
 }
 
 QByteArray Modbus_Rules_Bytes(const Modbus_Rules_Data &data)
