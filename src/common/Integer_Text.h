@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,3 +20,24 @@ qint64 Read_Integer_Text(QStringView text, qint64 fallback);
 // and the value, or false. The second form reads up to the terminating zero.
 bool Read_Integer_Text(std::string_view text, qint64 &value);
 bool Read_Integer_Text(const char *text, qint64 &value);
+
+// Read_Integer_Text for the compiler's many values: nearly every one is a short run of decimal
+// digits, read here without a call; anything else takes the whole grammar.
+inline bool Read_Integer_Text_Inline(std::string_view text, qint64 &value)
+{
+    if (!text.empty() && text.size() <= 18) { // 18 digits cannot overflow
+        std::uint64_t number = 0;
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = unsigned(text[i]) - unsigned('0');
+            if (digit > 9)
+                break;
+            number = number * 10 + digit;
+        }
+        if (i == text.size()) {
+            value = qint64(number);
+            return true;
+        }
+    }
+    return Read_Integer_Text(text, value);
+}

@@ -104,7 +104,12 @@ std::size_t Bad_Reference(std::string_view text)
 // the text around it looks (a comment or a "]" elsewhere).
 std::size_t Entity_Declaration(std::string_view text)
 {
-    if (text.find("<!ENTITY") == std::string_view::npos)
+    // Looked for by its "!", which only comments, CDATA and declarations hold: a search for the
+    // whole word would stop at every "<" of the file.
+    bool found = false;
+    for (std::size_t at = text.find('!'); at != std::string_view::npos && !found; at = text.find('!', at + 1))
+        found = at > 0 && text[at - 1] == '<' && text.substr(at + 1, 6) == "ENTITY";
+    if (!found)
         return std::string_view::npos;
     std::string copy(text);
     pugi::xml_document raw;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // What the four file readers share: loading into a report, the check that a file's bytes are
@@ -50,16 +51,11 @@ private:
     bool in_place_ = false;
 };
 
-// Exact comparison of a parser's text with a constant, inlined: the readers make thousands. It
-// stops at the first byte that differs, so it never reads past the end of either text.
+// Exact comparison of a parser's text with a constant; the readers make thousands, and the C
+// library's comparison is quicker than any loop of ours.
 inline bool Same_Name(const char *text, const char *constant)
 {
-    for (;; ++text, ++constant) {
-        if (*text != *constant)
-            return false;
-        if (*constant == 0)
-            return true;
-    }
+    return std::strcmp(text, constant) == 0;
 }
 
 // Adds a finding to the report.

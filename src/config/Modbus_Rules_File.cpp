@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace Config {
@@ -34,19 +35,41 @@ QString Quoted(const std::string &text)
     return u'"' + QString::fromUtf8(text) + u'"';
 }
 
-// The attribute an attribute name stands for in a row of the table, or Count. The page writes
-// them in order, so the one after the last found (next, a place in the order) is tried first.
-std::size_t Attribute_Of(Modbus_Table table, const char *name, std::size_t &next)
+// The names of a table's attributes in the order the page writes them, with the attribute each
+// stands for: a row's names are looked for from the one after the last found.
+struct Name_Order
 {
-    const std::span<const std::size_t> order = V::Attribute_Order(table);
-    if (next < order.size() && std::strcmp(name, V::Attribute_Name[order[next]]) == 0)
-        return order[next++];
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (std::strcmp(name, V::Attribute_Name[order[i]]) == 0) {
-            next = i + 1;
-            return order[i];
+    std::array<const char *, Modbus_Attribute::Count> Name{};
+    std::array<std::size_t, Modbus_Attribute::Count> Attribute{};
+    std::size_t Size = 0;
+
+    explicit Name_Order(Modbus_Table table)
+    {
+        for (std::size_t attribute : V::Attribute_Order(table)) {
+            Name[Size] = V::Attribute_Name[attribute];
+            Attribute[Size++] = attribute;
         }
-    return Modbus_Attribute::Count;
+    }
+
+    // The attribute a name stands for, or Count.
+    std::size_t Find(const char *name, std::size_t &next) const
+    {
+        if (next < Size && std::strcmp(name, Name[next]) == 0)
+            return Attribute[next++];
+        for (std::size_t i = 0; i < Size; ++i)
+            if (std::strcmp(name, Name[i]) == 0) {
+                next = i + 1;
+                return Attribute[i];
+            }
+        return Modbus_Attribute::Count;
+    }
+};
+
+const Name_Order &Order_Of(Modbus_Table table)
+{
+    static const Name_Order read(Modbus_Table::Read);
+    static const Name_Order write(Modbus_Table::Write);
+    return table == Modbus_Table::Read ? read : write;
 }
 
 // Lines from byte offsets of the file's own bytes, counted forward from the last one asked for:
@@ -86,11 +109,13 @@ public:
     }
 
     // False when an element of the file repeats an attribute: the file is then not read at all.
+    // The rows of a section not read are left as they were.
     bool Read(const QByteArray &bytes);
+    bool Section_Read(Modbus_Table table) const { return sections_read_[table == Modbus_Table::Read ? 0 : 1]; }
 
 private:
     void Read_Section(pugi::xml_node section, Modbus_Table table);
-    void Read_Row(pugi::xml_node element, Modbus_Table table, int row_number);
+    void Read_Row(pugi::xml_node element, Modbus_Table table, int row_number, std::size_t &count);
     void Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row &row);
     void Unknown_Children(pugi::xml_node element, const QString &where);
     void Unknown_Attributes(pugi::xml_node element, const QString &where);
@@ -124,6 +149,7 @@ private:
     QString file_;
     bool full_; // every finding, with lines; else only what stops the compilation
     bool repeated_ = false;
+    std::array<bool, 2> sections_read_{};
 };
 
 bool Reader::Read(const QByteArray &bytes)
@@ -242,23 +268,23 @@ bool Reader::Read(const QByteArray &bytes)
 
 void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
 {
+    // Rows kept from an earlier reading are filled again: their texts keep their storage.
+    sections_read_[table == Modbus_Table::Read ? 0 : 1] = true;
     std::vector<Modbus_Row> &rows = data_.Rows(table);
-    std::size_t elements = 0;
-    for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling())
-        elements += child.type() == pugi::node_element ? 1 : 0;
-    rows.reserve(elements);
+    std::size_t count = 0;
     int row_number = 0;
     if (!full_) {
         for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling())
             if (child.type() == pugi::node_element)
-                Read_Row(child, table, ++row_number);
+                Read_Row(child, table, ++row_number, count);
+        rows.resize(count);
         return;
     }
     Unknown_Attributes(section, QStringLiteral("element %1").arg(Latin(V::Section_Name(table))));
     for (pugi::xml_node child = section.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_element:
-            Read_Row(child, table, ++row_number);
+            Read_Row(child, table, ++row_number, count);
             break;
         case pugi::node_comment:
         case pugi::node_pi: {
@@ -277,6 +303,7 @@ void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
             break;
         }
     }
+    rows.resize(count);
     if (rows.size() > Modbus_Rows) {
         const int beyond = int(rows.size() - Modbus_Rows);
         Add(Kind::Rows_Beyond, rows[Modbus_Rows].Line,
@@ -285,17 +312,25 @@ void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
     }
 }
 
-void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number)
+void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number, std::size_t &count)
 {
-    Modbus_Row &row = data_.Rows(table).emplace_back();
+    std::vector<Modbus_Row> &rows = data_.Rows(table);
+    if (count == rows.size())
+        rows.emplace_back();
+    Modbus_Row &row = rows[count++];
+    for (Text_Cell &cell : row.Cell) {
+        cell.Text.clear();
+        cell.Present = false;
+    }
     row.Line = Line(element);
+    const Name_Order &order = Order_Of(table);
     std::size_t next = 0;
     // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
     for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute()) {
         const char *name = a.name();
         if (*name == 0)
             break;
-        const std::size_t attribute = Attribute_Of(table, name, next);
+        const std::size_t attribute = order.Find(name, next);
         if (attribute == Modbus_Attribute::Count) {
             if (Xml_File::Repeats_Among_Earlier(a, element))
                 repeated_ = true;
@@ -419,7 +454,10 @@ const UI_Texts &English()
 File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rules_Data &data, Xml_File &xml,
                         const UI_Texts *texts, bool full = true)
 {
-    data = {};
+    if (outcome != Xml_Outcome::Loaded) {
+        data.Read.clear();
+        data.Write.clear();
+    }
     File_Report report;
     report.File_Name = xml.File_Name();
     report.Outcome = outcome;
@@ -436,11 +474,15 @@ File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rul
         report.Findings.append(finding);
         return report;
     }
-    if (!Reader(data, report, xml, bytes, texts ? *texts : English(), full).Read(bytes)) {
+    Reader reader(data, report, xml, bytes, texts ? *texts : English(), full);
+    if (!reader.Read(bytes)) {
         const Xml_Outcome refused = xml.Refuse_Repeats();
         if (refused == Xml_Outcome::Failed)
             return Read_Loaded(refused, bytes, data, xml, texts, full);
     }
+    for (Modbus_Table table : {Modbus_Table::Read, Modbus_Table::Write})
+        if (!reader.Section_Read(table))
+            data.Rows(table).clear();
     return report;
 }
 

@@ -91,6 +91,7 @@ struct Type_Entry
     std::uint8_t Single_Code;
     std::uint8_t Multiple_Code;
     bool Bits;
+    std::size_t Size = std::char_traits<char>::length(Text);
 };
 
 inline constexpr Type_Entry Read_Types[] = {
@@ -116,6 +117,8 @@ inline bool Equal_Ignoring_Case(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)
+        return true; // the usual case, at the cost of one comparison of the bytes
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i];
         char y = b[i];
@@ -133,7 +136,7 @@ inline bool Equal_Ignoring_Case(std::string_view a, std::string_view b)
 inline const Type_Entry *Find_Type(Modbus_Table table, std::string_view text)
 {
     for (const Type_Entry &entry : Types(table))
-        if (Equal_Ignoring_Case(text, entry.Text))
+        if (text.size() == entry.Size && Equal_Ignoring_Case(text, std::string_view(entry.Text, entry.Size)))
             return &entry;
     return nullptr;
 }

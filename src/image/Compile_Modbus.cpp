@@ -7,9 +7,8 @@ namespace Image::Compiling {
 
 static_assert(Config::Modbus_Records == Modbus_Rule_Records);
 
-QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File &xml)
+QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File &xml, Config::Modbus_Rules_Data &data)
 {
-    Config::Modbus_Rules_Data data;
     const File_Report report = Config::Read_Modbus_Rules(path, data, xml, nullptr, Config::Reading::For_Compile);
     if (report.Outcome == Xml_Outcome::Missing)
         return {};

@@ -2,6 +2,8 @@
 
 #include "image/Image_Layout.h"
 
+#include "config/Modbus_Rules_Data.h"
+
 #include <QString>
 
 class Xml_File;
@@ -10,7 +12,8 @@ namespace Image::Compiling {
 
 // Fills the Modbus rule table and Modbus_Rule_Count from ModbusTCPM_SetAccess.xml, read by the
 // configuration's one reader of that file. An empty text, else the message that stops the
-// compilation. A missing file leaves the table as it is.
-QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File &xml);
+// compilation. A missing file leaves the table as it is. data receives the rows; kept from
+// compilation to compilation, their texts keep their storage.
+QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File &xml, Config::Modbus_Rules_Data &data);
 
 } // namespace Image::Compiling

@@ -8,6 +8,7 @@
 #include "common/Integer_Text.h"
 #include "common/Xml_File.h"
 #include "config/DALI2_Access_Data.h"
+#include "config/Modbus_Rules_Data.h"
 #include "config/DALI_Access_Data.h"
 #include "config/Par_Gen_Data.h"
 
@@ -32,13 +33,14 @@ inline qint64 Integer_Value(std::string_view text, qint64 fallback)
 
 // ---- one compilation ----
 
-// The three files the compiler reads through the configuration's readers, kept from compilation
+// The four files the compiler reads through the configuration's readers, kept from compilation
 // to compilation so their texts keep their storage.
 struct Read_Files
 {
     Config::Par_Gen_Data Par_Gen;
     Config::DALI_Access_Data DALI_Access;
     Config::DALI2_Access_Data DALI2_Access;
+    Config::Modbus_Rules_Data ModbusTCPM_SetAccess;
 };
 
 // The tables and the readers of the DALI and communication files, each through the

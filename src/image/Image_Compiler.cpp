@@ -208,7 +208,8 @@ QString Image_Compiler::Compile_Image(const Image_Sources &sources)
     if (error.isEmpty())
         error = run.Read_DALI2(sources.DALI2_Access);
     if (error.isEmpty())
-        error = Compiling::Compile_Modbus_Rules(*tables_, sources.ModbusTCPM_SetAccess, *xml_);
+        error = Compiling::Compile_Modbus_Rules(*tables_, sources.ModbusTCPM_SetAccess, *xml_,
+                                                files_->ModbusTCPM_SetAccess);
     if (error.isEmpty())
         run.Read_Par_Block(sources.ParGen, error);
     if (!error.isEmpty())
