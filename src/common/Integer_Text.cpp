@@ -81,7 +81,7 @@ qint64 Read_Integer_Text(QStringView text, qint64 fallback)
     return value ? *value : fallback;
 }
 
-bool Read_Integer_Text(std::string_view text, qint64 &value)
+bool Integer_Text_Grammar::Read(std::string_view text, qint64 &value)
 {
     const char *end = text.data() + text.size();
     return Read_Form(

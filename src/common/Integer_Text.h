@@ -16,14 +16,14 @@ std::optional<qint64> Read_Integer_Text(QStringView text);
 // -1, so that an empty field fails its range check).
 qint64 Read_Integer_Text(QStringView text, qint64 fallback);
 
-// The same reading of UTF-8 bytes, for the compiler, which reads attribute values in place: true
-// and the value, or false. The second form reads up to the terminating zero.
-bool Read_Integer_Text(std::string_view text, qint64 &value);
-bool Read_Integer_Text(const char *text, qint64 &value);
+namespace Integer_Text_Grammar {
+bool Read(std::string_view text, qint64 &value);
+}
 
-// Read_Integer_Text for the compiler's many values: nearly every one is a short run of decimal
-// digits, read here without a call; anything else takes the whole grammar.
-inline bool Read_Integer_Text_Inline(std::string_view text, qint64 &value)
+// The same reading of UTF-8 bytes, for the compiler, which reads thousands of values: true and
+// the value, or false. Nearly every value is a short run of decimal digits, read here without a
+// call; anything else takes the whole grammar. The second form reads up to the terminating zero.
+inline bool Read_Integer_Text(std::string_view text, qint64 &value)
 {
     if (!text.empty() && text.size() <= 18) { // 18 digits cannot overflow
         std::uint64_t number = 0;
@@ -39,5 +39,6 @@ inline bool Read_Integer_Text_Inline(std::string_view text, qint64 &value)
             return true;
         }
     }
-    return Read_Integer_Text(text, value);
+    return Integer_Text_Grammar::Read(text, value);
 }
+bool Read_Integer_Text(const char *text, qint64 &value);

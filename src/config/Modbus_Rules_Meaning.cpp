@@ -35,7 +35,7 @@ bool Stops_Compilation(File_Finding::Kind kind)
 
 bool Integer(const Text_Cell &cell, qint64 &value)
 {
-    return Read_Integer_Text_Inline(std::string_view(cell.Text), value);
+    return Read_Integer_Text(std::string_view(cell.Text), value);
 }
 
 } // namespace
