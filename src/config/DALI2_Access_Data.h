@@ -34,13 +34,20 @@ enum : std::size_t { Function, Condition, Value, Channel, Val, Next_Function, Mn
 
 using SetAccess_Row = Table_Row<SetAccess_Attribute::Count>;
 using Function_Row = Table_Row<Function_Attribute::Count>;
+using SetAccess_Row_View = Table_Row<SetAccess_Attribute::Count, Text_View>;
+using Function_Row_View = Table_Row<Function_Attribute::Count, Text_View>;
 
-struct DALI2_Access_Data
+template <typename Function, typename SetAccess>
+struct DALI2_Access_Of
 {
-    std::vector<Function_Row> Functions; // row j (from 0) is function j + 1
-    std::vector<SetAccess_Row> Rules;
+    std::vector<Function> Functions; // row j (from 0) is function j + 1
+    std::vector<SetAccess> Rules;
 
-    bool operator==(const DALI2_Access_Data &) const = default;
+    bool operator==(const DALI2_Access_Of &) const = default;
 };
+
+using DALI2_Access_Data = DALI2_Access_Of<Function_Row, SetAccess_Row>;
+// The compiler's reading: the texts stay in the loaded document (see Text_View).
+using DALI2_Access_View = DALI2_Access_Of<Function_Row_View, SetAccess_Row_View>;
 
 } // namespace Config

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <type_traits>
 
 namespace Config {
 
@@ -49,8 +50,8 @@ int Match(const char *const (&names)[N], const char *name, std::size_t next)
     return -1;
 }
 
-template <std::size_t N>
-void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<Table_Row<N>> &rows,
+template <typename Row, std::size_t N>
+void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<Row> &rows,
                const char *const (&names)[N], std::size_t page_rows, const char *table_name, Reading reading,
                Line_Counter &lines, File_Report &report, bool &repeated)
 {
@@ -65,11 +66,9 @@ void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<T
         }
         if (count == rows.size())
             rows.emplace_back();
-        Table_Row<N> &row = rows[count++];
-        for (Text_Cell &cell : row.Cell) {
-            cell.Text.clear();
-            cell.Present = false;
-        }
+        Row &row = rows[count++];
+        for (auto &cell : row.Cell)
+            Clear_Cell(cell);
         row.Line = full ? lines.Line_Of(element) : 0;
         std::size_t next = 0;
         // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
@@ -89,11 +88,10 @@ void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<T
                                         .arg(QString::fromUtf8(a.name())));
                 continue;
             }
-            Text_Cell &cell = row.Cell[std::size_t(i)];
+            auto &cell = row.Cell[std::size_t(i)];
             if (cell.Present)
                 repeated = true;
-            cell.Text.assign(a.value());
-            cell.Present = true;
+            Fill_Cell(cell, a.value());
             next = std::size_t(i) + 1;
         }
         if (element.first_child() && xml.Repeats_Below(element))
@@ -140,7 +138,8 @@ void Section_Missing(const Xml_File &xml, const char *element, File_Report &repo
                 Missing_Element_Text(xml, element));
 }
 
-bool Enabled(const SetAccess_Row &row)
+template <typename Row>
+bool Enabled(const Row &row)
 {
     return row[SetAccess_Attribute::Enable].Text == Enabled_Text;
 }
@@ -196,9 +195,12 @@ Problem Make_Problem(const char *table, int row, const char *column, int number,
     return problem;
 }
 
-} // namespace
+void Report_Full(const Xml_File &xml, const pugi::xml_node &root, const pugi::xml_node &functions,
+                 const pugi::xml_node &rules, const DALI2_Access_Data &data, Line_Counter &lines, File_Report &report);
 
-File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_Data &data, Reading reading)
+// The one reading, into rows of either kind of cell; views are read only for the compiler.
+template <typename Data>
+File_Report Read_Into(Xml_File &xml, const QString &path, Data &data, Reading reading)
 {
     File_Report report;
     // The rows' attributes are this reader's to look at for repeats; the rest is the loader's.
@@ -245,9 +247,16 @@ File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_D
         data.Rules.clear();
     if (repeated)
         return refuse();
-    if (!full)
-        return report;
+    if constexpr (std::is_same_v<Data, DALI2_Access_Data>) {
+        if (full)
+            Report_Full(xml, root, functions, rules, data, lines, report);
+    }
+    return report;
+}
 
+void Report_Full(const Xml_File &xml, const pugi::xml_node &root, const pugi::xml_node &functions,
+                 const pugi::xml_node &rules, const DALI2_Access_Data &data, Line_Counter &lines, File_Report &report)
+{
     Report_Top_Level(xml, root, lines, report);
     const QString where = Where_Text(File_Text(), QString::fromLatin1(Root_Name), 0);
     for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
@@ -280,7 +289,18 @@ File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_D
                             QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
     }
     Report_DALI2_Reads_Otherwise(data, report);
-    return report;
+}
+
+} // namespace
+
+File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_Data &data, Reading reading)
+{
+    return Read_Into(xml, path, data, reading);
+}
+
+File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_View &data)
+{
+    return Read_Into(xml, path, data, Reading::For_Compile);
 }
 
 QByteArray DALI2_Access_Bytes(const DALI2_Access_Data &data)
@@ -306,7 +326,10 @@ QString Save_DALI2_Access(const QString &path, const DALI2_Access_Data &data)
     return Save_File_Atomic(path, DALI2_Access_Bytes(data));
 }
 
-Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &report)
+namespace {
+
+template <typename Data>
+Problems Compile_Stops(const Data &data, const File_Report &report)
 {
     Problems problems;
     bool sections_missing = false;
@@ -331,7 +354,7 @@ Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &r
     };
     std::size_t enabled = 0;
     for (std::size_t i = 0; i < data.Rules.size(); ++i) {
-        const SetAccess_Row &row = data.Rules[i];
+        const auto &row = data.Rules[i];
         if (!Enabled(row))
             continue;
         const int number = int(i) + 1;
@@ -357,6 +380,18 @@ Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &r
                                      .arg(Function_Image_Records - 1)
                                      .arg(QLatin1String(Functions_Name)));
     return problems;
+}
+
+} // namespace
+
+Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &report)
+{
+    return Compile_Stops(data, report);
+}
+
+Problems DALI2_Compile_Stops(const DALI2_Access_View &data, const File_Report &report)
+{
+    return Compile_Stops(data, report);
 }
 
 Problems Check_DALI2_Access(const DALI2_Access_Data &data, const UI_Texts &texts, char separator)

@@ -22,6 +22,9 @@ namespace Config {
 // empty report.
 File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_Data &data,
                               Reading reading = Reading::Full);
+// The compiler's reading (For_Compile): the texts stay in the document xml holds, valid until it
+// loads another file.
+File_Report Read_DALI2_Access(Xml_File &xml, const QString &path, DALI2_Access_View &data);
 
 // The file's bytes: the present cells of every row in attribute order (a missing attribute stays
 // missing), no declaration, no indentation.
@@ -33,6 +36,7 @@ QString Save_DALI2_Access(const QString &path, const DALI2_Access_Data &data);
 // message): the file not read, a missing root or section, more enabled rules or functions than
 // the image holds, an enabled rule without Function, an enabled sensor rule without NumBytes.
 Problems DALI2_Compile_Stops(const DALI2_Access_Data &data, const File_Report &report);
+Problems DALI2_Compile_Stops(const DALI2_Access_View &data, const File_Report &report);
 
 // The checks of the DALI page's two rule tables, in the page's order: the functions (conditions
 // and values over every row, then the Next Function numbers), then every enabled set access rule

@@ -33,18 +33,24 @@ enum : std::size_t {
 } // namespace Modbus_Attribute
 
 using Modbus_Row = Table_Row<Modbus_Attribute::Count>;
+using Modbus_Row_View = Table_Row<Modbus_Attribute::Count, Text_View>;
 
 enum class Modbus_Table { Read, Write };
 
-struct Modbus_Rules_Data
+template <typename Row>
+struct Modbus_Rules_Of
 {
-    std::vector<Modbus_Row> Read;
-    std::vector<Modbus_Row> Write;
+    std::vector<Row> Read;
+    std::vector<Row> Write;
 
-    std::vector<Modbus_Row> &Rows(Modbus_Table table) { return table == Modbus_Table::Read ? Read : Write; }
-    const std::vector<Modbus_Row> &Rows(Modbus_Table table) const { return table == Modbus_Table::Read ? Read : Write; }
+    std::vector<Row> &Rows(Modbus_Table table) { return table == Modbus_Table::Read ? Read : Write; }
+    const std::vector<Row> &Rows(Modbus_Table table) const { return table == Modbus_Table::Read ? Read : Write; }
 
-    bool operator==(const Modbus_Rules_Data &) const = default;
+    bool operator==(const Modbus_Rules_Of &) const = default;
 };
+
+using Modbus_Rules_Data = Modbus_Rules_Of<Modbus_Row>;
+// The compiler's reading: the texts stay in the loaded document (see Text_View).
+using Modbus_Rules_View = Modbus_Rules_Of<Modbus_Row_View>;
 
 } // namespace Config

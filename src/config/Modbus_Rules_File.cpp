@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <utility>
 #include <cstring>
 
 namespace Config {
@@ -30,9 +32,9 @@ QString Latin(const char *text)
     return QString::fromLatin1(text);
 }
 
-QString Quoted(const std::string &text)
+QString Quoted(std::string_view text)
 {
-    return u'"' + QString::fromUtf8(text) + u'"';
+    return u'"' + QString::fromUtf8(text.data(), qsizetype(text.size())) + u'"';
 }
 
 // The names of a table's attributes in the order the page writes them, with the attribute each
@@ -99,11 +101,16 @@ private:
     int line_ = 1;
 };
 
+// Reads into rows of either kind of cell: the data's own texts (every reading) or views of the
+// loaded document (the compiler's).
+template <typename Data>
 class Reader
 {
+    using Row = std::remove_cvref_t<decltype(std::declval<Data>().Read.front())>;
+
 public:
-    Reader(Modbus_Rules_Data &data, File_Report &report, const Xml_File &xml, const QByteArray &bytes,
-           const UI_Texts &texts, bool full)
+    Reader(Data &data, File_Report &report, const Xml_File &xml, const QByteArray &bytes, const UI_Texts &texts,
+           bool full)
         : data_(data), report_(report), xml_(xml), lines_(bytes), texts_(texts), file_(report.File_Name), full_(full)
     {
     }
@@ -116,7 +123,7 @@ public:
 private:
     void Read_Section(pugi::xml_node section, Modbus_Table table);
     void Read_Row(pugi::xml_node element, Modbus_Table table, int row_number, std::size_t &count);
-    void Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row &row);
+    void Note_Meanings(Modbus_Table table, int row_number, const Row &row);
     void Unknown_Children(pugi::xml_node element, const QString &where);
     void Unknown_Attributes(pugi::xml_node element, const QString &where);
 
@@ -141,7 +148,7 @@ private:
         return QStringLiteral("%1, %2 row %3: ").arg(file_, Latin(V::Section_Name(table))).arg(row);
     }
 
-    Modbus_Rules_Data &data_;
+    Data &data_;
     File_Report &report_;
     const Xml_File &xml_;
     Line_Counter lines_;
@@ -152,7 +159,8 @@ private:
     std::array<bool, 2> sections_read_{};
 };
 
-bool Reader::Read(const QByteArray &bytes)
+template <typename Data>
+bool Reader<Data>::Read(const QByteArray &bytes)
 {
     const pugi::xml_node root = xml_.First_Node();
 
@@ -266,11 +274,12 @@ bool Reader::Read(const QByteArray &bytes)
     return !repeated_;
 }
 
-void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
+template <typename Data>
+void Reader<Data>::Read_Section(pugi::xml_node section, Modbus_Table table)
 {
     // Rows kept from an earlier reading are filled again: their texts keep their storage.
     sections_read_[table == Modbus_Table::Read ? 0 : 1] = true;
-    std::vector<Modbus_Row> &rows = data_.Rows(table);
+    auto &rows = data_.Rows(table);
     std::size_t count = 0;
     int row_number = 0;
     if (!full_) {
@@ -312,16 +321,15 @@ void Reader::Read_Section(pugi::xml_node section, Modbus_Table table)
     }
 }
 
-void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number, std::size_t &count)
+template <typename Data>
+void Reader<Data>::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number, std::size_t &count)
 {
-    std::vector<Modbus_Row> &rows = data_.Rows(table);
+    auto &rows = data_.Rows(table);
     if (count == rows.size())
         rows.emplace_back();
-    Modbus_Row &row = rows[count++];
-    for (Text_Cell &cell : row.Cell) {
-        cell.Text.clear();
-        cell.Present = false;
-    }
+    Row &row = rows[count++];
+    for (auto &cell : row.Cell)
+        Clear_Cell(cell);
     row.Line = Line(element);
     const Name_Order &order = Order_Of(table);
     std::size_t next = 0;
@@ -342,11 +350,10 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
                 &table, row_number, a.name());
             continue;
         }
-        Text_Cell &cell = row[attribute];
+        auto &cell = row[attribute];
         if (cell.Present)
             repeated_ = true;
-        cell.Text.assign(a.value());
-        cell.Present = true;
+        Fill_Cell(cell, a.value());
     }
     if (element.first_child() && xml_.Repeats_Below(element))
         repeated_ = true;
@@ -373,14 +380,15 @@ void Reader::Read_Row(pugi::xml_node element, Modbus_Table table, int row_number
 
 // Texts the gateway reads otherwise than they look. The page shows what the gateway does with
 // them and names them when it opens.
-void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row &row)
+template <typename Data>
+void Reader<Data>::Note_Meanings(Modbus_Table table, int row_number, const Row &row)
 {
     const auto note = [&](std::size_t attribute, const QString &what) {
         Add(Kind::Reads_Otherwise, row.Line, Row_Place(table, row_number) + what, &table, row_number,
             V::Attribute_Name[attribute]);
     };
     const bool taken = Modbus_Rule_Taken(row);
-    const Text_Cell &enable = row[Modbus_Attribute::Enable];
+    const auto &enable = row[Modbus_Attribute::Enable];
     if (!enable.Present)
         note(Modbus_Attribute::Enable, QStringLiteral("Enable is missing: the gateway takes the rule"));
     else if (enable.Text != V::Yes && enable.Text != V::No)
@@ -390,7 +398,7 @@ void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row 
     if (!taken)
         return;
 
-    const Text_Cell &type = row[Modbus_Attribute::Type];
+    const auto &type = row[Modbus_Attribute::Type];
     if (type.Present) {
         const V::Type_Entry *entry = V::Find_Type(table, type.Text);
         if (entry == nullptr)
@@ -402,14 +410,14 @@ void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row 
                  QStringLiteral("Type %1 reads as %2").arg(Quoted(type.Text), Latin(entry->Text)));
     }
 
-    const Text_Cell &swap = row[Modbus_Attribute::Swap];
+    const auto &swap = row[Modbus_Attribute::Swap];
     if (swap.Present && swap.Text != V::Yes && swap.Text != V::No) {
         const bool on = Read_Modbus_Rule(table, row).Value.Swap;
         note(Modbus_Attribute::Swap,
              QStringLiteral("Swap %1 reads as %2").arg(Quoted(swap.Text), Latin(on ? V::Yes : V::No)));
     }
 
-    const Text_Cell &port = row[Modbus_Attribute::Port];
+    const auto &port = row[Modbus_Attribute::Port];
     qint64 value = 0;
     if (!port.Present)
         note(Modbus_Attribute::Port, QStringLiteral("Port is missing: the gateway uses %1").arg(V::Port_Default));
@@ -419,7 +427,8 @@ void Reader::Note_Meanings(Modbus_Table table, int row_number, const Modbus_Row 
             QStringLiteral("Port %1 is not a number: the gateway uses %2").arg(Quoted(port.Text)).arg(V::Port_Default));
 }
 
-void Reader::Unknown_Children(pugi::xml_node element, const QString &where)
+template <typename Data>
+void Reader<Data>::Unknown_Children(pugi::xml_node element, const QString &where)
 {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         const int line = Line(child);
@@ -434,7 +443,8 @@ void Reader::Unknown_Children(pugi::xml_node element, const QString &where)
     }
 }
 
-void Reader::Unknown_Attributes(pugi::xml_node element, const QString &where)
+template <typename Data>
+void Reader<Data>::Unknown_Attributes(pugi::xml_node element, const QString &where)
 {
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         const int line = Line(element);
@@ -451,8 +461,9 @@ const UI_Texts &English()
     return texts;
 }
 
-File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rules_Data &data, Xml_File &xml,
-                        const UI_Texts *texts, bool full = true)
+template <typename Data>
+File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Data &data, Xml_File &xml, const UI_Texts *texts,
+                        bool full = true)
 {
     if (outcome != Xml_Outcome::Loaded) {
         data.Read.clear();
@@ -474,7 +485,7 @@ File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Modbus_Rul
         report.Findings.append(finding);
         return report;
     }
-    Reader reader(data, report, xml, bytes, texts ? *texts : English(), full);
+    Reader<Data> reader(data, report, xml, bytes, texts ? *texts : English(), full);
     if (!reader.Read(bytes)) {
         const Xml_Outcome refused = xml.Refuse_Repeats();
         if (refused == Xml_Outcome::Failed)
@@ -516,6 +527,11 @@ File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_
     if (!read)
         return Read_Loaded(xml.Load(path, Xml_Repeats::Told_By_Reader), bytes, data, xml, texts);
     return Read_Loaded(xml.Load_Bytes(bytes, info.fileName(), Xml_Repeats::Told_By_Reader), bytes, data, xml, texts);
+}
+
+File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_View &data, Xml_File &xml)
+{
+    return Read_Loaded(xml.Load(path, Xml_Repeats::Told_By_Reader), QByteArray(), data, xml, nullptr, false);
 }
 
 File_Report Read_Modbus_Rules_Bytes(const QByteArray &bytes, const QString &name, Modbus_Rules_Data &data,

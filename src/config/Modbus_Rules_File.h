@@ -32,6 +32,9 @@ namespace Config {
 File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data);
 File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_Data &data, Xml_File &xml,
                               const UI_Texts *texts = nullptr, Reading reading = Reading::Full);
+// The compiler's reading (only what stops the compilation, rows without lines): the texts stay in
+// the document xml holds, valid until it loads another file.
+File_Report Read_Modbus_Rules(const QString &path, Modbus_Rules_View &data, Xml_File &xml);
 // The same reading of bytes in memory; name stands for the file in messages.
 File_Report Read_Modbus_Rules_Bytes(const QByteArray &bytes, const QString &name, Modbus_Rules_Data &data,
                                     Xml_File &xml, const UI_Texts *texts = nullptr);
@@ -53,6 +56,7 @@ constexpr std::size_t Modbus_Records = 1024;
 // The gateway takes a row whose Enable, without blanks around it and in upper case, is "Y", and a
 // row without Enable.
 bool Modbus_Rule_Taken(const Modbus_Row &row);
+bool Modbus_Rule_Taken(const Modbus_Row_View &row);
 
 // One rule as the image record holds it (values cut to their fields).
 struct Modbus_Rule_Value
@@ -90,9 +94,12 @@ struct Modbus_Rule_Reading
 // What the gateway gets from one row: skipped, the record, or the attribute that stops the
 // compilation. A register rule's empty Bit means 0.
 Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row);
+Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row_View &row);
 
 // The compilation's message for a rule that stops it: "<file>: <section> row <n>: ...".
 QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row &row,
+                            const Modbus_Rule_Reading &reading);
+QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row_View &row,
                             const Modbus_Rule_Reading &reading);
 // The message for more rules taken than the image holds.
 QString Modbus_Too_Many_Message();

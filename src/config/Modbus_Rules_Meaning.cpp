@@ -33,25 +33,27 @@ bool Stops_Compilation(File_Finding::Kind kind)
            kind == File_Finding::Kind::Section_Missing;
 }
 
-bool Integer(const Text_Cell &cell, qint64 &value)
+template <typename Cell>
+bool Integer(const Cell &cell, qint64 &value)
 {
     return Read_Integer_Text(std::string_view(cell.Text), value);
 }
 
-} // namespace
-
-bool Modbus_Rule_Taken(const Modbus_Row &row)
+// The meaning of a row, whether its texts are the data's own or the loaded document's.
+template <typename Row>
+bool Taken(const Row &row)
 {
-    const Text_Cell &enable = row[Modbus_Attribute::Enable];
+    const auto &enable = row[Modbus_Attribute::Enable];
     if (!enable.Present || enable.Text == V::Yes)
         return true;
     return V::Equal_Ignoring_Case(Trimmed_View(std::string_view(enable.Text)), V::Yes);
 }
 
-Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
+template <typename Row>
+Modbus_Rule_Reading Read_Rule(Modbus_Table table, const Row &row)
 {
     Modbus_Rule_Reading r;
-    if (!Modbus_Rule_Taken(row))
+    if (!Taken(row))
         return r;
     r.Taken = true;
     const auto stop = [&r](Modbus_Stop why, A attribute) {
@@ -61,7 +63,7 @@ Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
     };
     // A required attribute as an integer; false once the reading stopped.
     const auto strict = [&](A attribute, qint64 &value) {
-        const Text_Cell &cell = row[attribute];
+        const auto &cell = row[attribute];
         if (!cell.Present) {
             stop(Modbus_Stop::Missing, attribute);
             return false;
@@ -75,7 +77,7 @@ Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
 
     // The address as the page's check reads it: a part outside 0 to 255 stops here rather than
     // carry into the part before it.
-    const Text_Cell &ip = row[Modbus_Attribute::IP_Address];
+    const auto &ip = row[Modbus_Attribute::IP_Address];
     if (!ip.Present)
         return stop(Modbus_Stop::Missing, Modbus_Attribute::IP_Address);
     const std::optional<IP_Parts> address = Read_IP_Address(std::string_view(ip.Text));
@@ -93,7 +95,7 @@ Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
         return r;
     const std::uint8_t code = V::Function_Code(table, row[Modbus_Attribute::Type].Text, npoint);
     // A register rule does not use its start bit: left empty, as the page leaves it, it is 0.
-    const Text_Cell &bit_cell = row[Modbus_Attribute::Bit];
+    const auto &bit_cell = row[Modbus_Attribute::Bit];
     if (!bit_cell.Present)
         return stop(Modbus_Stop::Missing, Modbus_Attribute::Bit);
     if (V::Bit_Function(code) || !Trimmed_View(std::string_view(bit_cell.Text)).empty())
@@ -103,7 +105,7 @@ Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
     qint64 port = V::Port_Default;
     if (!Integer(row[Modbus_Attribute::Port], port))
         port = V::Port_Default;
-    const std::string &swap = row[Modbus_Attribute::Swap].Text;
+    const std::string_view swap = row[Modbus_Attribute::Swap].Text;
 
     Modbus_Rule_Value &v = r.Value;
     v.Position = std::uint16_t(position);
@@ -122,13 +124,14 @@ Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
     return r;
 }
 
-QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row &row,
-                            const Modbus_Rule_Reading &reading)
+template <typename Row>
+QString Stop_Message(Modbus_Table table, int row_number, const Row &row, const Modbus_Rule_Reading &reading)
 {
     const QString where =
         QStringLiteral("%1: %2 row %3: ").arg(File_Name(), Latin(V::Section_Name(table))).arg(row_number);
     const QString name = Latin(V::Attribute_Name[reading.Attribute]);
-    const QString text = QString::fromUtf8(row[reading.Attribute].Text);
+    const std::string_view text_bytes = row[reading.Attribute].Text;
+    const QString text = QString::fromUtf8(text_bytes.data(), qsizetype(text_bytes.size()));
     switch (reading.Stop) {
     case Modbus_Stop::None:
         break;
@@ -141,6 +144,37 @@ QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row
                QStringLiteral("attribute IP_Address \"%1\" is not an address of four integers from 0 to 255").arg(text);
     }
     return {};
+}
+
+} // namespace
+
+bool Modbus_Rule_Taken(const Modbus_Row &row)
+{
+    return Taken(row);
+}
+bool Modbus_Rule_Taken(const Modbus_Row_View &row)
+{
+    return Taken(row);
+}
+
+Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row &row)
+{
+    return Read_Rule(table, row);
+}
+Modbus_Rule_Reading Read_Modbus_Rule(Modbus_Table table, const Modbus_Row_View &row)
+{
+    return Read_Rule(table, row);
+}
+
+QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row &row,
+                            const Modbus_Rule_Reading &reading)
+{
+    return Stop_Message(table, row_number, row, reading);
+}
+QString Modbus_Stop_Message(Modbus_Table table, int row_number, const Modbus_Row_View &row,
+                            const Modbus_Rule_Reading &reading)
+{
+    return Stop_Message(table, row_number, row, reading);
 }
 
 QString Modbus_Too_Many_Message()

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,16 +23,48 @@ struct Text_Cell
     bool operator==(const Text_Cell &) const = default;
 };
 
+// A cell as the compiler reads it: the text left where the loaded document holds it, without a
+// copy. Valid while that document stays loaded.
+struct Text_View
+{
+    std::string_view Text;
+    bool Present = false;
+
+    bool operator==(const Text_View &) const = default;
+};
+
+// Clearing and filling a cell of either kind from a parser's text (which ends at its zero); a
+// cleared text keeps its storage.
+inline void Clear_Cell(Text_Cell &cell)
+{
+    cell.Text.clear();
+    cell.Present = false;
+}
+inline void Clear_Cell(Text_View &cell)
+{
+    cell = {};
+}
+inline void Fill_Cell(Text_Cell &cell, const char *text)
+{
+    cell.Text.assign(text);
+    cell.Present = true;
+}
+inline void Fill_Cell(Text_View &cell, const char *text)
+{
+    cell.Text = text;
+    cell.Present = true;
+}
+
 // One row element of a table section: the cells by the file's attributes, in the order the file
 // writes them, and the line it stood on (0 for a row that was not read from a file).
-template <std::size_t Columns>
+template <std::size_t Columns, typename Cell_Type = Text_Cell>
 struct Table_Row
 {
-    std::array<Text_Cell, Columns> Cell;
+    std::array<Cell_Type, Columns> Cell;
     int Line = 0;
 
-    Text_Cell &operator[](std::size_t column) { return Cell[column]; }
-    const Text_Cell &operator[](std::size_t column) const { return Cell[column]; }
+    Cell_Type &operator[](std::size_t column) { return Cell[column]; }
+    const Cell_Type &operator[](std::size_t column) const { return Cell[column]; }
 
     // Equal cells; the line where a row stood does not count.
     bool operator==(const Table_Row &other) const { return Cell == other.Cell; }

@@ -7,9 +7,9 @@ namespace Image::Compiling {
 
 static_assert(Config::Modbus_Records == Modbus_Rule_Records);
 
-QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File &xml, Config::Modbus_Rules_Data &data)
+QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File &xml, Config::Modbus_Rules_View &data)
 {
-    const File_Report report = Config::Read_Modbus_Rules(path, data, xml, nullptr, Config::Reading::For_Compile);
+    const File_Report report = Config::Read_Modbus_Rules(path, data, xml);
     if (report.Outcome == Xml_Outcome::Missing)
         return {};
     if (QString stop = Config::Modbus_File_Stop(report); !stop.isEmpty())
@@ -18,7 +18,7 @@ QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File
     // Read and write rules share one run of records: the write rules follow the read rules.
     std::size_t count = 0;
     for (Config::Modbus_Table table : {Config::Modbus_Table::Read, Config::Modbus_Table::Write}) {
-        const std::vector<Config::Modbus_Row> &rows = data.Rows(table);
+        const std::vector<Config::Modbus_Row_View> &rows = data.Rows(table);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Config::Modbus_Rule_Reading reading = Config::Read_Modbus_Rule(table, rows[i]);
             if (!reading.Taken)

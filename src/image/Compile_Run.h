@@ -39,8 +39,8 @@ struct Read_Files
 {
     Config::Par_Gen_Data Par_Gen;
     Config::DALI_Access_Data DALI_Access;
-    Config::DALI2_Access_Data DALI2_Access;
-    Config::Modbus_Rules_Data ModbusTCPM_SetAccess;
+    Config::DALI2_Access_View DALI2_Access;         // views of the document while it is compiled
+    Config::Modbus_Rules_View ModbusTCPM_SetAccess; // views of the document while it is compiled
 };
 
 // The tables and the readers of the DALI and communication files, each through the
@@ -55,8 +55,8 @@ public:
     void Read_Par_Block(const QString &path, QString &error);
 
 private:
-    void Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Row> &rules);
-    void Compile_Function_Rules(const std::vector<Config::Function_Row> &functions);
+    void Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Row_View> &rules);
+    void Compile_Function_Rules(const std::vector<Config::Function_Row_View> &functions);
 
     Image_Tables &tables_;
     Xml_File &xml_;

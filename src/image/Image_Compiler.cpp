@@ -53,8 +53,8 @@ QString Compile_Run::Read_Device_Flags(const QString &path)
 
 QString Compile_Run::Read_DALI2(const QString &path)
 {
-    Config::DALI2_Access_Data &dali2 = files_.DALI2_Access;
-    const File_Report report = Config::Read_DALI2_Access(xml_, path, dali2, Config::Reading::For_Compile);
+    Config::DALI2_Access_View &dali2 = files_.DALI2_Access;
+    const File_Report report = Config::Read_DALI2_Access(xml_, path, dali2);
     if (report.Outcome == Xml_Outcome::Missing)
         return {};
     if (const Config::Problems stops = Config::DALI2_Compile_Stops(dali2, report); !stops.isEmpty())
@@ -64,14 +64,14 @@ QString Compile_Run::Read_DALI2(const QString &path)
     return {};
 }
 
-void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Row> &rules)
+void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Row_View> &rules)
 {
     using namespace Config::SetAccess_Attribute;
     namespace Words = Config::DALI2;
     std::size_t count = 0;
     bool position_counts = false;
     std::uint64_t position_end = 0;
-    for (const Config::SetAccess_Row &rule : rules) {
+    for (const Config::SetAccess_Row_View &rule : rules) {
         if (rule[Enable].Text != Words::Enabled_Text)
             continue;
         const bool sensor = Words::Is_Sensor(rule[DeviceSensor].Text);
@@ -102,18 +102,18 @@ void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Ro
     tables_.Par.Put_U32(Par::SetAccess_Position_End, position_counts ? position_end : 0);
 }
 
-void Compile_Run::Compile_Function_Rules(const std::vector<Config::Function_Row> &functions)
+void Compile_Run::Compile_Function_Rules(const std::vector<Config::Function_Row_View> &functions)
 {
     using namespace Config::Function_Attribute;
     namespace Words = Config::DALI2;
     const char separator = char(Get_Decimal_Separator().unicode());
     std::size_t record = 0;
-    for (const Config::Function_Row &function : functions) {
+    for (const Config::Function_Row_View &function : functions) {
         Function_Rule &target = tables_.Functions[++record];
         target.Function_Code = std::uint8_t(std::max(Words::Code_Of(Words::Functions, function[Function].Text), 0));
         target.Condition_Code = std::uint8_t(std::max(Words::Code_Of(Words::Conditions, function[Condition].Text), 0));
 
-        const Config::Text_Cell &value = function[Value];
+        const Config::Text_View &value = function[Value];
         if (!value.Present) {
             target.Value = 1.0f;
         } else if (const Words::Event_Entry *event = Words::Event_Of(value.Text)) {
