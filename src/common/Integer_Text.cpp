@@ -88,7 +88,7 @@ bool Integer_Text_Grammar::Read(std::string_view text, qint64 &value)
         text.data(), [end](const char *p) { return p == end; }, value);
 }
 
-bool Read_Integer_Text(const char *text, qint64 &value)
+bool Integer_Text_Grammar::Read(const char *text, qint64 &value)
 {
     return Read_Form(
         text, [](const char *p) { return *p == 0; }, value);

@@ -18,7 +18,8 @@ qint64 Read_Integer_Text(QStringView text, qint64 fallback);
 
 namespace Integer_Text_Grammar {
 bool Read(std::string_view text, qint64 &value);
-}
+bool Read(const char *text, qint64 &value);
+} // namespace Integer_Text_Grammar
 
 // The same reading of UTF-8 bytes, for the compiler, which reads thousands of values: true and
 // the value, or false. Nearly every value is a short run of decimal digits, read here without a
@@ -41,4 +42,19 @@ inline bool Read_Integer_Text(std::string_view text, qint64 &value)
     }
     return Integer_Text_Grammar::Read(text, value);
 }
-bool Read_Integer_Text(const char *text, qint64 &value);
+inline bool Read_Integer_Text(const char *text, qint64 &value)
+{
+    std::uint64_t number = 0;
+    std::size_t i = 0;
+    for (; i <= 18; ++i) { // stops at the terminating zero, which is no digit
+        const unsigned digit = unsigned(text[i]) - unsigned('0');
+        if (digit > 9)
+            break;
+        number = number * 10 + digit;
+    }
+    if (i > 0 && i <= 18 && text[i] == 0) {
+        value = qint64(number);
+        return true;
+    }
+    return Integer_Text_Grammar::Read(text, value);
+}

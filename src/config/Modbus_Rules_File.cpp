@@ -67,11 +67,12 @@ struct Name_Order
     }
 };
 
+const Name_Order Read_Names(Modbus_Table::Read);
+const Name_Order Write_Names(Modbus_Table::Write);
+
 const Name_Order &Order_Of(Modbus_Table table)
 {
-    static const Name_Order read(Modbus_Table::Read);
-    static const Name_Order write(Modbus_Table::Write);
-    return table == Modbus_Table::Read ? read : write;
+    return table == Modbus_Table::Read ? Read_Names : Write_Names;
 }
 
 // Lines from byte offsets of the file's own bytes, counted forward from the last one asked for:

@@ -33,10 +33,13 @@ bool Stops_Compilation(File_Finding::Kind kind)
            kind == File_Finding::Kind::Section_Missing;
 }
 
-template <typename Cell>
-bool Integer(const Cell &cell, qint64 &value)
+bool Integer(const Text_Cell &cell, qint64 &value)
 {
     return Read_Integer_Text(std::string_view(cell.Text), value);
+}
+bool Integer(const Text_View &cell, qint64 &value)
+{
+    return Read_Integer_Text(cell.Text.c_str(), value);
 }
 
 // The meaning of a row, whether its texts are the data's own or the loaded document's.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,11 +24,29 @@ struct Text_Cell
     bool operator==(const Text_Cell &) const = default;
 };
 
+// A parser's text, which ends at its terminating zero: it is measured only where it is read as a
+// whole, and read as a number without being measured at all.
+class Zero_Text
+{
+public:
+    Zero_Text() = default;
+    explicit Zero_Text(const char *text) : text_(text) {}
+
+    const char *c_str() const { return text_; }
+    operator std::string_view() const { return text_; }
+
+    friend bool operator==(Zero_Text a, Zero_Text b) { return std::strcmp(a.text_, b.text_) == 0; }
+    friend bool operator==(Zero_Text a, std::string_view b) { return std::string_view(a) == b; }
+
+private:
+    const char *text_ = "";
+};
+
 // A cell as the compiler reads it: the text left where the loaded document holds it, without a
 // copy. Valid while that document stays loaded.
 struct Text_View
 {
-    std::string_view Text;
+    Zero_Text Text;
     bool Present = false;
 
     bool operator==(const Text_View &) const = default;
@@ -51,7 +70,7 @@ inline void Fill_Cell(Text_Cell &cell, const char *text)
 }
 inline void Fill_Cell(Text_View &cell, const char *text)
 {
-    cell.Text = text;
+    cell.Text = Zero_Text(text);
     cell.Present = true;
 }
 

@@ -30,6 +30,11 @@ inline qint64 Integer_Value(std::string_view text, qint64 fallback)
     qint64 value;
     return Read_Integer_Text(text, value) ? value : fallback;
 }
+inline qint64 Integer_Value(const Config::Zero_Text &text, qint64 fallback)
+{
+    qint64 value;
+    return Read_Integer_Text(text.c_str(), value) ? value : fallback;
+}
 
 // ---- one compilation ----
 

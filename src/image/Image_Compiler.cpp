@@ -76,14 +76,14 @@ void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Ro
             continue;
         const bool sensor = Words::Is_Sensor(rule[DeviceSensor].Text);
         const int type_code = Words::Type_Code(sensor, rule[Type].Text);
-        const qint64 channel = Integer_Value(std::string_view(rule[ChannelNumber].Text), 0);
-        const qint64 instance = Integer_Value(std::string_view(rule[Instance].Text), 0);
+        const qint64 channel = Integer_Value(rule[ChannelNumber].Text, 0);
+        const qint64 instance = Integer_Value(rule[Instance].Text, 0);
         const qint64 event_code = Words::Event_Code(rule[Event].Text);
-        const bool two_bytes = sensor && Integer_Value(std::string_view(rule[NumBytes].Text), 0) == 2;
+        const bool two_bytes = sensor && Integer_Value(rule[NumBytes].Text, 0) == 2;
         const qint64 function_number = Words::Function_Number(rule[Function].Text);
 
         qint64 position = 0;
-        if (Read_Integer_Text(std::string_view(rule[Position].Text), position) && position >= 0) {
+        if (Read_Integer_Text(rule[Position].Text.c_str(), position) && position >= 0) {
             position_end = std::max(position_end, std::uint64_t(position) + 1);
             position_counts = true;
         } else {
@@ -92,10 +92,10 @@ void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Ro
 
         SetAccess_Rule &record = tables_.SetAccess[count++];
         record.Rule_Word = Pack_Rule_Word(instance, channel, type_code, sensor ? 1 : 0, event_code, two_bytes);
-        record.TimeSend = std::uint32_t(Integer_Value(std::string_view(rule[TimeSend].Text), 0));
-        record.TimeOut = std::uint32_t(Integer_Value(std::string_view(rule[TimeOut].Text), 0));
+        record.TimeSend = std::uint32_t(Integer_Value(rule[TimeSend].Text, 0));
+        record.TimeOut = std::uint32_t(Integer_Value(rule[TimeOut].Text, 0));
         record.Position = std::uint16_t(position);
-        record.Command = std::uint8_t(Integer_Value(std::string_view(rule[Command].Text), 0));
+        record.Command = std::uint8_t(Integer_Value(rule[Command].Text, 0));
         record.Function = std::uint32_t(function_number);
     }
     tables_.Par.Put_U32(Par::SetAccess_Rule_Count, count);
@@ -125,8 +125,8 @@ void Compile_Run::Compile_Function_Rules(const std::vector<Config::Function_Row_
         }
 
         target.Target_Code = std::uint8_t(Words::Target_Code(function[Channel].Text));
-        target.Val = std::uint8_t(Integer_Value(std::string_view(function[Val].Text), 0));
-        target.Next_Function = std::uint8_t(Integer_Value(std::string_view(function[Next_Function].Text), 0));
+        target.Val = std::uint8_t(Integer_Value(function[Val].Text, 0));
+        target.Next_Function = std::uint8_t(Integer_Value(function[Next_Function].Text, 0));
     }
 }
 
