@@ -53,9 +53,10 @@ int Match(const char *const (&names)[N], const char *name, std::size_t next)
 template <typename Row, std::size_t N>
 void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<Row> &rows,
                const char *const (&names)[N], std::size_t page_rows, const char *table_name, Reading reading,
-               Line_Counter &lines, File_Report &report, bool &repeated)
+               Line_Counter &lines, File_Report &report, bool &repeated_out)
 {
     const bool full = reading == Reading::Full;
+    bool repeated = false; // kept apart from the caller's in the loop that every attribute passes
     const QString table = full ? QString::fromLatin1(table_name) : QString();
     std::size_t count = 0;
     for (pugi::xml_node element = section.first_child(); element; element = element.next_sibling()) {
@@ -89,8 +90,7 @@ void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<R
                 continue;
             }
             auto &cell = row.Cell[std::size_t(i)];
-            if (cell.Present)
-                repeated = true;
+            repeated |= cell.Present;
             Fill_Cell(cell, a.value());
             next = std::size_t(i) + 1;
         }
@@ -113,6 +113,7 @@ void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<R
         }
     }
     rows.resize(count);
+    repeated_out |= repeated;
     if (full && count > page_rows)
         Add_Finding(report, File_Finding::Kind::Rows_Beyond, rows[page_rows].Line, table, int(page_rows) + 1, {},
                     Where_Text(File_Text(), table, 0) +

@@ -334,15 +334,20 @@ void Reader<Data>::Read_Row(pugi::xml_node element, Modbus_Table table, int row_
     row.Line = Line(element);
     const Name_Order &order = Order_Of(table);
     std::size_t next = 0;
+    bool repeated = false; // kept apart from the member in the loop that every attribute passes
     // A parsed attribute always has a name, so the empty name of the null attribute ends the list.
     for (pugi::xml_attribute a = element.first_attribute();; a = a.next_attribute()) {
         const char *name = a.name();
         if (*name == 0)
             break;
-        const std::size_t attribute = order.Find(name, next);
+        std::size_t attribute;
+        if (next < order.Size && std::strcmp(name, order.Name[next]) == 0)
+            attribute = order.Attribute[next++];
+        else
+            attribute = order.Find(name, next);
         if (attribute == Modbus_Attribute::Count) {
             if (Xml_File::Repeats_Among_Earlier(a, element))
-                repeated_ = true;
+                repeated = true;
             if (!full_)
                 continue;
             Add(Kind::Unknown_Attribute, row.Line,
@@ -352,12 +357,12 @@ void Reader<Data>::Read_Row(pugi::xml_node element, Modbus_Table table, int row_
             continue;
         }
         auto &cell = row[attribute];
-        if (cell.Present)
-            repeated_ = true;
+        repeated |= cell.Present;
         Fill_Cell(cell, a.value());
     }
     if (element.first_child() && xml_.Repeats_Below(element))
-        repeated_ = true;
+        repeated = true;
+    repeated_ |= repeated;
     if (!full_)
         return;
     if (std::strcmp(element.name(), V::Row) != 0)
