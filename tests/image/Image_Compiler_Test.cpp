@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -744,3 +747,58 @@ TEST(Image_Compiler, Office_Example_Holds_What_Its_Files_Say)
 }
 
 } // namespace
+
+// ---- one compiler, many compilations ----
+
+// The compiler keeps the rows of the files it read from one compilation to the next. Used on
+// folder after folder, large and small, failing and not, it must give each the image and the
+// message a compiler of its own gives.
+TEST(Image_Compiler, Used_Again_Compiles_Each_Folder_As_A_New_One)
+{
+    QStringList folders = {QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1")};
+    for (const char *group : {"reading", "stop"}) {
+        const QDir dir(Image_Fixture(QString::fromLatin1(group)));
+        for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders << dir.filePath(name);
+    }
+    for (const char *name : {"DALI2_Rules", "Modbus_Rules", "Par_Gen_Empty_Root"})
+        folders << Image_Fixture(QString::fromLatin1(name));
+    ASSERT_GT(folders.size(), 20);
+    // For each file, the folders with the largest first, those without it last: every file then
+    // follows a larger one of its kind.
+    std::vector<QStringList> orders;
+    for (QString Image_Sources::*file : {&Image_Sources::ParGen, &Image_Sources::DALI_Access,
+                                         &Image_Sources::DALI2_Access, &Image_Sources::ModbusTCPM_SetAccess}) {
+        const auto size_of = [file](const QString &folder) {
+            return QFileInfo(Image_Sources::In_Folder(folder).*file).size();
+        };
+        QStringList largest_first = folders;
+        std::stable_sort(largest_first.begin(), largest_first.end(),
+                         [&](const QString &a, const QString &b) { return size_of(a) > size_of(b); });
+        orders.push_back(largest_first);
+    }
+    orders.push_back(folders);
+    // And files of the same shape, each smaller than the one before.
+    Temp_Folder three, one, none;
+    three.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"),
+                Modbus_File(Read_Row() + Read_Row("Slave_ID=\"2\"") + Read_Row("Slave_ID=\"3\""),
+                            Write_Row() + Write_Row("Slave_ID=\"5\"")));
+    three.Write(QStringLiteral("DALI2_Access.xml"),
+                DALI2_File(Function_Row() + Function_Row() + Function_Row(), Rule_Row() + Rule_Row() + Rule_Row()));
+    one.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"), Modbus_File(Read_Row(), Write_Row()));
+    one.Write(QStringLiteral("DALI2_Access.xml"), DALI2_File(Function_Row(), Rule_Row()));
+    none.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"), Modbus_File({}, {}));
+    none.Write(QStringLiteral("DALI2_Access.xml"), DALI2_File({}, {}));
+    orders.push_back({three.Path(), one.Path(), none.Path(), three.Path(), one.Path()});
+
+    Image_Compiler reused;
+    for (const QStringList &order : orders) {
+        for (const QString &folder : order) {
+            const Image_Sources sources = Image_Sources::In_Folder(folder);
+            Image_Compiler fresh;
+            const QString expected = fresh.Compile_Image(sources);
+            EXPECT_EQ(reused.Compile_Image(sources), expected) << folder.toStdString();
+            EXPECT_EQ(reused.Image(), fresh.Image()) << folder.toStdString();
+        }
+    }
+}
