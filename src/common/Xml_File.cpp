@@ -4,10 +4,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -129,82 +128,46 @@ std::size_t Entity_Declaration(std::string_view text)
     return std::string_view::npos;
 }
 
-// The first element (in document order) that repeats an attribute, with the repeated name. Every
-// attribute of the document passes here, so the walk keeps to few calls into pugixml: a name's
-// first eight bytes are its key, the key's hash marks one of 256 bits, and only a name whose bit
-// an earlier name of the element set is compared with the earlier names of the same key. A null
-// attribute or node has the empty name, which ends a list.
-// Elements in skip are looked at only for their own attributes: what they hold is a reader's.
-pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, std::string_view buffer, const char *&name,
+// The first element (in document order) that repeats an attribute, with the repeated name. An
+// element's names are compared with each other while it has few; the names of an element with
+// more go into a hash set, so that no element costs more than in proportion to its attributes.
+// A null attribute or node has the empty name, which ends a list. Elements in skip are looked at
+// only for their own attributes: what they hold is a reader's.
+pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, const char *&name,
                                   std::initializer_list<pugi::xml_node> skip = {})
 {
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    // A name whose first eight bytes lie in the buffer starts at most "last" bytes in; one
-    // unsigned comparison tells, as a name before the buffer wraps round to a large offset.
-    const bool words = std::endian::native == std::endian::little && buffer.size() >= 8;
-    const std::uintptr_t last = words ? buffer.size() - 8 : 0;
+    constexpr int Few = 16;
+    std::unordered_set<std::string_view> seen;
     pugi::xml_node node = top;
     std::size_t depth = 0;
     while (true) {
         const pugi::xml_attribute first = node.first_attribute();
-        // The names first, each fetched ahead: the name bytes lie in the parsed buffer, apart from
-        // the nodes, and reading them one after the other waits on memory once per attribute.
-        constexpr int Kept = 64;
-        const char *names[Kept];
+        const char *names[Few];
         int count = 0;
         bool many = false;
         for (pugi::xml_attribute a = first;; a = a.next_attribute()) {
             const char *n = a.name();
             if (*n == 0)
                 break;
-            if (count == Kept) {
+            if (count == Few) {
                 many = true;
                 break;
             }
-            __builtin_prefetch(n);
+            for (int j = 0; j < count; ++j) {
+                if (std::strcmp(names[j], n) == 0) {
+                    name = n;
+                    return node;
+                }
+            }
             names[count++] = n;
         }
         if (many) {
-            // Elements with more names than are kept are compared the long way.
+            seen.clear();
             for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-                for (pugi::xml_attribute b = first; b != a; b = b.next_attribute()) {
-                    if (std::strcmp(b.name(), a.name()) == 0) {
-                        name = a.name();
-                        return node;
-                    }
+                if (!seen.insert(a.name()).second) {
+                    name = a.name();
+                    return node;
                 }
-            }
-        } else if (count > 1) {
-            std::uint64_t seen[4] = {};
-            std::uint64_t keys[Kept];
-            for (int i = 0; i < count; ++i) {
-                const char *n = names[i];
-                // The hash of the name's first eight bytes, read as one word where the parse in
-                // place left the name in the buffer.
-                std::uint64_t key = 0;
-                const auto at = reinterpret_cast<std::uintptr_t>(n);
-                if (words && at - begin <= last) {
-                    std::memcpy(&key, n, 8);
-                    // Keep the bytes before the terminating zero: the lowest zero byte is flagged exactly.
-                    const std::uint64_t zero = (key - 0x0101010101010101u) & ~key & 0x8080808080808080u;
-                    if (zero != 0)
-                        key &= (zero & (0 - zero)) - 1;
-                } else {
-                    for (std::size_t b = 0; b < 8 && n[b] != 0; ++b)
-                        key |= std::uint64_t(static_cast<unsigned char>(n[b])) << (8 * b);
-                }
-                keys[i] = key;
-                const auto hash = static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> 56);
-                const std::uint64_t bit = std::uint64_t(1) << (hash & 63);
-                if ((seen[hash >> 6] & bit) != 0) {
-                    for (int j = 0; j < i; ++j) {
-                        if (keys[j] == key && std::strcmp(names[j], n) == 0) {
-                            name = n;
-                            return node;
-                        }
-                    }
-                }
-                seen[hash >> 6] |= bit;
             }
         }
 
@@ -316,16 +279,14 @@ Xml_Outcome Xml_File::Parse(const QString &path)
 bool Xml_File::Repeats_Outside_Rows(std::initializer_list<pugi::xml_node> sections) const
 {
     const char *name = nullptr;
-    const std::string_view buffer(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
-    return !Repeated_Attribute(doc_, buffer, name, sections).empty();
+    return !Repeated_Attribute(doc_, name, sections).empty();
 }
 
 bool Xml_File::Repeats_Below(const pugi::xml_node &element) const
 {
     const char *name = nullptr;
-    const std::string_view buffer(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && !Repeated_Attribute(child, buffer, name).empty())
+        if (child.type() == pugi::node_element && !Repeated_Attribute(child, name).empty())
             return true;
     return false;
 }
@@ -341,8 +302,7 @@ bool Xml_File::Repeats_Among_Earlier(const pugi::xml_attribute &attribute, const
 Xml_Outcome Xml_File::Refuse_Repeats()
 {
     const char *repeated = nullptr;
-    const std::string_view buffer(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
-    const pugi::xml_node element = Repeated_Attribute(doc_, buffer, repeated);
+    const pugi::xml_node element = Repeated_Attribute(doc_, repeated);
     if (!element) {
         original_.clear();
         return outcome_;

@@ -66,6 +66,10 @@ TEST(Xml_File, Refuses_A_Repeated_Attribute_Or_An_Entity_Declaration_Wherever_It
     QByteArray many = "<x";
     for (int i = 0; i < 80; ++i)
         many += " a" + QByteArray::number(i) + "=\"1\"";
+    // So many that comparing every pair would take minutes.
+    QByteArray crowd = "<x";
+    for (int i = 0; i < 40000; ++i)
+        crowd += " a" + QByteArray::number(i) + "=\"1\"";
     const auto utf16 = [](const QByteArray &text) {
         QByteArray bytes("\xFF\xFE", 2);
         for (const char c : text)
@@ -84,6 +88,8 @@ TEST(Xml_File, Refuses_A_Repeated_Attribute_Or_An_Entity_Declaration_Wherever_It
         {"eighty names", many + "/>", true},
         {"eighty names and an early one again", many + " a27=\"2\"/>", false},
         {"eighty names and a late one again", many + " a75=\"2\"/>", false},
+        {"forty thousand names", crowd + "/>", true},
+        {"forty thousand names and the first again", crowd + " a0=\"2\"/>", false},
         {"a repeat deep in the document", "<r><a x=\"1\"/><b><c y=\"1\" z=\"2\" y=\"3\"/></b></r>", false},
         {"names outside ASCII", "<x \xC3\xA9=\"1\" \xC3\xA8=\"1\" \xC3\xA9=\"2\"/>", false},
         {"a repeat in a converted encoding", utf16("<x a=\"1\" bb=\"2\" a=\"3\"/>"), false},
