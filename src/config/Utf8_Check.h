@@ -13,7 +13,7 @@
 namespace Config {
 
 // The offset of the first byte from i on that is not ASCII, or n. Nearly every file is ASCII
-// throughout, and every byte of it is checked on each compile: the bytes are looked at 128 at a
+// throughout, and every byte of it is checked on each compile: the bytes are looked at 256 at a
 // time, in aligned blocks whose loads fold into the ORs.
 inline std::size_t Ascii_End(const unsigned char *p, std::size_t i, std::size_t n)
 {
@@ -24,15 +24,14 @@ inline std::size_t Ascii_End(const unsigned char *p, std::size_t i, std::size_t 
             return i + std::size_t(std::countr_zero(mask));
         // The 16 bytes are ASCII, so the step to the next aligned byte skips none that is not.
         i += 16 - (reinterpret_cast<std::uintptr_t>(p + i) & 15);
-        while (i + 128 <= n) {
+        while (i + 256 <= n) {
             const auto *q = reinterpret_cast<const __m128i *>(p + i);
-            const __m128i low = _mm_or_si128(_mm_or_si128(_mm_load_si128(q), _mm_load_si128(q + 1)),
-                                             _mm_or_si128(_mm_load_si128(q + 2), _mm_load_si128(q + 3)));
-            const __m128i high = _mm_or_si128(_mm_or_si128(_mm_load_si128(q + 4), _mm_load_si128(q + 5)),
-                                              _mm_or_si128(_mm_load_si128(q + 6), _mm_load_si128(q + 7)));
-            if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0)
+            __m128i any = _mm_load_si128(q);
+            for (int k = 1; k < 16; ++k)
+                any = _mm_or_si128(any, _mm_load_si128(q + k));
+            if (_mm_movemask_epi8(any) != 0)
                 break;
-            i += 128;
+            i += 256;
         }
         while (i + 16 <= n) {
             mask = unsigned(_mm_movemask_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(p + i))));

@@ -117,7 +117,7 @@ TEST(Utf8_Check, A_Sequence_At_Each_Offset_Of_An_ASCII_Run)
                                    "\xE2\x82\xAC", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80",
                                    "\xE2\x82",     "\xF0\x9F\x98"};
     for (const char *insert : inserts) {
-        for (std::size_t at = 0; at <= 300; ++at) {
+        for (std::size_t at = 0; at <= 560; ++at) {
             for (std::size_t after : {std::size_t(0), std::size_t(1), std::size_t(17)}) {
                 std::string text = std::string(at, 'x') + insert + std::string(after, 'y');
                 Expect_As_Reference(text, Reference(text), insert);
