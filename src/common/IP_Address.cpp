@@ -3,6 +3,8 @@
 #include "common/Integer_Text.h"
 #include "platform/Text_Trim.h"
 
+#include <cstring>
+
 namespace {
 
 // A part: an integer text 0 to 255.
@@ -37,37 +39,56 @@ std::optional<IP_Parts> Read_Parts(const std::array<QStringView, 4> &parts)
     return address;
 }
 
-} // namespace
-
-std::optional<IP_Parts> Read_IP_Address(QStringView text)
+// The usual form, four runs of one to three decimal digits between dots, read from a copy with
+// zeros behind it, so that no step checks where the text ends. False for anything else, which the
+// whole reading then takes.
+bool Read_Usual(std::string_view text, IP_Parts &address)
 {
-    std::array<QStringView, 4> parts;
-    if (!Cut(text, parts))
-        return std::nullopt;
-    return Read_Parts(parts);
+    const std::size_t n = text.size();
+    if (n < 7 || n > 15)
+        return false;
+    // A part starting at i looks at up to i + 3, so at most n + 2 is read.
+    unsigned char b[24] = {};
+    if (n >= 8) {
+        std::memcpy(b, text.data(), 8);
+        std::memcpy(b + n - 8, text.data() + n - 8, 8);
+    } else {
+        std::memcpy(b, text.data(), 4);
+        std::memcpy(b + 3, text.data() + 3, 4);
+    }
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        unsigned value = unsigned(b[i]) - unsigned('0');
+        if (value > 9)
+            return false;
+        unsigned digit = unsigned(b[i + 1]) - unsigned('0');
+        if (digit <= 9) {
+            value = value * 10 + digit;
+            digit = unsigned(b[i + 2]) - unsigned('0');
+            if (digit <= 9) {
+                value = value * 10 + digit;
+                if (value > 255)
+                    return false;
+                i += 3;
+            } else {
+                i += 2;
+            }
+        } else {
+            i += 1;
+        }
+        address[k] = std::uint8_t(value);
+        // The fourth part ends at the end of the text, not at a zero byte in it.
+        if (k < 3 ? b[i] != '.' : i != n)
+            return false;
+        ++i;
+    }
+    return true;
 }
 
-std::optional<IP_Parts> Read_IP_Address(std::string_view text)
+// The whole reading of the byte form, kept out of line so that the usual form needs no frame.
+[[gnu::noinline]] std::optional<IP_Parts> Read_Any_Form(std::string_view text)
 {
     IP_Parts address{};
-    // The usual form, four runs of decimal digits between dots, read at once.
-    {
-        std::size_t i = 0;
-        int part = 0;
-        for (; part < 4; ++part) {
-            const std::size_t begin = i;
-            unsigned number = 0;
-            while (i < text.size() && unsigned(text[i]) - unsigned('0') < 10u && i - begin < 3)
-                number = number * 10 + (unsigned(text[i++]) - unsigned('0'));
-            const bool ends = part < 3 ? i < text.size() && text[i] == '.' : i == text.size();
-            if (i == begin || !ends || number > 255)
-                break;
-            address[std::size_t(part)] = std::uint8_t(number);
-            ++i;
-        }
-        if (part == 4)
-            return address;
-    }
     for (std::size_t k = 0; k < 4; ++k) {
         std::string_view part = text;
         if (k < 3) {
@@ -82,6 +103,24 @@ std::optional<IP_Parts> Read_IP_Address(std::string_view text)
             return std::nullopt;
     }
     return address;
+}
+
+} // namespace
+
+std::optional<IP_Parts> Read_IP_Address(QStringView text)
+{
+    std::array<QStringView, 4> parts;
+    if (!Cut(text, parts))
+        return std::nullopt;
+    return Read_Parts(parts);
+}
+
+std::optional<IP_Parts> Read_IP_Address(std::string_view text)
+{
+    IP_Parts address;
+    if (Read_Usual(text, address))
+        return address;
+    return Read_Any_Form(text);
 }
 
 bool Split_IP_Address(QStringView text, std::array<QString, 4> &parts)

@@ -9,6 +9,7 @@
 
 // The configuration image the gateway reads: five sections at fixed offsets, 43264 bytes,
 // little-endian. The tables below hold decoded fields; Assemble_Image writes them field by field,
+// or copies a record at once where the compiler has been checked to lay it out as the image does,
 // so the byte layout never depends on how the compiler lays out a struct.
 namespace Image {
 
@@ -172,6 +173,9 @@ std::uint32_t Pack_Rule_Word(std::int64_t instance, std::int64_t channel, std::i
 // The 43264 bytes of the tables. The parameter block is written as it stands (store the checksum
 // first).
 QByteArray Assemble_Image(const Image_Tables &tables);
+
+// The same bytes written over the Image_Size bytes at bytes, every one of them.
+void Assemble_Image_Into(const Image_Tables &tables, char *bytes);
 
 // The tables read back from an image; nothing when the size is not 43264.
 std::optional<Image_Tables> Decode_Image(const QByteArray &image);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -164,6 +166,39 @@ TEST(IP_Address, Four_Integer_Parts_From_0_To_255)
     for (const Case &c : cases) {
         EXPECT_EQ(Read_IP_Address(QString::fromUtf8(c.text)), c.parts) << c.text;
         EXPECT_EQ(Read_IP_Address(std::string_view(c.text)), c.parts) << c.text;
+    }
+}
+
+// The byte reader takes the usual form by a shorter way: on texts near that form, of every length
+// around it, it must read as the reader of characters does.
+TEST(IP_Address, Bytes_Read_As_Characters_Near_The_Usual_Form)
+{
+    using namespace std::string_view_literals;
+    const std::string_view pieces[] = {"0"sv,   "1"sv,   "9"sv,    "25"sv, "99"sv, "255"sv, "256"sv,
+                                       "300"sv, "010"sv, "1000"sv, "."sv,  "."sv,  " "sv,   ""sv,
+                                       "\0"sv,  "x"sv,   "+"sv,    "-"sv,  "$F"sv, "0x1"sv};
+    const auto expect_same = [](std::string_view text) {
+        const QString characters = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        EXPECT_EQ(Read_IP_Address(text), Read_IP_Address(QStringView(characters)))
+            << "[" << text << "] of " << text.size() << " bytes";
+    };
+    for (const std::string_view text :
+         {"1.1.1.1"sv, "255.255.255.255"sv, "1.1.1.1\0"sv, "1.1.1.1\0x"sv, "1.1.1.\0"sv, "\0.1.1.1"sv, "1.1\0.1.1"sv,
+          "1.1.1.1."sv, ".1.1.1"sv, "1.1.1"sv, "1.1..1"sv, "255.255.255.2555"sv, "2555.255.255.255"sv,
+          "123.123.123.1234"sv, "001.002.003.004"sv, "1.2.3.4 "sv, " 1.2.3.4"sv})
+        expect_same(text);
+    std::mt19937 random(1024);
+    for (int round = 0; round < 20000; ++round) {
+        // Mostly four numbers between dots, sometimes with a piece of any other kind in a place.
+        std::string text;
+        for (int part = 0; part < 4; ++part) {
+            text += pieces[random() % 10];
+            if (random() % 8 == 0)
+                text += pieces[random() % std::size(pieces)];
+            if (part < 3)
+                text += '.';
+        }
+        expect_same(text);
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <random>
+
 using namespace Image;
 
 namespace {
@@ -91,6 +95,83 @@ TEST(Image_Layout, Records_Are_Written_Field_By_Field)
     EXPECT_EQ(back->Functions[3], tables.Functions[3]);
     EXPECT_EQ(back->Flags.Words[7], 0x8010);
     EXPECT_FALSE(Decode_Image(image.left(43263)));
+}
+
+// No byte of the image is left as the memory held it, and the bytes no field covers are zero even
+// where the tables' own memory is not. Every field of every record reads back.
+TEST(Image_Layout, Every_Byte_Is_Written)
+{
+    // Every byte of the tables, padding too, 0xA5; then the same with random fields.
+    auto tables = std::make_unique<Image_Tables>();
+    std::memset(static_cast<void *>(tables.get()), 0xA5, sizeof(Image_Tables));
+    std::mt19937 random(43264);
+    const auto next = [&random] { return std::uint32_t(random()); };
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray image = Assemble_Image(*tables);
+        for (const char filler : {'\0', '\xFF'}) {
+            QByteArray bytes(qsizetype(Image_Size), filler);
+            Assemble_Image_Into(*tables, bytes.data());
+            EXPECT_EQ(bytes, image) << "over " << int(filler);
+        }
+        const auto zero = [&image](std::size_t from, std::size_t count) {
+            for (std::size_t i = from; i < from + count; ++i)
+                if (image[qsizetype(i)] != 0)
+                    return false;
+            return true;
+        };
+        for (std::size_t i = 0; i < Modbus_Rule_Records; ++i)
+            EXPECT_TRUE(zero(Modbus_At(i) + 20, 4) && zero(Modbus_At(i) + 28, 2)) << "Modbus rule " << i;
+        for (std::size_t i = 0; i < SetAccess_Rule_Records; ++i)
+            EXPECT_TRUE(zero(SetAccess_At(i) + 15, 1)) << "set access rule " << i;
+        for (std::size_t i = 0; i < Function_Rule_Records; ++i)
+            EXPECT_TRUE(zero(Function_At(i) + 3, 1) && zero(Function_At(i) + 10, 2)) << "function " << i;
+        EXPECT_TRUE(zero(Device_Word_At(Device_Flag_Words), Image_Size - Device_Word_At(Device_Flag_Words)));
+
+        const std::optional<Image_Tables> back = Decode_Image(image);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->Modbus == tables->Modbus);
+        EXPECT_TRUE(back->SetAccess == tables->SetAccess);
+        EXPECT_TRUE(back->Functions == tables->Functions);
+        EXPECT_TRUE(back->Par.Bytes == tables->Par.Bytes);
+        EXPECT_EQ(back->Flags.Reserved, tables->Flags.Reserved);
+        EXPECT_TRUE(back->Flags.Words == tables->Flags.Words);
+
+        for (Modbus_Rule &r : tables->Modbus) {
+            r.Position = std::uint16_t(next());
+            r.Bit = std::uint16_t(next());
+            r.PollTime = next();
+            r.Slave_ID = std::uint8_t(next());
+            r.Function_Code = std::uint8_t(next());
+            r.Address = std::uint16_t(next());
+            r.NPoint = std::uint16_t(next());
+            r.Port = std::uint16_t(next());
+            r.IP_Address = next();
+            r.MaxError = next();
+            r.Byte_Count = std::uint8_t(next());
+            r.Flags = std::uint8_t(next());
+        }
+        for (SetAccess_Rule &r : tables->SetAccess) {
+            r.Rule_Word = next();
+            r.TimeSend = next();
+            r.TimeOut = next();
+            r.Position = std::uint16_t(next());
+            r.Command = std::uint8_t(next());
+            r.Function = next();
+        }
+        for (Function_Rule &r : tables->Functions) {
+            r.Next_Function = std::uint8_t(next());
+            r.Function_Code = std::uint8_t(next());
+            r.Condition_Code = std::uint8_t(next());
+            r.Value = float(next() % 100000) / 8.0f;
+            r.Target_Code = std::uint8_t(next());
+            r.Val = std::uint8_t(next());
+        }
+        for (std::uint8_t &b : tables->Par.Bytes)
+            b = std::uint8_t(next());
+        tables->Flags.Reserved = next();
+        for (std::uint16_t &word : tables->Flags.Words)
+            word = std::uint16_t(next());
+    }
 }
 
 TEST(Image_Layout, Rule_Word_Adds_Its_Parts)
