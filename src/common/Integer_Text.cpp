@@ -4,26 +4,12 @@
 
 namespace {
 
-// The grammar over characters up to an end that the caller defines: the end of a view, or the
-// terminating zero of a text (no length to measure first).
+// The whole grammar over characters up to an end that the caller defines: the end of a view, or
+// the terminating zero of a text (no length to measure first). The callers try the usual digit
+// run first.
 template <typename Char, typename At_End>
 bool Read_Form(const Char *p, At_End at_end, qint64 &value)
 {
-    // Nearly every value is a short run of decimal digits: read it at once. 18 digits cannot
-    // overflow; anything else takes the whole grammar below.
-    {
-        std::uint64_t number = 0;
-        const Char *q = p;
-        while (!at_end(q) && unsigned(*q) - unsigned('0') < 10u) {
-            number = number * 10 + (unsigned(*q) - unsigned('0'));
-            ++q;
-        }
-        if (q != p && q - p <= 18 && at_end(q)) {
-            value = qint64(number);
-            return true;
-        }
-    }
-
     while (!at_end(p) && *p == Char(' '))
         ++p;
     bool negative = false;
@@ -68,9 +54,9 @@ bool Read_Form(const Char *p, At_End at_end, qint64 &value)
 std::optional<qint64> Read_Integer_Text(QStringView text)
 {
     const char16_t *end = text.utf16() + text.size();
+    const auto at_end = [end](const char16_t *p) { return p == end; };
     qint64 value;
-    if (!Read_Form(
-            text.utf16(), [end](const char16_t *p) { return p == end; }, value))
+    if (!Integer_Text_Grammar::Read_Digit_Run(text.utf16(), at_end, value) && !Read_Form(text.utf16(), at_end, value))
         return std::nullopt;
     return value;
 }

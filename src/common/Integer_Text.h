@@ -17,44 +17,43 @@ std::optional<qint64> Read_Integer_Text(QStringView text);
 qint64 Read_Integer_Text(QStringView text, qint64 fallback);
 
 namespace Integer_Text_Grammar {
+
+// Nearly every value is a short run of decimal digits: read at once, up to an end the caller
+// defines (the end of a view, or the terminating zero of a text). 18 digits cannot overflow.
+// False for anything else, which the whole grammar then reads.
+template <typename Char, typename At_End>
+inline bool Read_Digit_Run(const Char *p, At_End at_end, qint64 &value)
+{
+    std::uint64_t number = 0;
+    const Char *q = p;
+    while (!at_end(q) && unsigned(*q) - unsigned('0') < 10u) { // a longer run is refused below
+        number = number * 10 + (unsigned(*q) - unsigned('0'));
+        ++q;
+    }
+    if (q == p || q - p > 18 || !at_end(q))
+        return false;
+    value = qint64(number);
+    return true;
+}
+
 bool Read(std::string_view text, qint64 &value);
 bool Read(const char *text, qint64 &value);
+
 } // namespace Integer_Text_Grammar
 
 // The same reading of UTF-8 bytes, for the compiler, which reads thousands of values: true and
-// the value, or false. Nearly every value is a short run of decimal digits, read here without a
-// call; anything else takes the whole grammar. The second form reads up to the terminating zero.
+// the value, or false. The usual short run of digits is read here without a call. The second
+// form reads up to the terminating zero.
 inline bool Read_Integer_Text(std::string_view text, qint64 &value)
 {
-    if (!text.empty() && text.size() <= 18) { // 18 digits cannot overflow
-        std::uint64_t number = 0;
-        std::size_t i = 0;
-        for (; i < text.size(); ++i) {
-            const unsigned digit = unsigned(text[i]) - unsigned('0');
-            if (digit > 9)
-                break;
-            number = number * 10 + digit;
-        }
-        if (i == text.size()) {
-            value = qint64(number);
-            return true;
-        }
-    }
-    return Integer_Text_Grammar::Read(text, value);
+    const char *end = text.data() + text.size();
+    return Integer_Text_Grammar::Read_Digit_Run(
+               text.data(), [end](const char *p) { return p == end; }, value) ||
+           Integer_Text_Grammar::Read(text, value);
 }
 inline bool Read_Integer_Text(const char *text, qint64 &value)
 {
-    std::uint64_t number = 0;
-    std::size_t i = 0;
-    for (; i <= 18; ++i) { // stops at the terminating zero, which is no digit
-        const unsigned digit = unsigned(text[i]) - unsigned('0');
-        if (digit > 9)
-            break;
-        number = number * 10 + digit;
-    }
-    if (i > 0 && i <= 18 && text[i] == 0) {
-        value = qint64(number);
-        return true;
-    }
-    return Integer_Text_Grammar::Read(text, value);
+    return Integer_Text_Grammar::Read_Digit_Run(
+               text, [](const char *p) { return *p == 0; }, value) ||
+           Integer_Text_Grammar::Read(text, value);
 }

@@ -340,11 +340,7 @@ void Reader<Data>::Read_Row(pugi::xml_node element, Modbus_Table table, int row_
         const char *name = a.name();
         if (*name == 0)
             break;
-        std::size_t attribute;
-        if (next < order.Size && std::strcmp(name, order.Name[next]) == 0)
-            attribute = order.Attribute[next++];
-        else
-            attribute = order.Find(name, next);
+        const std::size_t attribute = order.Find(name, next);
         if (attribute == Modbus_Attribute::Count) {
             if (Xml_File::Repeats_Among_Earlier(a, element))
                 repeated = true;

@@ -1,7 +1,6 @@
 #include "image/Image_Layout.h"
 
 #include <bit>
-#include <cstddef>
 #include <cstring>
 
 namespace Image {
@@ -177,49 +176,21 @@ private:
 
 } // namespace
 
-namespace {
-
-constexpr bool Little_Endian = std::endian::native == std::endian::little;
-
-// Where the fields of a record lie in memory as they lie in the image, with no padding between
-// them, the record is copied at once and only what differs is written on top.
-constexpr bool Modbus_Head_As_Image =
-    Little_Endian && offsetof(Modbus_Rule, Position) == 0 && offsetof(Modbus_Rule, Bit) == 2 &&
-    offsetof(Modbus_Rule, PollTime) == 4 && offsetof(Modbus_Rule, Slave_ID) == 8 &&
-    offsetof(Modbus_Rule, Function_Code) == 9 && offsetof(Modbus_Rule, Address) == 10 &&
-    offsetof(Modbus_Rule, NPoint) == 12 && offsetof(Modbus_Rule, Port) == 14 && offsetof(Modbus_Rule, IP_Address) == 16;
-constexpr bool SetAccess_As_Image = Little_Endian && sizeof(SetAccess_Rule) == SetAccess_Rule_Size &&
-                                    offsetof(SetAccess_Rule, Rule_Word) == 0 &&
-                                    offsetof(SetAccess_Rule, TimeSend) == 4 && offsetof(SetAccess_Rule, TimeOut) == 8 &&
-                                    offsetof(SetAccess_Rule, Position) == 12 &&
-                                    offsetof(SetAccess_Rule, Command) == 14 && offsetof(SetAccess_Rule, Function) == 16;
-constexpr bool Function_As_Image =
-    Little_Endian && sizeof(Function_Rule) == Function_Rule_Size && offsetof(Function_Rule, Next_Function) == 0 &&
-    offsetof(Function_Rule, Function_Code) == 1 && offsetof(Function_Rule, Condition_Code) == 2 &&
-    offsetof(Function_Rule, Value) == 4 && offsetof(Function_Rule, Target_Code) == 8 &&
-    offsetof(Function_Rule, Val) == 9;
-
-} // namespace
-
 void Assemble_Image_Into(const Image_Tables &tables, char *bytes)
 {
     Writer w(bytes);
     for (std::size_t i = 0; i < Modbus_Rule_Records; ++i) {
         const Modbus_Rule &r = tables.Modbus[i];
         const std::size_t at = Modbus_Offset + i * Modbus_Rule_Size;
-        if constexpr (Modbus_Head_As_Image) {
-            std::memcpy(bytes + at, &r, 20);
-        } else {
-            w.U16(r.Position, at + 0);
-            w.U16(r.Bit, at + 2);
-            w.U32(r.PollTime, at + 4);
-            w.U8(r.Slave_ID, at + 8);
-            w.U8(r.Function_Code, at + 9);
-            w.U16(r.Address, at + 10);
-            w.U16(r.NPoint, at + 12);
-            w.U16(r.Port, at + 14);
-            w.U32(r.IP_Address, at + 16);
-        }
+        w.U16(r.Position, at + 0);
+        w.U16(r.Bit, at + 2);
+        w.U32(r.PollTime, at + 4);
+        w.U8(r.Slave_ID, at + 8);
+        w.U8(r.Function_Code, at + 9);
+        w.U16(r.Address, at + 10);
+        w.U16(r.NPoint, at + 12);
+        w.U16(r.Port, at + 14);
+        w.U32(r.IP_Address, at + 16);
         w.Zero(at + 20, 4);
         w.U32(r.MaxError, at + 24);
         w.Zero(at + 28, 2);
@@ -229,31 +200,23 @@ void Assemble_Image_Into(const Image_Tables &tables, char *bytes)
     for (std::size_t i = 0; i < SetAccess_Rule_Records; ++i) {
         const SetAccess_Rule &r = tables.SetAccess[i];
         const std::size_t at = SetAccess_Offset + i * SetAccess_Rule_Size;
-        if constexpr (SetAccess_As_Image) {
-            std::memcpy(bytes + at, &r, SetAccess_Rule_Size);
-        } else {
-            w.U32(r.Rule_Word, at + 0);
-            w.U32(r.TimeSend, at + 4);
-            w.U32(r.TimeOut, at + 8);
-            w.U16(r.Position, at + 12);
-            w.U8(r.Command, at + 14);
-            w.U32(r.Function, at + 16);
-        }
+        w.U32(r.Rule_Word, at + 0);
+        w.U32(r.TimeSend, at + 4);
+        w.U32(r.TimeOut, at + 8);
+        w.U16(r.Position, at + 12);
+        w.U8(r.Command, at + 14);
+        w.U32(r.Function, at + 16);
         w.Zero(at + 15, 1);
     }
     for (std::size_t i = 0; i < Function_Rule_Records; ++i) {
         const Function_Rule &r = tables.Functions[i];
         const std::size_t at = Function_Offset + i * Function_Rule_Size;
-        if constexpr (Function_As_Image) {
-            std::memcpy(bytes + at, &r, Function_Rule_Size);
-        } else {
-            w.U8(r.Next_Function, at + 0);
-            w.U8(r.Function_Code, at + 1);
-            w.U8(r.Condition_Code, at + 2);
-            w.U32(std::bit_cast<std::uint32_t>(r.Value), at + 4);
-            w.U8(r.Target_Code, at + 8);
-            w.U8(r.Val, at + 9);
-        }
+        w.U8(r.Next_Function, at + 0);
+        w.U8(r.Function_Code, at + 1);
+        w.U8(r.Condition_Code, at + 2);
+        w.U32(std::bit_cast<std::uint32_t>(r.Value), at + 4);
+        w.U8(r.Target_Code, at + 8);
+        w.U8(r.Val, at + 9);
         w.Zero(at + 3, 1);
         w.Zero(at + 10, 2);
     }

@@ -9,7 +9,6 @@
 
 // The configuration image the gateway reads: five sections at fixed offsets, 43264 bytes,
 // little-endian. The tables below hold decoded fields; Assemble_Image writes them field by field,
-// or copies a record at once where the compiler has been checked to lay it out as the image does,
 // so the byte layout never depends on how the compiler lays out a struct.
 namespace Image {
 
