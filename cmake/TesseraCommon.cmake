@@ -17,10 +17,16 @@ target_compile_definitions(tessera_options INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x060400
   TESSERA_VERSION_TEXT="${PROJECT_VERSION}")
 
+# Every test program, so that a run without ctest (the Windows tests under Wine) starts each once.
+function(tessera_test_program name)
+  set_property(GLOBAL APPEND PROPERTY TESSERA_TEST_PROGRAMS $<TARGET_FILE:${name}>)
+endfunction()
+
 # A test executable that links the core library only: a stray widget include fails its build.
 function(tessera_core_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tessera_core tessera_test_support GTest::gtest GTest::gtest_main tessera_options)
+  tessera_test_program(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -29,6 +35,7 @@ function(tessera_gui_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tessera_gui tessera_core tessera_test_support tessera_gui_test_main
     Qt6::Test GTest::gtest tessera_options)
+  tessera_test_program(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -5,13 +5,13 @@
 #include "language/UI_Texts.h"
 #include "modbus/Modbus_Read_Test.h"
 #include "modbus/Modbus_Result_Text.h"
+#include "platform/Interrupt.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -29,7 +29,7 @@ int Probe_Usage_Error()
 // Interrupting a probe stops it: the pending request ends and the rules left are not sent.
 std::atomic<Read_Test *> running_test{nullptr};
 
-extern "C" void Stop_Probe(int)
+void Stop_Probe()
 {
     if (Read_Test *test = running_test.load())
         test->Stop();
@@ -170,24 +170,15 @@ int Probe_Command(const QStringList &args)
     const UI_Texts texts;
     Read_Test test;
     running_test.store(&test);
-    struct sigaction stop
+    std::vector<Rule_Result> results;
     {
-    };
-    stop.sa_handler = Stop_Probe;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction old_int
-    {
-    }, old_term{};
-    sigaction(SIGINT, &stop, &old_int);
-    sigaction(SIGTERM, &stop, &old_term);
-    // Text output shows each rule as its turn comes: the slaves are taken one after the other.
-    const std::vector<Rule_Result> results =
-        test.Run(rules, {int(timeout), int(timeout)}, [&](std::size_t, const Rule_Result &r) {
+        const Interrupt_Catcher catcher(Stop_Probe);
+        // Text output shows each rule as its turn comes: the slaves are taken one after the other.
+        results = test.Run(rules, {int(timeout), int(timeout)}, [&](std::size_t, const Rule_Result &r) {
             if (!json)
                 Print_Result(r, texts);
         });
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
+    }
     running_test.store(nullptr);
 
     int answered = 0;

@@ -2,9 +2,9 @@
 
 #include "cli/Cli_Modbus_Rules.h"
 #include "modbus/Modbus_Stand_In.h"
+#include "platform/Interrupt.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -21,8 +21,8 @@ int Serve_Usage_Error()
 
 std::atomic<Stand_In *> running_stand_in{nullptr};
 
-// Only what a signal handler may do: Stop sets a flag and writes one byte to a pipe.
-extern "C" void Stop_Serving(int)
+// Only what a signal handler may do: Stop sets a flag and signals a wake socket.
+void Stop_Serving()
 {
     if (Stand_In *stand_in = running_stand_in.load())
         stand_in->Stop();
@@ -80,16 +80,10 @@ int Serve_Command(const QStringList &args)
         QStringLiteral("serving on %1, port %2; Ctrl+C ends").arg(address, ports.join(QStringLiteral(", "))));
 
     running_stand_in.store(&stand_in);
-    struct sigaction stop
     {
-    };
-    stop.sa_handler = Stop_Serving;
-    sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
-    stand_in.Serve();
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+        const Interrupt_Catcher catcher(Stop_Serving);
+        stand_in.Serve();
+    }
     running_stand_in.store(nullptr);
     Cli::Print_Line(QStringLiteral("stopped"));
     return 0;

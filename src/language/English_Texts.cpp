@@ -67,6 +67,8 @@ constexpr English_Entry English_Entries[] = {
     {108, u"Insert here the name of new configuration"},
     {109, u"Confirm the Name of new Configuration"},
     {110, u"Cancel the New Configuration"},
+    {111,
+     u"Error! Name project is not valid: Windows refuses the characters < > : \" / \\ | ? * and the names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in a folder name"},
 
     // Open configuration
     {200, u"Open Configuration"},
@@ -268,6 +270,7 @@ constexpr English_Entry English_Entries[] = {
     {845, u"The echo request failed: "},
     {846, u"Checking the device..."},
     {847, u"Waiting for the update tool..."},
+    {848, u"It is not a regular file: a folder or a device cannot be started."},
 
     // Messages shared by the rule tables
     {900, u"Row Already used. Do you want to overwrite the values?"},

@@ -2,14 +2,6 @@
 
 #include <modbus.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,7 +21,7 @@ int Elapsed_Since(Steady::time_point start)
 
 QString System_Reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return Sockets::Reason(error);
 }
 
 Read_Outcome Outcome(Outcome_Kind kind, QString detail = {})
@@ -83,43 +75,36 @@ public:
     Read_Outcome Connect(const IP_Parts &address, std::uint16_t port)
     {
         Close();
-        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (s < 0)
-            return Outcome(Outcome_Kind::Connect_Failed, System_Reason(errno));
+        const int s = Sockets::Open_Stream(true);
+        if (s == Sockets::No_Socket)
+            return Outcome(Outcome_Kind::Connect_Failed, System_Reason(Sockets::Last_Error()));
         socket_ = s;
         test_.Set_Active_Socket(s);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(std::uint32_t(address[0]) << 24 | std::uint32_t(address[1]) << 16 |
-                                   std::uint32_t(address[2]) << 8 | std::uint32_t(address[3]));
-        if (::connect(s, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0) {
-            if (errno != EINPROGRESS)
-                return Connect_Error(errno);
-            pollfd waits[2] = {{s, POLLOUT, 0}, {test_.wake_[0], POLLIN, 0}};
+        const std::uint32_t to = std::uint32_t(address[0]) << 24 | std::uint32_t(address[1]) << 16 |
+                                 std::uint32_t(address[2]) << 8 | std::uint32_t(address[3]);
+        if (!Sockets::Connect(s, to, port))
+            return Connect_Error(Sockets::Last_Error());
+        if (Sockets::Is_In_Progress(Sockets::Last_Error())) {
+            Sockets::Waited waits[2] = {{s, true, false}, {test_.wake_.Socket(), false, false}};
             const auto deadline = Steady::now() + std::chrono::milliseconds(timeouts_.Connect_Ms);
             for (;;) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
-                const int rc = ::poll(waits, 2, int(std::max<long long>(0, left.count())));
+                const int rc = Sockets::Wait(waits, 2, int(std::max<long long>(0, left.count())));
                 if (test_.Stopping())
                     return Outcome(Outcome_Kind::Stopped);
-                if (rc < 0 && errno == EINTR)
+                if (rc < 0 && Sockets::Is_Interrupted(Sockets::Last_Error()))
                     continue;
                 if (rc < 0)
-                    return Connect_Error(errno);
+                    return Connect_Error(Sockets::Last_Error());
                 if (rc == 0)
                     return Outcome(Outcome_Kind::No_Answer, QString::number(timeouts_.Connect_Ms));
                 break;
             }
-            int error = 0;
-            socklen_t size = sizeof error;
-            if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
-                error = errno;
+            const int error = Sockets::Pending_Error(s);
             if (error != 0)
                 return Connect_Error(error);
         }
-        const int on = 1;
-        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        Sockets::Set_No_Delay(s);
 
         // The address text is only a label here: the socket is already connected.
         context_ = modbus_new_tcp(Address_Text(address).toLatin1().constData(), port);
@@ -142,6 +127,7 @@ public:
                            QStringLiteral("slave ID %1 is outside what a request may carry").arg(r.Slave_ID));
         Read_Outcome o = Outcome(Outcome_Kind::Answered);
         int rc = -1;
+        errno = 0;
         if (r.Is_Bit_Rule()) {
             std::vector<std::uint8_t> bits(std::max<std::size_t>(r.Count, 1));
             rc = r.Function_Code == 1 ? modbus_read_bits(context_, r.Start, r.Count, bits.data())
@@ -158,7 +144,12 @@ public:
         }
         if (rc >= 0)
             return o;
-        const int error = errno;
+        int error = errno;
+#ifdef _WIN32
+        // libmodbus leaves a failed send or receive in Winsock's own error, not in errno.
+        if (error == 0)
+            error = Sockets::Last_Error();
+#endif
         if (test_.Stopping())
             return Outcome(Outcome_Kind::Stopped);
         Read_Outcome failed = Read_Failure(error, timeouts_.Answer_Ms);
@@ -176,9 +167,9 @@ public:
             modbus_free(context_);
             context_ = nullptr;
         }
-        if (socket_ >= 0) {
-            ::close(socket_);
-            socket_ = -1;
+        if (socket_ != Sockets::No_Socket) {
+            Sockets::Close(socket_);
+            socket_ = Sockets::No_Socket;
         }
     }
 
@@ -188,51 +179,39 @@ private:
         Close();
         if (test_.Stopping())
             return Outcome(Outcome_Kind::Stopped);
-        if (error == ECONNREFUSED)
+        if (Sockets::Is_Refused(error))
             return Outcome(Outcome_Kind::Refused);
-        if (error == ETIMEDOUT)
+        if (Sockets::Is_Timed_Out(error))
             return Outcome(Outcome_Kind::No_Answer, QString::number(timeouts_.Connect_Ms));
         return Outcome(Outcome_Kind::Connect_Failed, System_Reason(error));
     }
 
     Read_Test &test_;
     Test_Timeouts timeouts_;
-    int socket_ = -1;
+    int socket_ = Sockets::No_Socket;
     modbus_t *context_ = nullptr;
 };
 
-Read_Test::Read_Test()
-{
-    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
-        wake_[0] = wake_[1] = -1;
-}
+Read_Test::Read_Test() = default;
 
-Read_Test::~Read_Test()
-{
-    for (int fd : wake_)
-        if (fd >= 0)
-            ::close(fd);
-}
+Read_Test::~Read_Test() = default;
 
 void Read_Test::Set_Active_Socket(int socket)
 {
     const std::lock_guard<std::mutex> hold(socket_lock_);
     active_socket_ = socket;
     // A stop that came between two requests ends the next wait too.
-    if (socket >= 0 && stop_.load())
-        ::shutdown(socket, SHUT_RDWR);
+    if (socket != Sockets::No_Socket && stop_.load())
+        Sockets::Shut_Down(socket);
 }
 
 void Read_Test::Stop()
 {
     stop_.store(true);
-    if (wake_[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-    }
+    wake_.Signal();
     const std::lock_guard<std::mutex> hold(socket_lock_);
-    if (active_socket_ >= 0)
-        ::shutdown(active_socket_, SHUT_RDWR);
+    if (active_socket_ != Sockets::No_Socket)
+        Sockets::Shut_Down(active_socket_);
 }
 
 std::vector<Rule_Result> Read_Test::Run(const std::vector<Rule_Request> &rules, const Test_Timeouts &timeouts,

@@ -2,6 +2,8 @@
 
 #include "modbus/Modbus_Read_Rule.h"
 
+#include "platform/Sockets.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -73,7 +75,7 @@ private:
     void Set_Active_Socket(int socket);
 
     std::atomic<bool> stop_{false};
-    int wake_[2] = {-1, -1}; // a pipe that Stop writes to, ending a connect's wait
+    Sockets::Wake wake_; // Stop signals it, ending a connect's wait
     std::mutex socket_lock_;
     int active_socket_ = -1;
 };

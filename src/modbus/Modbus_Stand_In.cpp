@@ -2,13 +2,6 @@
 
 #include <modbus.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -28,7 +21,7 @@ modbus_t *Context(void *context)
 
 QString System_Reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return Sockets::Reason(error);
 }
 
 std::uint32_t Address_Key(const IP_Parts &a)
@@ -126,13 +119,13 @@ struct Stand_In::Slave_Data
 
 struct Stand_In::Listener
 {
-    int Socket = -1;
+    int Socket = Sockets::No_Socket;
     std::uint16_t Port = 0;
 };
 
 struct Stand_In::Client
 {
-    int Socket = -1;
+    int Socket = Sockets::No_Socket;
     std::uint16_t Port = 0; // the port it came in on
     QString Peer;
 };
@@ -140,8 +133,6 @@ struct Stand_In::Client
 Stand_In::Stand_In(Stand_In_Plan plan, Log_Callback log, Second_Source second)
     : plan_(std::move(plan)), log_(std::move(log)), second_(std::move(second))
 {
-    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
-        wake_[0] = wake_[1] = -1;
     if (!second_) {
         const auto start = std::chrono::steady_clock::now();
         second_ = [start] {
@@ -181,18 +172,15 @@ Stand_In::~Stand_In()
     Close_All();
     if (context_)
         modbus_free(Context(context_));
-    for (int fd : wake_)
-        if (fd >= 0)
-            ::close(fd);
 }
 
 void Stand_In::Close_All()
 {
     for (const auto &c : clients_)
-        ::close(c->Socket);
+        Sockets::Close(c->Socket);
     clients_.clear();
     for (const auto &l : listeners_)
-        ::close(l->Socket);
+        Sockets::Close(l->Socket);
     listeners_.clear();
 }
 
@@ -222,31 +210,20 @@ QString Stand_In::Open(const QString &address)
         if (std::find(ports.begin(), ports.end(), s.Port) == ports.end())
             ports.push_back(s.Port);
     for (const std::uint16_t port : ports) {
-        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        int error = s < 0 ? errno : 0;
-        if (s >= 0) {
-            const int on = 1;
-            ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            sockaddr_in at{};
-            at.sin_family = AF_INET;
-            at.sin_port = htons(port);
-            at.sin_addr.s_addr = htonl(Address_Key(*parts));
-            if (::bind(s, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0 || ::listen(s, 16) != 0)
-                error = errno;
-        }
+        const int s = Sockets::Open_Stream(true);
+        int error = s == Sockets::No_Socket ? Sockets::Last_Error() : 0;
+        if (s != Sockets::No_Socket && !Sockets::Listen(s, Address_Key(*parts), port, 16))
+            error = Sockets::Last_Error();
         if (error != 0) {
-            if (s >= 0)
-                ::close(s);
+            Sockets::Close(s);
             Close_All();
             return QStringLiteral("cannot listen on %1:%2: %3").arg(address_text_).arg(port).arg(System_Reason(error));
         }
         auto listener = std::make_unique<Listener>();
         listener->Socket = s;
         listener->Port = port;
-        sockaddr_in bound{};
-        socklen_t size = sizeof bound;
-        if (port == 0 && ::getsockname(s, reinterpret_cast<sockaddr *>(&bound), &size) == 0)
-            listener->Port = ntohs(bound.sin_port);
+        if (port == 0)
+            listener->Port = Sockets::Local_Port(s);
         listeners_.push_back(std::move(listener));
     }
     // Port 0 asked for a free port: the slaves are found under the one it got.
@@ -283,44 +260,41 @@ std::vector<std::uint16_t> Stand_In::Ports() const
 void Stand_In::Stop()
 {
     stop_.store(true);
-    if (wake_[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
-    }
+    wake_.Signal();
 }
 
 void Stand_In::Serve()
 {
     while (!stop_.load() && !listeners_.empty()) {
-        std::vector<pollfd> waits;
-        waits.push_back({wake_[0], POLLIN, 0});
+        std::vector<Sockets::Waited> waits;
+        waits.push_back({wake_.Socket(), false, false});
         for (const auto &l : listeners_)
-            waits.push_back({l->Socket, POLLIN, 0});
+            waits.push_back({l->Socket, false, false});
         for (const auto &c : clients_)
-            waits.push_back({c->Socket, POLLIN, 0});
-        const int rc = ::poll(waits.data(), nfds_t(waits.size()), 500);
+            waits.push_back({c->Socket, false, false});
+        const int rc = Sockets::Wait(waits.data(), waits.size(), 500);
         if (rc <= 0)
             continue;
         if (stop_.load())
             break;
         const std::size_t listener_count = listeners_.size();
         for (std::size_t i = 0; i < listener_count; ++i)
-            if (waits[1 + i].revents & POLLIN)
+            if (waits[1 + i].Ready)
                 Accept(*listeners_[i]);
         // Clients by their socket: Accept may have added some behind the ones polled.
         std::set<int> ended;
         for (std::size_t i = 1 + listener_count; i < waits.size(); ++i) {
-            if (!(waits[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (!waits[i].Ready)
                 continue;
-            auto client =
-                std::find_if(clients_.begin(), clients_.end(), [&](const auto &c) { return c->Socket == waits[i].fd; });
+            auto client = std::find_if(clients_.begin(), clients_.end(),
+                                       [&](const auto &c) { return c->Socket == waits[i].Socket; });
             if (client != clients_.end() && !Answer(**client))
                 ended.insert((*client)->Socket);
         }
         for (const int s : ended) {
             auto client = std::find_if(clients_.begin(), clients_.end(), [&](const auto &c) { return c->Socket == s; });
             log_(QStringLiteral("%1:%2 %3 disconnected").arg(address_text_).arg((*client)->Port).arg((*client)->Peer));
-            ::close(s);
+            Sockets::Close(s);
             clients_.erase(client);
         }
     }
@@ -328,21 +302,17 @@ void Stand_In::Serve()
 
 void Stand_In::Accept(Listener &listener)
 {
-    sockaddr_in from{};
-    socklen_t size = sizeof from;
-    const int s = ::accept4(listener.Socket, reinterpret_cast<sockaddr *>(&from), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (s < 0)
+    QString peer;
+    const int s = Sockets::Accept(listener.Socket, &peer);
+    if (s == Sockets::No_Socket)
         return;
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-    const QString peer = QStringLiteral("%1:%2").arg(QLatin1String(text)).arg(ntohs(from.sin_port));
     if (clients_.size() >= Most_Clients) {
         log_(QStringLiteral("%1:%2 connection from %3 refused: %4 clients already")
                  .arg(address_text_)
                  .arg(listener.Port)
                  .arg(peer)
                  .arg(Most_Clients));
-        ::close(s);
+        Sockets::Close(s);
         return;
     }
     auto client = std::make_unique<Client>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modbus/Modbus_Read_Rule.h"
+#include "platform/Sockets.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,7 +100,7 @@ private:
     std::map<std::pair<std::uint16_t, std::uint8_t>, std::unique_ptr<Slave_Data>> slaves_;
     void *context_ = nullptr; // the libmodbus context that frames the answers
     std::atomic<bool> stop_{false};
-    int wake_[2] = {-1, -1};
+    Sockets::Wake wake_;
 };
 
 } // namespace Modbus_Slaves

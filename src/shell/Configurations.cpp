@@ -33,6 +33,8 @@ Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &
     // refused like a folder that cannot be created.
     if (!Is_Plain_Name(name))
         return Refused(texts, 105);
+    if (Is_Name_Windows_Refuses(name))
+        return Refused(texts, 111);
     const QString folder = Path_Join(folders.Projects_Folder, name);
     if (QFileInfo(folder).isDir())
         return Refused(texts, 106);

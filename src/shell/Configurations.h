@@ -17,8 +17,9 @@ struct Shell_Result
 
 // Creates the configuration name under Projects_Folder and makes it active (Project_Name,
 // Project_Folder, Set_Files). The name is used exactly as typed, blanks included. Refusals:
-// 107 empty name, 105 a name that would leave Projects_Folder, 106 the folder exists, 105 the
-// folder cannot be created. A bin sub-folder that cannot be created is not reported.
+// 107 empty name, 105 a name that would leave Projects_Folder, 111 a name Windows refuses for a
+// folder (on every system), 106 the folder exists, 105 the folder cannot be created. A bin sub-folder that cannot be
+// created is not reported.
 Shell_Result Create_Configuration(Runtime_State &state, const QString &name);
 // The same with the pieces it reads and writes.
 Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &folders,

@@ -143,6 +143,9 @@ bool Update_Sequence::Start_Tool(Update_Result &result)
     case Tool_Problem::Missing:
         why = t[840];
         break;
+    case Tool_Problem::Not_A_File:
+        why = t[848];
+        break;
     case Tool_Problem::Not_Executable:
         why = t[841];
         break;

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -263,6 +265,9 @@ TEST(Cli, Names_Not_Valid_In_The_System_Encoding_Are_Refused)
 // A FIFO would block a reader for ever; each is refused at once with a message.
 TEST(Cli, A_Fifo_As_Configuration_File_Or_Image_Is_Refused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipes in its file system: a FIFO cannot stand in a folder";
+#else
     Temp_Folder project;
     ASSERT_EQ(::mkfifo(QFile::encodeName(project.File(QStringLiteral("ParGen.xml"))).constData(), 0600), 0);
     const Run_Result compile = Run_Cli(
@@ -274,7 +279,18 @@ TEST(Cli, A_Fifo_As_Configuration_File_Or_Image_Is_Refused)
     const Run_Result dump = Run_Cli({QStringLiteral("dump"), project.File(QStringLiteral("ParGen.xml"))});
     EXPECT_EQ(dump.Exit_Code, 1);
     EXPECT_TRUE(dump.Err.contains("it is not a regular file")) << dump.Err.constData();
-    const Run_Result device = Run_Cli({QStringLiteral("dump"), QStringLiteral("/dev/zero")});
+#endif
+}
+
+// A device is refused as well: it has no end to read to.
+TEST(Cli, A_Device_As_Image_Is_Refused)
+{
+#ifdef _WIN32
+    const QString device_name = QStringLiteral("NUL");
+#else
+    const QString device_name = QStringLiteral("/dev/zero");
+#endif
+    const Run_Result device = Run_Cli({QStringLiteral("dump"), device_name});
     EXPECT_EQ(device.Exit_Code, 1);
     EXPECT_TRUE(device.Err.contains("it is not a regular file")) << device.Err.constData();
 }

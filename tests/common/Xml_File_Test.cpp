@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -122,11 +124,20 @@ TEST(Xml_File, Missing_Files_And_Other_Things_Than_Files)
 
     EXPECT_EQ(xml.Load(folder.Path()), Xml_Outcome::Failed);
     EXPECT_TRUE(xml.Error().contains(QStringLiteral("not a regular file"))) << xml.Error().toStdString();
+}
 
+TEST(Xml_File, A_Fifo_Is_Not_A_Regular_File)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no named pipes in its file system: a FIFO cannot stand in a folder";
+#else
+    Temp_Folder folder;
+    Xml_File xml;
     const QString fifo = folder.File(QStringLiteral("pipe.xml"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(xml.Load(fifo), Xml_Outcome::Failed); // never waits for a writer
     EXPECT_TRUE(xml.Error().contains(QStringLiteral("not a regular file"))) << xml.Error().toStdString();
+#endif
 }
 
 TEST(Xml_File, Loads_One_File_After_Another_With_Blanks_Kept)

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -111,6 +113,7 @@ TEST(File_Save, Failures_Name_The_Systems_Reason)
     EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("missing/a.xml")), "x"),
               QStringLiteral("No such file or directory"));
     EXPECT_EQ(Save_File_Atomic(folder.File(QStringLiteral("plain/a.xml")), "x"), QStringLiteral("Not a directory"));
+#ifndef _WIN32              // a folder's read-only attribute does not keep files out of it on Windows
     if (::geteuid() != 0) { // root writes into a read-only folder all the same
         QDir().mkdir(folder.File(QStringLiteral("locked")));
         ::chmod(QFile::encodeName(folder.File(QStringLiteral("locked"))).constData(), 0500);
@@ -118,6 +121,7 @@ TEST(File_Save, Failures_Name_The_Systems_Reason)
                   QStringLiteral("Permission denied"));
         ::chmod(QFile::encodeName(folder.File(QStringLiteral("locked"))).constData(), 0700);
     }
+#endif
 }
 
 TEST(File_Save, A_Name_Near_The_Limit_Saves_Again_And_Again)
@@ -156,11 +160,19 @@ TEST(File_Save, Keeps_The_Rights_Of_The_File_It_Replaces)
 {
     Temp_Folder folder;
     const QString path = folder.Write(QStringLiteral("Tessera.xml"), "old");
+#ifdef _WIN32
+    // Windows files carry no mode bits: a file that may be written stays one that may be written.
+    const QFile::Permissions before = QFile::permissions(path);
+    EXPECT_EQ(Save_File_Atomic(path, "new"), QString());
+    EXPECT_EQ(QFile::permissions(path), before);
+    EXPECT_TRUE(QFile::permissions(path).testFlag(QFile::WriteOwner));
+#else
     ::chmod(QFile::encodeName(path).constData(), 0640);
     EXPECT_EQ(Save_File_Atomic(path, "new"), QString());
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
 }
 
 TEST(File_Save, Xml_Has_No_Declaration_And_No_Indentation)

@@ -64,8 +64,33 @@ TEST(Create_Configuration, Refusals_Change_Nothing)
         int text;
     };
     const Case cases[] = {
-        {"", 107},  {"Existing", 106},   {"a/b", 105},    {"a\\b", 105}, {"..", 105},
-        {".", 105}, {"../Escaped", 105}, {"A_File", 105}, // a file of that name: the folder cannot be created
+        {"", 107},
+        {"Existing", 106},
+        {"a/b", 105},
+        {"a\\b", 105},
+        {"..", 105},
+        {".", 105},
+        {"../Escaped", 105},
+        {"A_File", 105}, // a file of that name: the folder cannot be created
+        // What Windows refuses in a folder name, refused on every system alike.
+        {"a<b", 111},
+        {"a>b", 111},
+        {"a:b", 111},
+        {"a\"b", 111},
+        {"a|b", 111},
+        {"a?b", 111},
+        {"a*b", 111},
+        {"a\tb", 111},
+        {"\x1f", 111},
+        {"CON", 111},
+        {"con", 111},
+        {"Prn", 111},
+        {"AUX", 111},
+        {"NUL.txt", 111},
+        {"COM1", 111},
+        {"com9", 111},
+        {"LPT1", 111},
+        {"LPT9.a.b", 111},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +109,19 @@ TEST(Create_Configuration, Refusals_Change_Nothing)
         EXPECT_EQ(QDir(p.state.Projects_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         EXPECT_FALSE(QFileInfo::exists(p.folder.File(QStringLiteral("Escaped"))));
         EXPECT_FALSE(QFileInfo::exists(p.Project(QStringLiteral("Existing/bin"))));
+    }
+}
+
+// Next to the names Windows refuses: a longer name, a number past the devices, a device name
+// after the dot.
+TEST(Create_Configuration, Names_Beside_The_Device_Names_Are_Taken)
+{
+    for (const char *name : {"CONSOLE", "COM0", "COM10", "LPT0", "LPT10", "NUL_", "Plant.CON", "AUX1", "\x7f"}) {
+        SCOPED_TRACE(name);
+        Program_Folder p;
+        const Shell_Result result = Create_Configuration(p.state, QString::fromUtf8(name));
+        EXPECT_TRUE(result.Ok()) << result.Message.toStdString();
+        EXPECT_TRUE(QFileInfo(p.Project(QString::fromUtf8(name))).isDir());
     }
 }
 

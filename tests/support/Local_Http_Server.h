@@ -2,13 +2,9 @@
 
 #include "shell/Version_Check.h"
 
-#include <QByteArray>
+#include "platform/Sockets.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QByteArray>
 
 #include <atomic>
 #include <mutex>
@@ -22,19 +18,10 @@ class Local_Http_Server
 public:
     explicit Local_Http_Server(QByteArray reply = {}, bool silent = false) : reply_(std::move(reply)), silent_(silent)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        const int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 4) != 0)
+        listener_ = Sockets::Open_Stream(false);
+        if (!Sockets::Listen(listener_, Sockets::Loopback, 0, 4))
             return;
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        port_ = Sockets::Local_Port(listener_);
         thread_ = std::thread([this] { Serve(); });
     }
 
@@ -43,7 +30,7 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
-        ::close(listener_);
+        Sockets::Close(listener_);
     }
 
     int Port() const { return port_; }
@@ -65,8 +52,8 @@ private:
     bool Wait_Readable(int socket)
     {
         while (!stop_) {
-            pollfd wanted{socket, POLLIN, 0};
-            const int ready = ::poll(&wanted, 1, 20);
+            Sockets::Waited wanted{socket, false, false};
+            const int ready = Sockets::Wait(&wanted, 1, 20);
             if (ready > 0)
                 return true;
             if (ready < 0)
@@ -78,17 +65,17 @@ private:
     void Serve()
     {
         while (Wait_Readable(listener_)) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
+            const int client = Sockets::Accept(listener_);
+            if (client == Sockets::No_Socket)
                 continue;
             ++connections_;
             QByteArray request;
             while (!request.contains("\r\n\r\n") && Wait_Readable(client)) {
                 char buffer[1024];
-                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                const long long n = Sockets::Receive(client, buffer, sizeof buffer);
                 if (n <= 0)
                     break;
-                request.append(buffer, n);
+                request.append(buffer, qsizetype(n));
             }
             {
                 std::lock_guard lock(mutex_);
@@ -99,9 +86,27 @@ private:
                 while (!stop_)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             } else {
-                ::send(client, reply_.constData(), static_cast<size_t>(reply_.size()), MSG_NOSIGNAL);
+                Send_All(client);
             }
-            ::close(client);
+            Sockets::Close(client);
+        }
+    }
+
+    // The accepted socket does not block: what the peer cannot take yet is sent once it can.
+    void Send_All(int client)
+    {
+        qsizetype sent = 0;
+        while (sent < reply_.size() && !stop_) {
+            const long long n =
+                Sockets::Send(client, reply_.constData() + sent, static_cast<std::size_t>(reply_.size() - sent));
+            if (n > 0) {
+                sent += qsizetype(n);
+                continue;
+            }
+            if (!Sockets::Is_Busy(Sockets::Last_Error()))
+                return;
+            Sockets::Waited writable{client, true, false};
+            Sockets::Wait(&writable, 1, 20);
         }
     }
 

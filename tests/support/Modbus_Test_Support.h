@@ -5,12 +5,7 @@
 // answer the test writes byte by byte.
 #include "config/Modbus_Rules_Data.h"
 #include "modbus/Modbus_Stand_In.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/Sockets.h"
 
 #include <QStringList>
 
@@ -57,17 +52,11 @@ class Silent_Slave
 public:
     Silent_Slave()
     {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket_, reinterpret_cast<sockaddr *>(&at), sizeof at);
-        ::listen(socket_, 8);
-        socklen_t size = sizeof at;
-        ::getsockname(socket_, reinterpret_cast<sockaddr *>(&at), &size);
-        port_ = ntohs(at.sin_port);
+        socket_ = Sockets::Open_Stream(false);
+        Sockets::Listen(socket_, Sockets::Loopback, 0, 8);
+        port_ = Sockets::Local_Port(socket_);
     }
-    ~Silent_Slave() { ::close(socket_); }
+    ~Silent_Slave() { Sockets::Close(socket_); }
     std::uint16_t Port() const { return port_; }
 
 private:
@@ -92,20 +81,23 @@ public:
     explicit Raw_Slave(Script script, bool hold = true)
     {
         thread_ = std::thread([this, hold, script = std::move(script)] {
-            pollfd wait{listener_.Socket(), POLLIN, 0};
-            if (::poll(&wait, 1, 5000) != 1)
+            Sockets::Waited wait{listener_.Socket(), false, false};
+            if (Sockets::Wait(&wait, 1, 5000) != 1)
                 return;
-            const int s = ::accept(listener_.Socket(), nullptr, nullptr);
+            const int s = Sockets::Accept(listener_.Socket());
+            // The request is read whole: the accepted socket does not block the wait below.
             std::vector<std::uint8_t> request(260);
-            const ssize_t n = ::recv(s, request.data(), request.size(), 0);
+            Sockets::Waited wait_request{s, false, false};
+            Sockets::Wait(&wait_request, 1, 3000);
+            const long long n = Sockets::Receive(s, request.data(), request.size());
             request.resize(n > 0 ? std::size_t(n) : 0);
             const std::vector<std::uint8_t> answer = script(request);
-            ::send(s, answer.data(), answer.size(), MSG_NOSIGNAL);
+            Sockets::Send(s, answer.data(), answer.size());
             // Let the test's reader see the answer (or its absence) before the close.
-            pollfd wait_close{s, POLLIN, 0};
+            Sockets::Waited wait_close{s, false, false};
             if (hold)
-                ::poll(&wait_close, 1, 3000);
-            ::close(s);
+                Sockets::Wait(&wait_close, 1, 3000);
+            Sockets::Close(s);
         });
     }
     ~Raw_Slave() { thread_.join(); }
@@ -117,17 +109,11 @@ private:
     public:
         Listener()
         {
-            socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in at{};
-            at.sin_family = AF_INET;
-            at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::bind(socket_, reinterpret_cast<sockaddr *>(&at), sizeof at);
-            ::listen(socket_, 1);
-            socklen_t size = sizeof at;
-            ::getsockname(socket_, reinterpret_cast<sockaddr *>(&at), &size);
-            port_ = ntohs(at.sin_port);
+            socket_ = Sockets::Open_Stream(false);
+            Sockets::Listen(socket_, Sockets::Loopback, 0, 1);
+            port_ = Sockets::Local_Port(socket_);
         }
-        ~Listener() { ::close(socket_); }
+        ~Listener() { Sockets::Close(socket_); }
         int Socket() const { return socket_; }
         std::uint16_t Port() const { return port_; }
 

@@ -58,8 +58,7 @@ TEST(Update_Tool, A_Tool_That_Cannot_Start_Says_Why)
         {"a plain file",
          [](const Temp_Folder &f) { f.Write(QFileInfo(Update_Tool_Path(f.Path())).fileName(), "text"); },
          Tool_Problem::Not_Executable},
-        {"a folder", [](const Temp_Folder &f) { QDir().mkpath(Update_Tool_Path(f.Path())); },
-         Tool_Problem::Not_Executable},
+        {"a folder", [](const Temp_Folder &f) { QDir().mkpath(Update_Tool_Path(f.Path())); }, Tool_Problem::Not_A_File},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

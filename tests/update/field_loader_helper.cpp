@@ -11,7 +11,11 @@
 int main(int argc, char **argv)
 {
     std::string folder = argc > 0 ? argv[0] : "";
+#ifdef _WIN32
+    const std::string::size_type slash = folder.find_last_of("/\\");
+#else
     const std::string::size_type slash = folder.find_last_of('/');
+#endif
     folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
 
     int sleep_ms = 0;

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
+#include "platform/Sockets.h"
 #include "shell/Program_Windows.h"
 #include "shell/Runtime_State.h"
 
@@ -14,11 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -31,17 +27,11 @@ struct Silent_Port
 {
     Silent_Port()
     {
-        socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(socket, reinterpret_cast<sockaddr *>(&at), sizeof at);
-        ::listen(socket, 4);
-        socklen_t size = sizeof at;
-        ::getsockname(socket, reinterpret_cast<sockaddr *>(&at), &size);
-        port = ntohs(at.sin_port);
+        socket = Sockets::Open_Stream(false);
+        Sockets::Listen(socket, Sockets::Loopback, 0, 4);
+        port = Sockets::Local_Port(socket);
     }
-    ~Silent_Port() { ::close(socket); }
+    ~Silent_Port() { Sockets::Close(socket); }
     int socket = -1;
     std::uint16_t port = 0;
 };
