@@ -21,6 +21,13 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
@@ -131,6 +138,7 @@ int Write_Language_Template(const QStringList &args)
     return 0;
 }
 
+#ifndef _WIN32
 // An argument whose bytes do not come back from its text (not valid in the system's encoding) would
 // name another file than the one given: two such names could write one third file.
 bool Is_Exact_Name(const char *argument, QString &text)
@@ -152,12 +160,30 @@ QString Escaped(const char *argument)
     }
     return text;
 }
+#endif
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QStringList args;
+#ifdef _WIN32
+    // The same bytes as on every system: no CR put before each LF, so that CSV and JSON on the
+    // standard output stay exact; texts in UTF-8 on the console too.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+    // The arguments as typed, in UTF-16 from the system rather than through the ANSI code page:
+    // every name can be given.
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            args << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+    (void)argc;
+    (void)argv;
+#else
     for (int i = 1; i < argc; ++i) {
         QString text;
         if (!Is_Exact_Name(argv[i], text)) {
@@ -167,6 +193,7 @@ int main(int argc, char **argv)
         }
         args << text;
     }
+#endif
     if (args.isEmpty())
         return Usage_Error();
     const QString command = args.takeFirst();

@@ -1,6 +1,7 @@
 #include "Diff_Fixtures.h"
 #include "Temp_Folder.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -101,7 +102,9 @@ TEST(Cli_Show, Errors_Name_The_File_And_Exit_1_Usage_Exits_2)
         const Show_Run run = Show(file);
         EXPECT_EQ(run.Exit_Code, 1) << file.toStdString();
         EXPECT_TRUE(run.Out.isEmpty());
-        EXPECT_TRUE(run.Err.startsWith(QByteArray(file.toUtf8() + ':'))) << run.Err.constData();
+        // The file as the system writes its paths.
+        EXPECT_TRUE(run.Err.startsWith(QByteArray(QDir::toNativeSeparators(file).toUtf8() + ':')))
+            << run.Err.constData();
         EXPECT_TRUE(run.Err.contains(": error: ")) << run.Err.constData();
     }
     EXPECT_EQ(Run_Program(QStringLiteral(TESSERA_CLI), {u"show"_s}).Exit_Code, 2);

@@ -3,6 +3,7 @@
 #include "Maximal_Configuration.h"
 #include "Temp_Folder.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,8 +82,9 @@ TEST(Cli_Table_Csv, An_Import_With_An_Error_Leaves_The_File_Untouched)
     const Cli_Run run = Cli({QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv});
     EXPECT_EQ(run.Exit_Code, 1);
     // Placed in the spreadsheet file: its line, its column as the file heads it.
-    EXPECT_TRUE(run.Err.contains(
-        QByteArray(csv.toUtf8() + ":3:Port: error: Error row 2!! [Modbus Read] Port must be between 0 and 65535")))
+    EXPECT_TRUE(
+        run.Err.contains(QByteArray(QDir::toNativeSeparators(csv).toUtf8() +
+                                    ":3:Port: error: Error row 2!! [Modbus Read] Port must be between 0 and 65535")))
         << run.Err.constData();
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
 

@@ -3,6 +3,7 @@
 #include "Image_Test_Support.h"
 #include "Temp_Folder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -88,6 +89,37 @@ TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
         const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
         EXPECT_TRUE(root[QStringLiteral("checksum")][QStringLiteral("holds")].toBool()) << json.Out.constData();
     }
+}
+
+// The same bytes on every system: each example and each image fixture compiles to the image whose
+// sha256 the list holds, and every example has its line there.
+TEST(Cli, Examples_And_Fixtures_Compile_To_The_Expected_Images)
+{
+    const QDir root(QStringLiteral(TESSERA_EXAMPLES "/.."));
+    QFile list(QStringLiteral(TESSERA_TEST_DATA "/image/Expected_Images.sha256"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList listed;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList parts = line.split(QStringLiteral("  "));
+        ASSERT_EQ(parts.size(), 2) << line.toStdString();
+        const QString folder = root.filePath(parts[1]);
+        listed << parts[1];
+        SCOPED_TRACE(parts[1].toStdString());
+        Temp_Folder out;
+        const QString image_file = out.File(QStringLiteral("image.bin"));
+        const Run_Result result = Run_Cli({QStringLiteral("compile"), folder, QStringLiteral("-o"), image_file});
+        ASSERT_EQ(result.Exit_Code, 0) << result.Err.constData();
+        const QByteArray image = Read_File(image_file);
+        EXPECT_EQ(image.size(), 43264);
+        EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex()), parts[0]);
+    }
+    EXPECT_FALSE(listed.isEmpty());
+    for (const QString &example :
+         QDir(root.filePath(QStringLiteral("examples"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(listed.contains(QStringLiteral("examples/") + example)) << example.toStdString();
 }
 
 TEST(Cli, Fixture_Images_Hold_The_Defined_Bytes)
@@ -217,7 +249,11 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
         {"output below a regular file",
          {QStringLiteral("compile"), Fixture("Par_Gen_Empty_Root"), QStringLiteral("-o"),
           out.File(QStringLiteral("not_a_folder/bank.bin"))},
+#ifdef _WIN32
+         "bank.bin cannot be written: the folder cannot be created"},
+#else
          "bank.bin cannot be written: Not a directory"},
+#endif
         {"project folder missing", {QStringLiteral("compile"), out.File(QStringLiteral("missing"))}, "missing"},
         {"image of the wrong size", {QStringLiteral("dump"), out.File(QStringLiteral("short.bin"))}, "43263"},
         {"image missing", {QStringLiteral("dump"), out.File(QStringLiteral("none.bin"))}, "none.bin"},
@@ -248,6 +284,9 @@ Run_Result Run_Shell(const QString &script, const QStringList &args)
 
 TEST(Cli, Names_Not_Valid_In_The_System_Encoding_Are_Refused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows hands every argument over as UTF-16 text: no name has bytes outside its encoding";
+#endif
     Temp_Folder out;
     // Two names that differ only in a byte no UTF-8 text holds: before, both wrote one third file.
     for (const char *byte : {"\\377", "\\376"}) {
@@ -292,7 +331,12 @@ TEST(Cli, A_Device_As_Image_Is_Refused)
 #endif
     const Run_Result device = Run_Cli({QStringLiteral("dump"), device_name});
     EXPECT_EQ(device.Exit_Code, 1);
+#ifdef _WIN32
+    // Windows' device names are not in any folder: Qt finds no file of that name.
+    EXPECT_TRUE(device.Err.contains("NUL cannot be read: the file does not exist")) << device.Err.constData();
+#else
     EXPECT_TRUE(device.Err.contains("it is not a regular file")) << device.Err.constData();
+#endif
 }
 
 TEST(Cli, Dump_Checks_The_Size_Before_Reading)
@@ -334,6 +378,16 @@ TEST(Cli, A_Folder_Through_A_Link_And_Dot_Dot_Is_Used_Where_The_System_Resolves_
     QDir().mkpath(root.File(QStringLiteral("real/deep")));
     root.Write(QStringLiteral("real/project/ParGen.xml"), Read_File(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
     ASSERT_TRUE(QFile::link(root.File(QStringLiteral("real/deep")), root.File(QStringLiteral("link"))));
+#ifdef _WIN32
+    // Windows takes ".." off the path's text before it looks at any folder (and QFile::link makes a
+    // shortcut, not a link): link/../project is the project beside the link.
+    root.Write(QStringLiteral("project/ParGen.xml"), Read_File(Fixture("Par_Gen_Empty_Root/ParGen.xml")));
+    const Run_Result lexical = Run_Cli({QStringLiteral("compile"), root.File(QStringLiteral("link/../project"))});
+    EXPECT_EQ(lexical.Exit_Code, 0) << lexical.Err.constData();
+    EXPECT_EQ(root.Read(QStringLiteral("project/bin/bank.bin")).size(), 43264);
+    EXPECT_FALSE(QFileInfo::exists(root.File(QStringLiteral("real/project/bin/bank.bin"))));
+    return;
+#endif
 
     const Run_Result result = Run_Cli({QStringLiteral("compile"), root.File(QStringLiteral("link/../project"))});
     EXPECT_EQ(result.Exit_Code, 0) << result.Err.constData();
