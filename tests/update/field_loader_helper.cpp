@@ -26,7 +26,7 @@ int main(int argc, char **argv)
 
     const bool found = static_cast<bool>(std::ifstream(folder + "/Field_Loader.xml"));
     {
-        std::ofstream ran(folder + "/Field_Loader.ran.tmp");
+        std::ofstream ran(folder + "/Field_Loader.ran.tmp", std::ios::binary); // LF on every system
         ran << "arguments " << argc - 1 << '\n' << "control file " << (found ? "found" : "missing") << '\n';
     }
     // Renamed into place so a reader never sees half a record.
