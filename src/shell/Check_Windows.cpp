@@ -41,9 +41,7 @@ QString Problem_Summary(const Config::Problems &problems, const UI_Texts &texts)
     if (problems.isEmpty())
         return texts.Text(Config::Check_Text::No_Problems);
     const Config::Severity_Counts counts = Config::Count_Problems(problems);
-    return Config::Fill_Places(
-        texts.Text(Config::Check_Text::Counts),
-        {QString::number(counts.Errors), QString::number(counts.Warnings), QString::number(counts.Notes)});
+    return Config::Counts_Text(counts, texts);
 }
 
 QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
