@@ -15,7 +15,11 @@
 
 #ifdef Q_OS_WIN
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,17 +34,6 @@ File_Write_Function Write_Function = nullptr;
 constexpr std::size_t Random_Digits = 8;
 const QByteArray Temp_Mark = QByteArrayLiteral(".tmp-");
 
-#ifndef Q_OS_WIN
-std::ptrdiff_t Write_Some(int fd, const void *data, std::size_t size)
-{
-    return Write_Function ? Write_Function(fd, data, size) : ::write(fd, data, size);
-}
-
-QString Reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool Is_Stray_Of(const char *entry, const QByteArray &stem)
 {
     const std::size_t length = std::strlen(entry);
@@ -53,6 +46,17 @@ bool Is_Stray_Of(const char *entry, const QByteArray &stem)
             return false;
     }
     return true;
+}
+
+#ifndef Q_OS_WIN
+std::ptrdiff_t Write_Some(int fd, const void *data, std::size_t size)
+{
+    return Write_Function ? Write_Function(fd, data, size) : ::write(fd, data, size);
+}
+
+QString Reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Removes the temporary files of earlier saves of this target that never reached their rename.
@@ -69,6 +73,76 @@ void Remove_Strays(const QByteArray &folder, const QByteArray &stem)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+#else
+std::ptrdiff_t Write_Some(int fd, const void *data, std::size_t size)
+{
+    return Write_Function ? Write_Function(fd, data, size) : ::_write(fd, data, unsigned(size));
+}
+
+// The refusals found here read as on every system; what Windows itself refuses is quoted.
+QString Reason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("No such file or directory");
+    case ENOTDIR:
+        return QStringLiteral("Not a directory");
+    case EISDIR:
+        return QStringLiteral("Is a directory");
+    case ENAMETOOLONG:
+        return QStringLiteral("File name too long");
+    case ENOSPC:
+        return QStringLiteral("No space left on device");
+    case EACCES:
+        return QStringLiteral("Permission denied");
+    case EEXIST:
+        return QStringLiteral("File exists");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString Windows_Reason(DWORD code)
+{
+    switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Reason(ENOSPC);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return Reason(ENOENT);
+    case ERROR_ACCESS_DENIED:
+        return Reason(EACCES);
+    default:
+        break;
+    }
+    wchar_t *text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    QString reason = text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("Windows error %1").arg(code);
+    if (text)
+        LocalFree(text);
+    return reason;
+}
+
+// A path for the wide calls: absolute, with backslashes, and with the prefix that lifts the
+// 260-character limit (so a name of 255 characters fits in any folder).
+std::wstring Long_Path(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (native.startsWith(QLatin1String("\\\\")))
+        return QString(QStringLiteral("\\\\?\\UNC\\") + native.mid(2)).toStdWString();
+    return QString(QStringLiteral("\\\\?\\") + native).toStdWString();
+}
+
+void Remove_Strays(const QString &folder, const QByteArray &stem)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isSymLink() && Is_Stray_Of(entry.fileName().toUtf8().constData(), stem))
+            DeleteFileW(Long_Path(entry.absoluteFilePath()).c_str());
+    }
 }
 #endif
 
@@ -93,38 +167,148 @@ QByteArray Save_Temp_Stem(const QByteArray &file_name, long name_max)
 }
 
 #ifdef Q_OS_WIN
-// Windows keeps QSaveFile, which flushes and replaces the file the same way.
-QString Save_File_Atomic(const QString &path, const QByteArray &data)
+namespace {
+
+// One file written to its temporary name, flushed and closed, waiting for its rename.
+struct Prepared_File
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    std::wstring Target;
+    std::wstring Temp;
+};
+
+constexpr long Windows_Name_Max = 255;
+
+QString Prepare_File(const QString &path, const QByteArray &data, Prepared_File &prepared)
+{
+    if (path.isEmpty())
+        return Reason(ENOENT);
+    const QString target = QDir::fromNativeSeparators(path);
+    const qsizetype slash = target.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash);
+    const QString name = target.mid(slash + 1);
+    if (name.isEmpty())
+        return Reason(EISDIR);
+    const QFileInfo folder_info(folder);
+    if (!folder_info.exists())
+        return Reason(ENOENT);
+    if (!folder_info.isDir())
+        return Reason(ENOTDIR);
+    if (name.size() > Windows_Name_Max)
+        return Reason(ENAMETOOLONG);
+
+    const QByteArray stem = Save_Temp_Stem(name.toUtf8(), Windows_Name_Max);
+    Remove_Strays(folder, stem);
+    if (QFileInfo(path).isDir())
+        return Reason(EISDIR);
+
+    std::wstring temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        const quint32 random = QRandomGenerator::global()->generate();
+        temp = Long_Path(folder + u'/' + QString::fromUtf8(stem) +
+                         QString::number(random, 16).rightJustified(Random_Digits, u'0'));
+        handle = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return Windows_Reason(GetLastError());
     }
-    if (!file.commit())
-        return file.errorString();
+    if (handle == INVALID_HANDLE_VALUE)
+        return Reason(EEXIST);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        DeleteFileW(temp.c_str());
+        return Reason(errno);
+    }
+    const auto fail = [&](const QString &reason) {
+        _close(fd);
+        DeleteFileW(temp.c_str());
+        return reason;
+    };
+    const char *bytes = data.constData();
+    std::size_t left = std::size_t(data.size());
+    while (left > 0) {
+        const std::ptrdiff_t written = Write_Some(fd, bytes, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(Reason(errno));
+        }
+        if (written == 0)
+            return fail(Reason(ENOSPC));
+        bytes += written;
+        left -= std::size_t(written);
+    }
+    // The data reaches the disk before the rename can.
+    if (!FlushFileBuffers(handle))
+        return fail(Windows_Reason(GetLastError()));
+    if (_close(fd) != 0) {
+        const int error = errno;
+        DeleteFileW(temp.c_str());
+        return Reason(error);
+    }
+    prepared = {Long_Path(path), temp};
     return {};
 }
 
+bool Replace(const Prepared_File &file)
+{
+    return MoveFileExW(file.Temp.c_str(), file.Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+} // namespace
+
 QString Save_Files_Atomic(const QList<File_To_Save> &files, qsizetype *failed)
 {
-    for (const File_To_Save &file : files) {
-        const QString reason = Save_File_Atomic(file.Path, file.Data);
+    std::vector<Prepared_File> prepared(std::size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString reason = Prepare_File(files[i].Path, files[i].Data, prepared[std::size_t(i)]);
         if (!reason.isEmpty()) {
+            // Nothing is replaced when one file cannot be written.
+            for (qsizetype k = 0; k < i; ++k)
+                DeleteFileW(prepared[std::size_t(k)].Temp.c_str());
             if (failed)
-                *failed = qsizetype(&file - files.constData());
+                *failed = i;
             return reason;
         }
     }
-    return {};
+    QString failure;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        if (!failure.isEmpty() || !Replace(prepared[i])) {
+            if (failure.isEmpty()) {
+                failure = Windows_Reason(GetLastError());
+                if (failed)
+                    *failed = qsizetype(i);
+            }
+            DeleteFileW(prepared[i].Temp.c_str());
+        }
+    }
+    return failure;
+}
+
+QString Save_File_Atomic(const QString &path, const QByteArray &data)
+{
+    return Save_Files_Atomic({{path, data}});
 }
 
 QString Make_Folder_Path(const QString &folder)
 {
-    return QDir().mkpath(folder) ? QString() : QStringLiteral("the folder cannot be created");
+    if (folder.isEmpty())
+        return Reason(ENOENT);
+    const QString path = QDir::fromNativeSeparators(folder);
+    // Each prefix that ends before a "/", then the whole path (a drive's root is there already).
+    for (qsizetype end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && path[end] != u'/')
+            continue;
+        const QString prefix = path.left(end);
+        const QFileInfo info(prefix);
+        if (info.isDir() || (prefix.size() <= 3 && prefix.contains(u':')))
+            continue;
+        if (info.exists())
+            return Reason(ENOTDIR);
+        if (!CreateDirectoryW(Long_Path(prefix).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return Windows_Reason(GetLastError());
+    }
+    return {};
 }
 #else
 namespace {

@@ -249,11 +249,7 @@ TEST(Cli, Failures_Exit_With_1_And_A_Message)
         {"output below a regular file",
          {QStringLiteral("compile"), Fixture("Par_Gen_Empty_Root"), QStringLiteral("-o"),
           out.File(QStringLiteral("not_a_folder/bank.bin"))},
-#ifdef _WIN32
-         "bank.bin cannot be written: the folder cannot be created"},
-#else
          "bank.bin cannot be written: Not a directory"},
-#endif
         {"project folder missing", {QStringLiteral("compile"), out.File(QStringLiteral("missing"))}, "missing"},
         {"image of the wrong size", {QStringLiteral("dump"), out.File(QStringLiteral("short.bin"))}, "43263"},
         {"image missing", {QStringLiteral("dump"), out.File(QStringLiteral("none.bin"))}, "none.bin"},
