@@ -162,13 +162,14 @@ public:
 
     void Close()
     {
-        test_.Set_Active_Socket(-1);
+        const bool open = test_.Set_Active_Socket(-1);
         if (context_) {
             modbus_free(context_);
             context_ = nullptr;
         }
         if (socket_ != Sockets::No_Socket) {
-            Sockets::Close(socket_);
+            if (open)
+                Sockets::Close(socket_);
             socket_ = Sockets::No_Socket;
         }
     }
@@ -196,13 +197,16 @@ Read_Test::Read_Test() = default;
 
 Read_Test::~Read_Test() = default;
 
-void Read_Test::Set_Active_Socket(int socket)
+bool Read_Test::Set_Active_Socket(int socket)
 {
     const std::lock_guard<std::mutex> hold(socket_lock_);
+    const bool open = !active_closed_;
     active_socket_ = socket;
+    active_closed_ = false;
     // A stop that came between two requests ends the next wait too.
     if (socket != Sockets::No_Socket && stop_.load())
-        Sockets::Shut_Down(socket);
+        active_closed_ = Sockets::End_Waits(socket);
+    return open;
 }
 
 void Read_Test::Stop()
@@ -210,8 +214,8 @@ void Read_Test::Stop()
     stop_.store(true);
     wake_.Signal();
     const std::lock_guard<std::mutex> hold(socket_lock_);
-    if (active_socket_ != Sockets::No_Socket)
-        Sockets::Shut_Down(active_socket_);
+    if (active_socket_ != Sockets::No_Socket && !active_closed_)
+        active_closed_ = Sockets::End_Waits(active_socket_);
 }
 
 std::vector<Rule_Result> Read_Test::Run(const std::vector<Rule_Request> &rules, const Test_Timeouts &timeouts,

@@ -71,13 +71,15 @@ public:
 private:
     class Slave_Link;
 
-    // The socket being used, so that Stop can end its waits; -1 when none.
-    void Set_Active_Socket(int socket);
+    // The socket being used, so that Stop can end its waits; -1 when none. False when Stop has
+    // closed the socket used before (Windows), which then must not be closed again.
+    bool Set_Active_Socket(int socket);
 
     std::atomic<bool> stop_{false};
     Sockets::Wake wake_; // Stop signals it, ending a connect's wait
     std::mutex socket_lock_;
     int active_socket_ = -1;
+    bool active_closed_ = false; // by Stop
 };
 
 } // namespace Modbus_Slaves

@@ -80,6 +80,10 @@ int Errno_Of(int error)
         return ECONNRESET;
     case WSAEINTR:
         return EINTR;
+    case WSAEADDRINUSE:
+        return EADDRINUSE;
+    case WSAEADDRNOTAVAIL:
+        return EADDRNOTAVAIL;
     default:
         return error;
     }
@@ -98,6 +102,10 @@ int Winsock_Of(int error)
         return WSAECONNRESET;
     case EINTR:
         return WSAEINTR;
+    case EADDRINUSE:
+        return WSAEADDRINUSE;
+    case EADDRNOTAVAIL:
+        return WSAEADDRNOTAVAIL;
     default:
         return error;
     }
@@ -205,6 +213,13 @@ long long Receive(Handle s, void *data, std::size_t size)
 void Shut_Down(Handle s)
 {
     ::shutdown(Native(s), SD_BOTH);
+}
+
+bool End_Waits(Handle s)
+{
+    ::shutdown(Native(s), SD_BOTH);
+    ::closesocket(Native(s));
+    return true;
 }
 
 void Close(Handle s)
@@ -348,6 +363,12 @@ long long Receive(Handle s, void *data, std::size_t size)
 void Shut_Down(Handle s)
 {
     ::shutdown(s, SHUT_RDWR);
+}
+
+bool End_Waits(Handle s)
+{
+    ::shutdown(s, SHUT_RDWR);
+    return false;
 }
 
 void Close(Handle s)

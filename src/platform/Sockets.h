@@ -8,8 +8,8 @@
 // IPv4 stream sockets as the Modbus read test, the slave stand-in and the tests' local servers use
 // them, over POSIX sockets or Winsock alike. A socket is an int on both systems (libmodbus takes
 // it so). Errors are errno values: the ones callers tell apart (refused, timed out, reset, a
-// connect under way, interrupted) mean the same on both systems; any other is the system's own
-// code, which Reason names.
+// connect under way, interrupted, an address in use or not this machine's) mean the same on both
+// systems; any other is the system's own code, which Reason names.
 namespace Sockets {
 
 using Handle = int;
@@ -48,6 +48,10 @@ long long Send(Handle s, const void *data, std::size_t size);
 long long Receive(Handle s, void *data, std::size_t size);
 // Ends both directions: a reader waiting on the socket wakes.
 void Shut_Down(Handle s);
+// Ends, from another thread, a wait on the socket that other code (libmodbus) is in. POSIX shuts
+// the socket down and it stays open: false. Winsock does not wake a wait on a socket shut down
+// there, so it is closed: true, and the owner must not close it again.
+bool End_Waits(Handle s);
 void Close(Handle s);
 
 // One socket of a wait: readable (or closed, or failed), or with Write connected or failed.

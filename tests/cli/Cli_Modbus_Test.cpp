@@ -2,6 +2,7 @@
 // 127.0.0.1 and one free port.
 #include "Modbus_Test_Support.h"
 #include "Temp_Folder.h"
+#include "platform/Sockets.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -84,6 +87,15 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     EXPECT_TRUE(picked.Out.contains("rule 3 Spare meter (not enabled): 127.0.0.1:")) << picked.Out.constData();
     EXPECT_TRUE(picked.Out.contains("write rules are never sent")) << picked.Out.constData();
 
+#ifdef _WIN32
+    // A program started without a console of its own gets no console event under Wine, and
+    // QProcess::terminate only posts WM_CLOSE, which a console program never reads: serve is
+    // ended, its log read all the same. (Ctrl+C in a console ends it with "stopped" and 0.)
+    serve.kill();
+    ASSERT_TRUE(serve.waitForFinished(5000));
+    const QByteArray log = serve.readAllStandardOutput();
+    EXPECT_TRUE(log.contains("unit 7: Read Discrete Inputs (02) address 0 (10001) count 8")) << log.constData();
+#else
     serve.terminate(); // SIGTERM
     ASSERT_TRUE(serve.waitForFinished(5000));
     EXPECT_EQ(serve.exitStatus(), QProcess::NormalExit);
@@ -91,6 +103,7 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     const QByteArray log = serve.readAllStandardOutput();
     EXPECT_TRUE(log.contains("unit 7: Read Discrete Inputs (02) address 0 (10001) count 8")) << log.constData();
     EXPECT_TRUE(log.contains("stopped")) << log.constData();
+#endif
 }
 
 TEST(Cli_Modbus, Usage_And_Binding_Errors)
@@ -115,8 +128,9 @@ TEST(Cli_Modbus, Usage_And_Binding_Errors)
     const Ran foreign = Run_Tool({QStringLiteral("serve"), folder, QStringLiteral("--address"),
                                   QStringLiteral("192.0.2.1"), QStringLiteral("--port"), QStringLiteral("0")});
     EXPECT_EQ(foreign.Exit_Code, 1);
-    EXPECT_TRUE(foreign.Err.contains("cannot listen on 192.0.2.1:0: Cannot assign requested address"))
-        << foreign.Err.constData();
+    // The system's words: "Cannot assign requested address" on Linux.
+    const QByteArray refusal = "cannot listen on 192.0.2.1:0: " + Sockets::Reason(EADDRNOTAVAIL).toUtf8();
+    EXPECT_TRUE(foreign.Err.contains(refusal)) << foreign.Err.constData();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int Rows = 10;
@@ -362,6 +364,14 @@ TEST_F(Row_Routines, Row_Buttons_Ask_And_Use_The_Tables_Routines)
 // stay harmless.
 TEST(Rule_Table_DeathTest, A_Column_Outside_The_Table_Is_Fatal)
 {
+#ifdef _WIN32
+    // Without a console Qt sends its messages to the debugger: the dying test writes them where
+    // the death test reads.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
+#endif
     Rule_Table table(Sample::Count, Rows);
     const Rule_Table &shown = table;
     EXPECT_DEATH(table.Column(Sample::Count).Width = 1, "column 5 outside the table's 5 columns");

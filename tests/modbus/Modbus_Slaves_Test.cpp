@@ -6,6 +6,7 @@
 #include "modbus/Modbus_Read_Test.h"
 #include "modbus/Modbus_Result_Text.h"
 #include "modbus/Modbus_Stand_In.h"
+#include "platform/Sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -298,8 +299,8 @@ TEST(Modbus_Stand_In, Refuses_What_It_Cannot_Bind_With_The_Reason)
     ASSERT_TRUE(first.Error().isEmpty());
     const Stand_In_Plan plan = Plan_Stand_In(Read_Requests(data), {}, first.Port());
     const std::pair<const char *, QString> cases[] = {
-        {"127.0.0.1", QString::fromLocal8Bit(std::strerror(EADDRINUSE))},
-        {"192.0.2.1", QString::fromLocal8Bit(std::strerror(EADDRNOTAVAIL))}, // not this machine's
+        {"127.0.0.1", Sockets::Reason(EADDRINUSE)},    // the system's words: strerror or Winsock's
+        {"192.0.2.1", Sockets::Reason(EADDRNOTAVAIL)}, // not this machine's
         {"localhost", QStringLiteral("not an address")},
     };
     for (const auto &[address, reason] : cases) {

@@ -230,8 +230,12 @@ TEST(Main_Window, Remembered_Configuration_Opens_Its_Pages)
 
 TEST(Main_Window, The_Configuration_Name_Is_Shown_As_Typed)
 {
-    // Legal folder names that a label would otherwise take for markup.
+    // Legal folder names that a label would otherwise take for markup (Windows refuses "<" in one).
+#ifdef _WIN32
+    for (const char *name : {"a &lt; b"}) {
+#else
     for (const char *name : {"Hall <B> north", "a &lt; b"}) {
+#endif
         SCOPED_TRACE(name);
         Program p(Settings_Naming(QString::fromUtf8(name).toHtmlEscaped().toUtf8()));
         QDir().mkpath(p.folder.File(QStringLiteral("PROJECTS/") + QString::fromUtf8(name)));

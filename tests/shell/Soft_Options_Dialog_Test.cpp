@@ -58,7 +58,12 @@ struct Program
 
     void Language(const QString &name, const QByteArray &text = "STR 0 = x\n")
     {
+#ifdef _WIN32
+        // Windows reads a language file without a byte-order mark in its ANSI code page.
+        folder.Write(u"LANGUAGE/"_s + name + u".lng"_s, "\xEF\xBB\xBF" + text);
+#else
         folder.Write(u"LANGUAGE/"_s + name + u".lng"_s, text);
+#endif
     }
 
     void Start()

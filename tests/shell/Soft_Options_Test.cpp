@@ -35,7 +35,9 @@ TEST(Language_List, Only_Writable_Plain_Files_With_The_Extension)
     Write_All(folder,
               Files_Named({"Deutsch.lng", "Locked.lng", ".Hidden.lng", "notes.txt", "Deutsch.bmp", "Old.lng.bak"}));
     QDir().mkpath(folder.File(QStringLiteral("Folder.lng")));
+#ifndef _WIN32 // QFile::link makes a shortcut there, a plain file; a symbolic link needs a right tests lack
     QFile::link(folder.File(QStringLiteral("Deutsch.lng")), folder.File(QStringLiteral("Link.lng")));
+#endif
     // Read-only: not offered, as the file attributes rule it out.
     QFile::setPermissions(folder.File(QStringLiteral("Locked.lng")), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
