@@ -3,7 +3,9 @@
 #include <QStringDecoder>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
