@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using Kind = File_Finding::Kind;
 
@@ -263,3 +266,59 @@ TEST_F(Config_Files_Test, The_Writers_Keep_Every_Text_And_Every_Missing_Attribut
 }
 
 } // namespace
+
+// Every range of the communication page at its limits and one past them, each refused with the
+// message of its field. A field that waits on a check box is tried with the box on; with the box
+// off, anything passes.
+TEST(Communication_Checks, Every_Limit_Passes_And_The_First_Value_Past_It_Fails_With_Its_Message)
+{
+    using namespace Par_Gen;
+    struct Range
+    {
+        Field field;
+        qint64 low;
+        qint64 high;
+    };
+    const std::string ip = "Error Modbus TCP Master!! IP Address ";
+    const std::string mask = "Error Modbus TCP Master!! SUBNET Mask ";
+    const std::string gateway = "Error Modbus TCP Master!! GATEWAY IP ";
+    const std::string bytes = " must be between 0 and 255";
+    std::vector<std::pair<Range, std::string>> ranges;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        ranges.push_back({{Field(IP1 + i), 0, 255}, ip + n + bytes});
+        ranges.push_back({{Field(SM1 + i), 0, 255}, mask + n + bytes});
+        ranges.push_back({{Field(GAT1 + i), 0, 255}, gateway + n + bytes});
+    }
+    ranges.push_back({{TimeOut, 0, 100000}, "Error Modbus TCP Master!! TimeOut must be between 0 and 100000ms"});
+    ranges.push_back({{Cyclic, 0, 10000}, "Error Modbus TCP Master!! Cyclic Delay must be between 0 and 10000ms"});
+    const std::string console = "Error DALI!! DALI Console Port must be between 0 and 65535 and different from 10000";
+    ranges.push_back({{Console_Port, 0, 65535}, console});
+    ranges.push_back({{DALI_TimeOut, 0, 3600000}, "Error DALI!! TimeOut must be between 0 and 3600000 ms"});
+
+    const UI_Texts texts;
+    const auto check = [&](Field field, const std::string &text, bool boxes_on) {
+        Config::Par_Gen_Data data;
+        data[field] = Config::Text_Cell(text);
+        data[EN_GAT] = Config::Text_Cell(boxes_on ? "1" : "0");
+        data[Switch_Off] = Config::Text_Cell(boxes_on ? "1" : "0");
+        const Config::Problems problems = Config::Check_Par_Gen(data, texts);
+        return problems.isEmpty() ? std::string() : problems.front().Message.toStdString();
+    };
+    for (const auto &[range, message] : ranges) {
+        const std::string name = Element_Names[range.field];
+        for (const qint64 passes : {range.low, range.high})
+            EXPECT_EQ(check(range.field, std::to_string(passes), true), "") << name << " " << passes;
+        for (const qint64 fails : {range.low - 1, range.high + 1})
+            EXPECT_EQ(check(range.field, std::to_string(fails), true), message) << name << " " << fails;
+        EXPECT_EQ(check(range.field, "", true), message) << name << " empty";
+        const bool waits_on_a_box = (range.field >= GAT1 && range.field <= GAT4) || range.field == DALI_TimeOut;
+        EXPECT_EQ(check(range.field, std::to_string(range.high + 1), false), waits_on_a_box ? "" : message)
+            << name << " with its box off";
+    }
+    // The console port of the DALI console itself is refused, its neighbours are not.
+    EXPECT_EQ(check(Console_Port, "10000", true), console);
+    EXPECT_EQ(check(Console_Port, "0x2710", true), console);
+    EXPECT_EQ(check(Console_Port, "9999", true), "");
+    EXPECT_EQ(check(Console_Port, "10001", true), "");
+}
