@@ -322,3 +322,61 @@ TEST(Communication_Checks, Every_Limit_Passes_And_The_First_Value_Past_It_Fails_
     EXPECT_EQ(check(Console_Port, "9999", true), "");
     EXPECT_EQ(check(Console_Port, "10001", true), "");
 }
+
+// Every range of the set access rules and the function chain at its limits and one past them,
+// each with its message; the table holds two functions.
+TEST_F(Config_Files_Test, Every_DALI2_Limit_Passes_And_The_First_Value_Past_It_Fails_With_Its_Message)
+{
+    struct Limit
+    {
+        const char *attribute;
+        qint64 low;
+        qint64 high;
+        const char *message;
+    };
+    const Limit rule_limits[] = {
+        {"ChannelNumber", 0, 63, "Set Access - Error Row 1!! Channel Number Must be Between 0 and 63"},
+        {"Instance", 0, 31, "Set Access - Error Row 1!! Instance Must be Between 0 and 31"},
+        {"Command", 0, 255, "Set Access - Error Row 1!! Command Must be Between 0 and 255"},
+        {"TimeSend", 0, 100000000, "Set Access - Error Row 1!! Time Send Must be Between 0 and 100000000 milliseconds"},
+        {"TimeOut", 0, 100000000, "Set Access - Error Row 1!! TimeOut Must be Between 0 and 100000000 milliseconds"},
+        {"Position", 0, 1440, "Set Access - Error Row 1!! Position Must be Between 0 and 1440"},
+        {"Function", 0, 2, "Set Access - Error Row 1!! Function Must be between 0 and 2"},
+    };
+    const QByteArray functions =
+        "<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1\" Next_Function=\"0\"/>"
+        "<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1\" Next_Function=\"0\"/>";
+    const auto first_failure = [&](const QByteArray &function_rows, const QByteArray &rule_row) {
+        DALI2("<DALI2_Access><DALI2_Functions_Rules>" + function_rows +
+              "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" + rule_row + "</DALI2_SetAccess_Rules></DALI2_Access>");
+        const Config::Problems problems = Config::Check_DALI2_Access(dali2, texts, '.');
+        return problems.isEmpty() ? std::string() : problems.front().Message.toStdString();
+    };
+    const auto with = [](const char *attribute, qint64 value) {
+        const QByteArray name(attribute);
+        QByteArray text = QByteArray::number(value);
+        if (name == "Function" && value > 0)
+            text += " - x"; // an entry of the list: its number, a blank, its name
+        QByteArray row = Rule();
+        const qsizetype at = row.indexOf(QByteArray(" " + name + "=\"")) + name.size() + 3;
+        return row.replace(at, row.indexOf('"', at) - at, text);
+    };
+    for (const Limit &limit : rule_limits) {
+        SCOPED_TRACE(limit.attribute);
+        for (const qint64 passes : {limit.low, limit.high})
+            EXPECT_EQ(first_failure(functions, with(limit.attribute, passes)), "") << passes;
+        for (const qint64 fails : {limit.low - 1, limit.high + 1})
+            EXPECT_EQ(first_failure(functions, with(limit.attribute, fails)), limit.message) << fails;
+    }
+
+    // Next_Function: 0 to the number of functions.
+    const auto chain = [&](const char *next) {
+        return first_failure("<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1\" Next_Function=\"" +
+                                 QByteArray(next) + "\"/>" + functions,
+                             Rule());
+    };
+    EXPECT_EQ(chain("0"), "");
+    EXPECT_EQ(chain("3"), "");
+    EXPECT_EQ(chain("4"), "Functions - Error Row 1!! Next Function must be between 0 and 3");
+    EXPECT_EQ(chain("-1"), "Functions - Error Row 1!! Next Function must be between 0 and 3");
+}
