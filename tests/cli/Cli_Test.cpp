@@ -1,5 +1,3 @@
-#include "image/Image_Compiler.h"
-
 #include "Image_Test_Support.h"
 #include "Temp_Folder.h"
 
@@ -60,23 +58,55 @@ TEST(Cli, Usage_Errors_Exit_With_2)
     }
 }
 
-TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
+// The image as tests/data/image/expected/<name>.hex lists it: rows "OFFSET: BYTES" in
+// hexadecimal, every byte not listed zero, "#" lines comments. Empty when the file is not there.
+QByteArray Expected_Image(const QString &name)
 {
-    QStringList folders;
+    QFile file(QStringLiteral(TESSERA_TEST_DATA "/image/expected/") + name + QStringLiteral(".hex"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray image(qsizetype(43264), '\0');
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        bool ok = false;
+        qsizetype at = line.left(colon).toLongLong(&ok, 16);
+        EXPECT_TRUE(ok && colon > 0) << line.constData();
+        for (const QByteArray &byte : line.mid(colon + 1).simplified().split(' '))
+            if (at < image.size())
+                image[at++] = char(byte.toUInt(&ok, 16));
+    }
+    return image;
+}
+
+TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Expected_Bytes)
+{
+    QList<std::pair<QString, QString>> folders; // folder, expected image
     const QDir examples(QStringLiteral(TESSERA_EXAMPLES));
     for (const QString &name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        folders << examples.filePath(name);
-    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root", "Dump_Fields"})
-        folders << Fixture(name);
+        folders.append({examples.filePath(name), name});
+    // Checksum_By_Hand's expected checksum is worked out by hand in its file.
+    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root", "Dump_Fields", "Checksum_By_Hand"})
+        folders.append({Fixture(name), QString::fromLatin1(name)});
 
-    for (const QString &folder : folders) {
+    for (const auto &[folder, name] : folders) {
+        SCOPED_TRACE(name.toStdString());
         Temp_Folder out;
         const QString image_file = out.File(QStringLiteral("image.bin"));
         const Run_Result result = Run_Cli({QStringLiteral("compile"), folder, QStringLiteral("-o"), image_file});
         ASSERT_EQ(result.Exit_Code, 0) << folder.toStdString() << ": " << result.Err.constData();
-        Image_Compiler compiler;
-        ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)), QString());
-        EXPECT_EQ(Read_File(image_file), compiler.Image()) << folder.toStdString();
+        const QByteArray expected = Expected_Image(name);
+        ASSERT_FALSE(expected.isEmpty()) << "no expected image for " << name.toStdString();
+        const QByteArray image = Read_File(image_file);
+        ASSERT_EQ(image.size(), expected.size());
+        for (qsizetype i = 0; i < image.size(); ++i)
+            if (image[i] != expected[i]) {
+                ADD_FAILURE() << "first difference at offset 0x" << QByteArray::number(i, 16).toUpper().constData()
+                              << ": " << int(static_cast<unsigned char>(image[i])) << ", expected "
+                              << int(static_cast<unsigned char>(expected[i]));
+                break;
+            }
 
         const Run_Result dump = Run_Cli({QStringLiteral("dump"), image_file});
         EXPECT_EQ(dump.Exit_Code, 0);

@@ -380,3 +380,16 @@ TEST_F(Config_Files_Test, Every_DALI2_Limit_Passes_And_The_First_Value_Past_It_F
     EXPECT_EQ(chain("4"), "Functions - Error Row 1!! Next Function must be between 0 and 3");
     EXPECT_EQ(chain("-1"), "Functions - Error Row 1!! Next Function must be between 0 and 3");
 }
+
+// Short addresses end at 63: an element of device 64 is no device's, the one of 63 is.
+TEST_F(Config_Files_Test, Elements_Past_The_64_Devices_Belong_To_None)
+{
+    Expect_Findings(DALI("<DALI_Access>\n<DALI_ID_DEVICE_63>1</DALI_ID_DEVICE_63>\n"
+                         "<DALI_ID_DEVICE_64>1</DALI_ID_DEVICE_64>\n"
+                         "<DALI_ID_DEVICE_64_MIN_MAN_VALUE>1</DALI_ID_DEVICE_64_MIN_MAN_VALUE>\n</DALI_Access>"),
+                    {{Kind::Unknown_Element, 3, "DALI_ID_DEVICE_64 is unknown"},
+                     {Kind::Unknown_Element, 4, "DALI_ID_DEVICE_64_MIN_MAN_VALUE is unknown"}});
+    EXPECT_EQ(dali.Device[63][Config::Device_Value::Enable].Text, "1");
+    for (std::size_t n = 0; n < 63; ++n)
+        EXPECT_FALSE(dali.Device[n][Config::Device_Value::Min_Man_Value].Present) << n;
+}
