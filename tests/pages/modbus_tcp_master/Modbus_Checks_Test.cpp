@@ -201,6 +201,7 @@ TEST(Modbus_Checks_Limits, Every_Limit_Passes_And_The_First_Value_Past_It_Fails_
         {Table_Kind::Read, R::PollTime, 1, 100000000, "Poll Time must be between 1 and 100000000"},
         {Table_Kind::Read, R::MaxError, 0, 100000000, "Max Error must be between 0 and 100000000"},
         {Table_Kind::Read, R::Position, 0, 127, "Position must be between 0 and 127", coil},
+        {Table_Kind::Read, R::Bit, 0, 7, "Bit must be between 0 and 7", coil},
         {Table_Kind::Write, W::Port, 0, 65535, "Port must be between 0 and 65535"},
         {Table_Kind::Write, W::Slave_ID, 1, 247, "Slave ID must be between 1 and 247"},
         {Table_Kind::Write, W::Address, 0, 65535, "Address must be between 0 and 65535"},
@@ -209,6 +210,7 @@ TEST(Modbus_Checks_Limits, Every_Limit_Passes_And_The_First_Value_Past_It_Fails_
         {Table_Kind::Write, W::PollTime, 0, 100000000, "Poll Time must be between 0 and 100000000"},
         {Table_Kind::Write, W::MaxError, 0, 100000000, "Max Error must be between 0 and 100000000"},
         {Table_Kind::Write, W::Position, 0, 1539, "Position must be between 0 and 1539", write_coil},
+        {Table_Kind::Write, W::Bit, 0, 7, "Bit must be between 0 and 7", write_coil},
     };
     const auto first_failure = [](const Limit &limit, qint64 value) {
         Modbus_Tables tables;
