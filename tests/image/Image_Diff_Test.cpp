@@ -105,6 +105,23 @@ TEST(Image_Diff, Json_Carries_Rows_Fields_And_Moves)
 
 // ---- every field of the image, one at a time and in pairs ----
 
+// The bits of the format: a Modbus record's Swap flag, a device's flag word, the parts of a set
+// access rule's word.
+namespace Bits {
+constexpr std::uint8_t Swap = 0x04;
+constexpr std::uint16_t Device_Enabled = 0x8000;
+constexpr std::uint16_t Start_Break = 0x0001;
+constexpr std::uint16_t Min_Max = 0x0004;
+constexpr std::uint16_t Recall_Min_Max = 0x0008;
+constexpr std::uint16_t Recall_Old_Value = 0x0010;
+
+constexpr std::uint32_t Rule_Word(std::uint32_t instance, std::uint32_t channel, std::uint32_t type,
+                                  std::uint32_t sensor, std::uint32_t event)
+{
+    return instance + (channel << 8) + (type << 14) + (sensor << 18) + (event << 19);
+}
+} // namespace Bits
+
 // One rule of each table, devices and communication values other than zero, so that a change
 // of any field can be seen on its own.
 Image::Image_Tables Field_Base()
@@ -117,13 +134,13 @@ Image::Image_Tables Field_Base()
     Modbus_Rule &write = t.Modbus[1];
     write = {20, 1, 500, 2, 15, 200, 3, 503, 0x7F000002, 5, 1, 0};
     t.Par.Put_U32(Par::Modbus_Rule_Count, 2);
-    t.SetAccess[0] = {Pack_Rule_Word(1, 2, 4, 0, 9, false), 1000, 5000, 7, 160, 1};
+    t.SetAccess[0] = {Bits::Rule_Word(1, 2, 4, 0, 9), 1000, 5000, 7, 160, 1};
     t.Par.Put_U32(Par::SetAccess_Rule_Count, 1);
     t.Par.Put_U32(Par::SetAccess_Position_End, 8);
     t.Functions[1] = {0, 20, 0, 1.0f, 5, 254};
     t.Functions[2] = {1, 17, 1, 2.0f, 64, 100};
-    t.Flags.Words[0] = Device_Enabled;
-    t.Flags.Words[63] = Device_Enabled | Device_Min_Max;
+    t.Flags.Words[0] = Bits::Device_Enabled;
+    t.Flags.Words[63] = Bits::Device_Enabled | Bits::Min_Max;
     t.Par.Put_U32(Par::Modbus_TCP_Master_TimeOut, 1000);
     t.Par.Put_U32(Par::Modbus_TCP_Master_Cyclic, 100);
     t.Par.Put_U32(Par::DALI_Switch_Off_Time, 60);
@@ -160,7 +177,7 @@ std::vector<std::vector<Field_Change>> Fields_By_Row()
             {"Modbus read rule 1: Slave IP Address ", [](Image_Tables &t) { t.Modbus[0].IP_Address = 0x7F000009; }},
             {"Modbus read rule 1: Max Error ", [](Image_Tables &t) { t.Modbus[0].MaxError = 4; }},
             {"Modbus read rule 1: Byte_Count ", [](Image_Tables &t) { t.Modbus[0].Byte_Count = 9; }},
-            {"Modbus read rule 1: Swap ", [](Image_Tables &t) { t.Modbus[0].Flags |= Modbus_Flag_Swap; }},
+            {"Modbus read rule 1: Swap ", [](Image_Tables &t) { t.Modbus[0].Flags |= Bits::Swap; }},
             {"Modbus read rule 1: Flags ", [](Image_Tables &t) { t.Modbus[0].Flags |= 0x01; }},
         },
         {
@@ -175,7 +192,7 @@ std::vector<std::vector<Field_Change>> Fields_By_Row()
             {"Modbus write rule 1: Slave IP Address ", [](Image_Tables &t) { t.Modbus[1].IP_Address = 0x0A000001; }},
             {"Modbus write rule 1: Max Error ", [](Image_Tables &t) { t.Modbus[1].MaxError = 0; }},
             {"Modbus write rule 1: Byte_Count ", [](Image_Tables &t) { t.Modbus[1].Byte_Count = 0; }},
-            {"Modbus write rule 1: Swap ", [](Image_Tables &t) { t.Modbus[1].Flags |= Modbus_Flag_Swap; }},
+            {"Modbus write rule 1: Swap ", [](Image_Tables &t) { t.Modbus[1].Flags |= Bits::Swap; }},
             {"Modbus write rule 1: Flags ", [](Image_Tables &t) { t.Modbus[1].Flags |= 0x80; }},
         },
         // Section 2: every part of the rule word, then the other fields.
@@ -204,11 +221,11 @@ std::vector<std::vector<Field_Change>> Fields_By_Row()
         },
         // Section 5: a device's flag word, bit by bit.
         {
-            {"DALI ID Device 63: Enable ", [](Image_Tables &t) { t.Flags.Words[63] &= ~Device_Enabled; }},
-            {"DALI ID Device 63: Start Break ", [](Image_Tables &t) { t.Flags.Words[63] |= Device_Start_Break; }},
-            {"DALI ID Device 63: Min-Max Value ", [](Image_Tables &t) { t.Flags.Words[63] &= ~Device_Min_Max; }},
-            {"DALI ID Device 63: Recall Level ", [](Image_Tables &t) { t.Flags.Words[63] |= Device_Recall_Min_Max; }},
-            {"DALI ID Device 63: Recall Level ", [](Image_Tables &t) { t.Flags.Words[63] |= Device_Recall_Old_Value; }},
+            {"DALI ID Device 63: Enable ", [](Image_Tables &t) { t.Flags.Words[63] &= ~Bits::Device_Enabled; }},
+            {"DALI ID Device 63: Start Break ", [](Image_Tables &t) { t.Flags.Words[63] |= Bits::Start_Break; }},
+            {"DALI ID Device 63: Min-Max Value ", [](Image_Tables &t) { t.Flags.Words[63] &= ~Bits::Min_Max; }},
+            {"DALI ID Device 63: Recall Level ", [](Image_Tables &t) { t.Flags.Words[63] |= Bits::Recall_Min_Max; }},
+            {"DALI ID Device 63: Recall Level ", [](Image_Tables &t) { t.Flags.Words[63] |= Bits::Recall_Old_Value; }},
             {"DALI ID Device 63: Flags ", [](Image_Tables &t) { t.Flags.Words[63] |= 0x0100; }},
         },
         // Section 4: the communication values, one row.
@@ -303,13 +320,13 @@ TEST(Image_Diff, Device_Types_8_And_9_Are_Shown_By_Their_Names)
 {
     Image::Image_Tables a = Field_Base();
     Image::Image_Tables b = Field_Base();
-    a.SetAccess[0].Rule_Word = Image::Pack_Rule_Word(1, 2, 0, 0, 9, false);
-    b.SetAccess[0].Rule_Word = Image::Pack_Rule_Word(1, 2, 8, 0, 9, false);
+    a.SetAccess[0].Rule_Word = Bits::Rule_Word(1, 2, 0, 0, 9);
+    b.SetAccess[0].Rule_Word = Bits::Rule_Word(1, 2, 8, 0, 9);
     QString error;
     EXPECT_EQ(Lines(Compare_Images(Field_Image(a), Field_Image(b), UI_Texts(), error)).toStdString(),
               "DALI-2 set access rule 1: Type Fluorescent Lamp \u2192 Color Control\n");
-    a.SetAccess[0].Rule_Word = Image::Pack_Rule_Word(1, 2, 1, 0, 9, false);
-    b.SetAccess[0].Rule_Word = Image::Pack_Rule_Word(1, 2, 9, 0, 9, false);
+    a.SetAccess[0].Rule_Word = Bits::Rule_Word(1, 2, 1, 0, 9);
+    b.SetAccess[0].Rule_Word = Bits::Rule_Word(1, 2, 9, 0, 9);
     EXPECT_EQ(Lines(Compare_Images(Field_Image(a), Field_Image(b), UI_Texts(), error)).toStdString(),
               "DALI-2 set access rule 1: Type Emergency Lamp \u2192 Sequencer\n");
 }
