@@ -244,13 +244,9 @@ std::vector<std::vector<Field_Change>> Fields_By_Row()
             {"Set Communication: DALI TimeOut (ms) ",
              [](Image_Tables &t) { t.Par.Put_U32(Par::DALI_Switch_Off_Time, 3600000); }},
             {"Set Communication: Disable DALI Scan ",
-             [](Image_Tables &t) {
-                 t.Par.Put_U32(Par::DALI_Flags, t.Par.U32(Par::DALI_Flags) | Par::DALI_Flag_Disable_Scan);
-             }},
+             [](Image_Tables &t) { t.Par.Put_U32(Par::DALI_Flags, t.Par.U32(Par::DALI_Flags) | 0x10000u); }},
             {"Set Communication: Enable DALI 2 ",
-             [](Image_Tables &t) {
-                 t.Par.Put_U32(Par::DALI_Flags, t.Par.U32(Par::DALI_Flags) | Par::DALI_Flag_Enable_DALI_2);
-             }},
+             [](Image_Tables &t) { t.Par.Put_U32(Par::DALI_Flags, t.Par.U32(Par::DALI_Flags) | 0x20000u); }},
         },
     };
 }
