@@ -34,7 +34,7 @@ QByteArray Read_Row(const char *position, const char *npoint, const char *addres
            "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"\"/>";
 }
 
-// Two read rules that both fill bytes 6 and 7: a warning, no error.
+// Two read rules that fill the same bytes 6 and 7: a warning, no error.
 const QByteArray Overlap = "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0") +
                            Read_Row("6", "2", "100") +
                            "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>";
@@ -129,7 +129,7 @@ TEST(Check_Windows, Double_Click_Opens_The_Page_At_The_Cell)
         ASSERT_EQ(list.Rows().size(), 1);
         EXPECT_EQ(list.Rows()[0].Severity, Problem_List_Row::Level::Warning);
         EXPECT_EQ(list.Rows()[0].Message,
-                  c.dali_page ? u"Rows 1 and 2 both fill bytes 11"_s : u"Rows 1 and 2 both fill bytes 6-7"_s);
+                  c.dali_page ? u"Rows 1-2 fill the same bytes 11"_s : u"Rows 1-2 fill the same bytes 6-7"_s);
         ASSERT_EQ(p.runner.Shown.size(), 2u);
         if (c.dali_page) {
             EXPECT_EQ(p.runner.Shown[1], &dali);
@@ -198,7 +198,9 @@ TEST(Check_Windows, Map_Shows_The_Overlap_And_Opens_The_Rule)
         } else if (&dialog == &map) {
             map.show();
             EXPECT_EQ(map.Canvas->Owners(0, 6), (std::vector<int>{0, 1}));
-            EXPECT_EQ(map.Canvas->Hint_At(0, 7), u"7\nModbus_Read row 1: bytes 0-7\nModbus_Read row 2: bytes 6-9"_s);
+            EXPECT_EQ(
+                map.Canvas->Hint_At(0, 7),
+                u"7\nRows 1-2 fill the same bytes 6-7\nModbus_Read row 1: bytes 0-7\nModbus_Read row 2: bytes 6-9"_s);
             QTest::mouseClick(map.Canvas, Qt::LeftButton, {}, map.Canvas->Cell_Rect(0, 9).center());
             map.hide();
         } else if (&dialog == &page) {
