@@ -61,6 +61,10 @@ public:
     // The spans that hold the byte, in row order.
     std::vector<int> Owners(int area, int byte) const;
     QString Hint_At(int area, int byte) const;
+    // The span whose colour the byte's cell shows: the first in row order that holds it, -1 for none.
+    int First_Owner(int area, int byte) const { return first_owner_[std::size_t(area)][std::size_t(byte)]; }
+    // Whether the byte's cell is hatched as an overlap.
+    bool Overlapped(int area, int byte) const { return overlap_[std::size_t(area)][std::size_t(byte)] >= 0; }
 
     std::function<void(const Problem_Target &)> Open_Target;
 

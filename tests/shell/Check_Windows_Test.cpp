@@ -213,3 +213,37 @@ TEST(Check_Windows, Map_Shows_The_Overlap_And_Opens_The_Rule)
     p.windows->Main().Btn_Click(Main_Button::Check);
     EXPECT_EQ(page_row, 2);
 }
+
+// Each cell shows the first rule in row order that fills it, however the rules lie over one
+// another; the overlaps are hatched, and the hint gives the check's warning and the first ten rules.
+TEST(Check_Windows, Map_Cells_Show_The_First_Rule_And_The_Overlap_Warning)
+{
+    Map_Area area;
+    area.Size = 16;
+    const auto span = [](int first, int last) {
+        Map_Span s;
+        s.First = first;
+        s.Last = last;
+        s.Hint = u"bytes %1-%2"_s.arg(first).arg(last);
+        return s;
+    };
+    area.Spans = {span(4, 7), span(0, 5), span(6, 9), span(14, 40)};
+    for (int i = 0; i < 11; ++i)
+        area.Spans << span(12, 12);
+    area.Overlaps = {{4, 7, u"Rows 1-3 fill the same bytes 4-7"_s}, {12, 12, u"Rows 5-15 fill the same bytes 12"_s}};
+    Data_Map_Canvas canvas;
+    canvas.Set_Areas({area});
+    std::vector<int> first;
+    std::vector<int> hatched;
+    for (int b = 0; b < 16; ++b) {
+        first.push_back(canvas.First_Owner(0, b));
+        hatched.push_back(canvas.Overlapped(0, b));
+    }
+    EXPECT_EQ(first, (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0, 2, 2, -1, -1, 4, -1, 3, 3}));
+    EXPECT_EQ(hatched, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(canvas.Hint_At(0, 9), u"9\nbytes 6-9"_s);
+    const QStringList hint = canvas.Hint_At(0, 12).split(u'\n');
+    ASSERT_EQ(hint.size(), 12);
+    EXPECT_EQ(hint[1], u"Rows 5-15 fill the same bytes 12"_s);
+    EXPECT_EQ(hint[2], u"bytes 12-12"_s);
+}
