@@ -24,6 +24,22 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+// A type's text in upper case equals upper, which is in upper case already; as QString::toUpper
+// does for these ASCII names.
+bool Equal_Upper(std::string_view text, std::string_view upper)
+{
+    if (text.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
 bool Integer(const Text_Cell &cell, qint64 &value)
 {
     return cell.Present && Read_Integer_Text(std::string_view(cell.Text), value);
@@ -277,15 +293,15 @@ Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &t
                 port = 502;
             // Coils and registers are separate spaces; the write codes for one and many points
             // reach the same ones.
-            QString type = QString::fromUtf8(row[Modbus_Attribute::Type].Text.c_str()).toUpper();
+            const std::string &type = row[Modbus_Attribute::Type].Text;
             int family = 0;
-            if (type == QLatin1String("COIL STATUS"))
+            if (Equal_Upper(type, "COIL STATUS"))
                 family = 1;
-            else if (read && type == QLatin1String("INPUT STATUS"))
+            else if (read && Equal_Upper(type, "INPUT STATUS"))
                 family = 2;
-            else if (type == QLatin1String("HOLDING REGISTER"))
+            else if (Equal_Upper(type, "HOLDING REGISTER"))
                 family = 3;
-            else if (read && type == QLatin1String("INPUT REGISTER"))
+            else if (read && Equal_Upper(type, "INPUT REGISTER"))
                 family = 4;
             if (family == 0)
                 continue;
