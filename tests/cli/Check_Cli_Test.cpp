@@ -167,7 +167,7 @@ TEST(Check_Cli, Rules_On_The_Same_Bytes_Are_One_Warning_Naming_Them_All)
                              "same bytes 0-1\n"
                              "Same/ModbusTCPM_SetAccess.xml:2:Address: note: [Modbus_Read] Rows 1-512 poll the same "
                              "Holding Register 0 of slave 192.168.1.10, ID 1\n"
-                             "0 errors, 1 warnings, 1 notes\n"));
+                             "0 errors, 1 warning, 1 note\n"));
 
     const Output map = Run_Check_Cli({QStringLiteral("map"), QStringLiteral("Same")}, folder.Path());
     const QStringList lines = QString::fromUtf8(map.Out).split(u'\n');
@@ -200,7 +200,7 @@ TEST(Check_Cli, File_Of_100000_Rows_Is_Checked_And_Refused)
     EXPECT_TRUE(out.contains(QStringLiteral("[Modbus_Read] Rows 1-100000 fill the same bytes 0-1\n")));
     EXPECT_TRUE(out.contains(QStringLiteral("Modbus_Read of ModbusTCPM_SetAccess.xml holds more rows than the table: "
                                             "99488 were not loaded.")));
-    EXPECT_TRUE(out.endsWith(QStringLiteral("2 errors, 1 warnings, 1 notes\n"))) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("2 errors, 1 warning, 1 note\n"))) << out.toStdString();
 
     const Output map = Run_Check_Cli({QStringLiteral("map"), QStringLiteral("Big")}, folder.Path());
     EXPECT_EQ(map.Exit, 0);
