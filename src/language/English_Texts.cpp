@@ -440,6 +440,12 @@ constexpr English_Entry English_Entries[] = {
     {1292, u"Enable DALI 2"},
     {1293, u"Enable the DALI 2 protocol"},
 
+    // Step 5 stopped or asking after the check
+    {1520, u"The update did not start: the configuration has 1 error."},
+    {1521, u"The update did not start: the configuration has %d errors."},
+    {1522, u"The check found 1 warning and no error. Compile and update all the same?"},
+    {1523, u"No stops here and shows the list of problems."},
+
     // DALI access: DALI-2 rules and functions
     {2500, u"N"},
     {2501, u"Enable"},

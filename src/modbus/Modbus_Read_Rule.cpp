@@ -14,7 +14,7 @@ namespace V = Config::Modbus_Vocabulary;
 
 bool Rule_Request::Is_Bit_Rule() const
 {
-    return Function_Code == 1 || Function_Code == 2 || Function_Code == 5 || Function_Code == 15;
+    return V::Bit_Function(std::uint8_t(Function_Code));
 }
 
 Data_Table Rule_Request::Table() const

@@ -75,3 +75,24 @@ QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
     }
     return areas;
 }
+
+QString Warnings_Question(const Config::Problems &problems, int warnings, const UI_Texts &texts)
+{
+    constexpr int Shown = 5;
+    QString question = warnings == 1 ? texts.Text(1522)
+                                     : Config::Fill_Places(texts.Text(Config::Check_Text::Warnings_Question),
+                                                           {QString::number(warnings)});
+    question += QLatin1Char('\n');
+    int listed = 0;
+    for (const Problem_List_Row &row : Problem_List_Rows(problems)) {
+        if (row.Severity != Problem_List_Row::Level::Warning)
+            continue;
+        if (listed == Shown)
+            break;
+        question += QStringLiteral("\n- %1: %2").arg(row.Place, row.Message);
+        ++listed;
+    }
+    if (warnings > Shown)
+        question += QLatin1Char('\n') + Config::Fill_Places(texts.Text(914), {QString::number(warnings - Shown)});
+    return question + QStringLiteral("\n\n") + texts.Text(1523);
+}

@@ -15,3 +15,6 @@ QList<Problem_List_Row> Problem_List_Rows(const Config::Problems &problems);
 // "%d errors, %d warnings, %d notes", or that there is no problem.
 QString Problem_Summary(const Config::Problems &problems, const UI_Texts &texts);
 QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts);
+// Step 5's question when the check found warnings and no error: the count, the first warnings
+// with their places, and what No does.
+QString Warnings_Question(const Config::Problems &problems, int warnings, const UI_Texts &texts);

@@ -147,15 +147,23 @@ bool Program_Windows::Check_Before_Compile()
 {
     const Config::Problems problems = Check_Of(state_);
     const Config::Severity_Counts counts = Config::Count_Problems(problems);
+    const UI_Texts &texts = state_.Texts;
     if (counts.Errors > 0) {
-        Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+        const QString stopped = counts.Errors == 1
+                                    ? texts.Text(1520)
+                                    : Config::Fill_Places(texts.Text(1521), {QString::number(counts.Errors)});
+        Problems_List().Set_Rows(Problem_List_Rows(problems),
+                                 stopped + QLatin1Char('\n') + Problem_Summary(problems, texts));
         runner_.Run_Modal(Problems_List());
         return false;
     }
-    if (counts.Warnings > 0)
-        return context_.Boxes.Question(Config::Fill_Places(state_.Texts.Text(Config::Check_Text::Warnings_Question),
-                                                           {QString::number(counts.Warnings)}));
-    return true;
+    if (counts.Warnings == 0)
+        return true;
+    if (context_.Boxes.Question(Warnings_Question(problems, counts.Warnings, texts)))
+        return true;
+    Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, texts));
+    runner_.Run_Modal(Problems_List());
+    return false;
 }
 
 void Program_Windows::Show_Map()
