@@ -83,8 +83,9 @@ TEST(Cli, Help_And_Version_Print_On_Standard_Output_And_Exit_With_0)
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(result.Exit_Code, 0) << what;
         EXPECT_TRUE(result.Out.contains(c.shown)) << what << ": " << result.Out.constData();
-        if (c.not_shown)
+        if (c.not_shown) {
             EXPECT_FALSE(result.Out.contains(c.not_shown)) << what << ": " << result.Out.constData();
+        }
         EXPECT_TRUE(result.Err.isEmpty()) << what << ": " << result.Err.constData();
     }
     // --version takes nothing beside it; a usage error prints to the error stream alone.
