@@ -57,6 +57,7 @@ QString Problem_Line(const Config::Problem &problem)
 struct Cell_Change
 {
     QString Column; // the attribute
+    std::size_t Cell = 0;
     QString Before, After;
     QString Warning; // what a spreadsheet program seems to have done to the text; empty for none
 };
@@ -142,8 +143,8 @@ QList<Row_Change> Compare_Tables(Config::Csv_Table table, const std::vector<Conf
             const Config::Csv_Cells &cells = r >= before.size() ? after[r] : before[r];
             for (const Config::Csv_Column &column : info.Columns)
                 if (cells[column.Cell].Present && !cells[column.Cell].Text.empty())
-                    change.Cells.append(
-                        {QString::fromLatin1(column.Attribute), QString(), Quoted(cells[column.Cell]), QString()});
+                    change.Cells.append({QString::fromLatin1(column.Attribute), column.Cell, QString(),
+                                         Quoted(cells[column.Cell]), QString()});
             changes.append(change);
             continue;
         }
@@ -152,7 +153,7 @@ QList<Row_Change> Compare_Tables(Config::Csv_Table table, const std::vector<Conf
             const Config::Text_Cell &will = after[r][column.Cell];
             if (was == will)
                 continue;
-            change.Cells.append({QString::fromLatin1(column.Attribute), Quoted(was), Quoted(will),
+            change.Cells.append({QString::fromLatin1(column.Attribute), column.Cell, Quoted(was), Quoted(will),
                                  was.Present && will.Present ? Spreadsheet_Rewrite(QString::fromStdString(was.Text),
                                                                                    QString::fromStdString(will.Text))
                                                              : QString()});
@@ -368,7 +369,9 @@ int Import_Table_Command(const QStringList &args)
             warning.Level = Config::Severity::Warning;
             warning.File = outcome.Csv_Path;
             warning.Row = imported < import.Row_Lines.size() ? import.Row_Lines[imported] : change.Row;
-            warning.Column = cell.Column;
+            const int file_column = cell.Cell < import.File_Column.size() ? import.File_Column[cell.Cell] : -1;
+            warning.Column =
+                file_column >= 0 && file_column < import.Headers.size() ? import.Headers[file_column] : cell.Column;
             warning.Message = QStringLiteral("%1 was %2 in the table, the file has %3: %4")
                                   .arg(cell.Column, cell.Before, cell.After, cell.Warning);
             outcome.Problems << warning;

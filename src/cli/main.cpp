@@ -33,7 +33,7 @@ const char Usage[] = "usage: tessera-cli --help | --version\n"
                      "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n"
                      "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
-                     "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
+                     "       tessera-cli import FOLDER TABLE FILE [--append] [--dry-run] [--json]\n"
                      "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
                      "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 

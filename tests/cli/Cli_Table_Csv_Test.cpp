@@ -148,7 +148,7 @@ TEST(Cli_Table_Csv, Import_Reports_Each_Change_And_The_Texts_A_Spreadsheet_Rewro
     const QByteArray before = folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml"));
     const QString csv = folder.Write(
         QStringLiteral("read.csv"),
-        "Enable,IP_Address,Port,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,Mnemonic\n" +
+        "Enable,IP_Address,Port,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,mnemonic\n" +
             Rule_Csv("100", "3.1") + Rule_Csv("100", "1.23456789012346E+019") + Rule_Csv("100", "1.5") +
             Rule_Csv("100", "3.2") + Rule_Csv("100", "2.05"));
     const QStringList import = {QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv};
@@ -169,9 +169,9 @@ TEST(Cli_Table_Csv, Import_Reports_Each_Change_And_The_Texts_A_Spreadsheet_Rewro
                        "Position=\"0\" Bit=\"0\" Swap=\"N\" Mnemonic=\"gone\"\n"
                        "0 rows added, 5 changed, 1 removed; --dry-run: nothing written\n");
     // Each warning placed at its line of the spreadsheet file.
-    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":2:Mnemonic: warning: Mnemonic was \"3.10\" in the table")))
+    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":2:mnemonic: warning: Mnemonic was \"3.10\" in the table")))
         << dry.Err.constData();
-    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":4:Mnemonic: warning: "))) << dry.Err.constData();
+    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":4:mnemonic: warning: "))) << dry.Err.constData();
     EXPECT_EQ(dry.Err.count("warning"), 3) << dry.Err.constData();
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
 
