@@ -263,6 +263,10 @@ int Probe_Command(const QStringList &args)
             {QStringLiteral("answered"), answered},
             {QStringLiteral("write_rules_not_sent"), int(data.Write.size())},
             {QStringLiteral("stopped"), test.Stopping()},
+            {QStringLiteral("timeout_ms"), timeouts.Answer_Ms},
+            {QStringLiteral("timeout_from"), timeout_given ? QStringLiteral("--timeout")
+                                             : from_file   ? QStringLiteral("configuration")
+                                                           : QStringLiteral("default")},
         };
         const QByteArray bytes = QJsonDocument(out).toJson(QJsonDocument::Indented);
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);

@@ -76,6 +76,8 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     EXPECT_EQ(result[QStringLiteral("tested")].toInt(), 3); // the enabled read rules
     EXPECT_EQ(result[QStringLiteral("answered")].toInt(), 3);
     EXPECT_EQ(result[QStringLiteral("write_rules_not_sent")].toInt(), 2);
+    EXPECT_EQ(result[QStringLiteral("timeout_ms")].toInt(), 1000); // the copy holds no ParGen.xml
+    EXPECT_EQ(result[QStringLiteral("timeout_from")].toString(), QStringLiteral("default"));
     const QJsonObject meter = result[QStringLiteral("rules")].toArray()[0].toObject();
     EXPECT_EQ(meter[QStringLiteral("request")].toObject()[QStringLiteral("register_number")].toString(),
               QStringLiteral("40001"));
