@@ -210,6 +210,16 @@ TEST(Stand_In_Frames, A_Stalled_Client_Delays_No_Other)
     const Bytes request = Read_Request(1);
     stalled_in_pdu.Send(Bytes(request.begin(), request.begin() + 9));
 
+    // And one that sends its request a byte at a time, as a slow link would.
+    Raw_Client trickling(stand_in.Port());
+    const Bytes slow_request = Read_Request(2);
+    std::thread trickle([&] {
+        for (const std::uint8_t byte : slow_request) {
+            trickling.Send({byte});
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+
     modbus_t *good = modbus_new_tcp("127.0.0.1", stand_in.Port());
     ASSERT_NE(good, nullptr);
     ASSERT_EQ(modbus_connect(good), 0) << modbus_strerror(errno);
@@ -222,6 +232,8 @@ TEST(Stand_In_Frames, A_Stalled_Client_Delays_No_Other)
     }
     modbus_close(good);
     modbus_free(good);
+    trickle.join();
+    EXPECT_EQ(trickling.Read(11), Read_Answer(2));
     EXPECT_TRUE(stalled_in_header.Open_And_Quiet());
     EXPECT_TRUE(stalled_in_pdu.Open_And_Quiet());
     // The rest of the request still completes it.
