@@ -6,11 +6,19 @@
 #include "Temp_Folder.h"
 #include "Test_Texts.h"
 
+#include "common/Rule_Table_View.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -83,6 +91,68 @@ TEST(Program_Windows, A_Language_Change_Retexts_The_Built_Dialogs_And_A_Later_On
     p.Main().Btn_Click(Main_Button::Options);
     ASSERT_EQ(p.runner.Shown.size(), 1u);
     EXPECT_EQ(p.runner.Shown[0]->windowTitle(), QStringLiteral("Optionen"));
+}
+
+// The program ends with a page shown: each page, edited on its tab (one edit made, one editor
+// still open), goes down with the windows while the views still show the tables.
+TEST(Program_Windows, A_Shown_Page_Edited_On_Any_Tab_Is_Destroyed_With_The_Program)
+{
+    const std::function<QDialog &(Program_Windows &)> pages[] = {
+        [](Program_Windows &w) -> QDialog & { return w.Communication(); },
+        [](Program_Windows &w) -> QDialog & { return w.DALI_Access(); },
+        [](Program_Windows &w) -> QDialog & { return w.Modbus_Set_Access(); },
+    };
+    for (std::size_t index = 0; index < std::size(pages); ++index) {
+        for (int tab = 0;; ++tab) {
+            SCOPED_TRACE(testing::Message() << "page " << index << ", tab " << tab);
+            Program p;
+            QDialog &page = pages[index](*p.windows);
+            page.show();
+            QApplication::processEvents();
+            ASSERT_TRUE(page.isVisible());
+            QTabWidget *tabs = page.findChild<QTabWidget *>();
+            if (tabs && tab >= tabs->count())
+                break;
+            if (tabs)
+                tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            int edits = 0;
+            for (QLineEdit *field : page.findChildren<QLineEdit *>()) {
+                if (field->isVisible() && !field->isReadOnly()) {
+                    field->setFocus();
+                    QTest::keyClicks(field, QStringLiteral("7"));
+                    ++edits;
+                    break;
+                }
+            }
+            for (Rule_Table_View *view : page.findChildren<Rule_Table_View *>()) {
+                if (!view->isVisible())
+                    continue;
+                view->setFocus();
+                for (int row : {1, 2}) {
+                    for (int column = 1; column < view->model()->columnCount(); ++column) {
+                        if (view->isColumnHidden(column))
+                            continue;
+                        view->Set_Current_Cell(column, row);
+                        QTest::keyClick(view, Qt::Key_Space); // a check box turns, a text cell opens
+                        QWidget *editor = QApplication::focusWidget();
+                        if (editor && editor != view) {
+                            QTest::keyClicks(editor, QStringLiteral("2"));
+                            if (row == 1)
+                                QTest::keyClick(editor, Qt::Key_Return); // the edit reaches the table
+                        }
+                        ++edits;
+                        break;
+                    }
+                }
+            }
+            EXPECT_GE(edits, 1);
+            ASSERT_TRUE(page.isVisible());
+            p.windows.reset();
+            if (!tabs)
+                break;
+        }
+    }
 }
 
 } // namespace
