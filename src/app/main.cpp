@@ -1,5 +1,4 @@
 #include "platform/Clock.h"
-#include "platform/File_Save.h"
 #include "platform/Qt_Message_Boxes.h"
 #include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
@@ -13,8 +12,6 @@ int main(int argc, char **argv)
 
     Runtime_State state;
     Qt_Message_Boxes boxes;
-    // What a reading finishes of a save that a crash stopped is told in a box.
-    Set_Save_Notice_Function([&boxes](const QString &text) { boxes.Warning(text); });
     Window_Runner runner;
     Program_Windows windows(state, boxes, runner, Default_Clock(), QCoreApplication::applicationDirPath());
 

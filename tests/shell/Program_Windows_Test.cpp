@@ -7,6 +7,8 @@
 #include "Test_Texts.h"
 
 #include "common/Rule_Table_View.h"
+#include "pages/dali/DALI_Tables.h"
+#include "platform/File_Save.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +18,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <iterator>
@@ -153,6 +159,46 @@ TEST(Program_Windows, A_Shown_Page_Edited_On_Any_Tab_Is_Destroyed_With_The_Progr
                 break;
         }
     }
+}
+
+// An OK of the DALI page stopped by a kill between its two renames: the next showing of the page
+// finishes the save before it reads, says so in a box, and shows what was saved.
+TEST(Program_Windows, A_Save_Stopped_By_A_Crash_Is_Finished_When_The_Page_Reads_And_Told)
+{
+    Program p;
+    const QString dali = p.state.Files.DALI_Access;
+    const QString dali2 = p.state.Files.DALI2_Access;
+    const QByteArray empty2 = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access>";
+    p.folder.Write(QStringLiteral("PROJECTS/Plant A/DALI_Access.xml"),
+                   "<DALI_Access><DALI_ID_DEVICE_0>0</DALI_ID_DEVICE_0></DALI_Access>");
+    p.folder.Write(QStringLiteral("PROJECTS/Plant A/DALI2_Access.xml"), empty2);
+    const QByteArray new_two = empty2 + "<!--SW_VERSION = 1.201-->";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Set_Save_Step_Function([](int step) {
+            if (step == 4 * 2 + 7 + 1) // the first file renamed
+                ::raise(SIGKILL);
+        });
+        Save_Files_Atomic(
+            {{dali, "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>"}, {dali2, new_two}});
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(p.folder.Read(QStringLiteral("PROJECTS/Plant A/DALI2_Access.xml")), empty2);
+
+    TFDALI_Access &page = p.windows->DALI_Access();
+    page.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(p.boxes.shown.empty());
+    EXPECT_EQ(p.boxes.shown.front().kind, Scripted_Message_Boxes::Shown::Warning_Box);
+    EXPECT_EQ(p.boxes.shown.front().text,
+              QStringLiteral("DALI_Access.xml and DALI2_Access.xml: a save that was stopped before its end has been "
+                             "finished; the files hold what was saved"));
+    EXPECT_EQ(page.Device_Table().Cell(Device_Col::Enable, 1), QStringLiteral("Y"));
+    EXPECT_EQ(p.folder.Read(QStringLiteral("PROJECTS/Plant A/DALI2_Access.xml")), new_two);
+    page.hide();
 }
 
 } // namespace
