@@ -8,6 +8,7 @@
 #include "config/Configuration_Check.h"
 #include "config/Cross_Checks.h"
 #include "config/Problem_Output.h"
+#include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 #include "shell/Check_Windows.h"
 
@@ -58,6 +59,13 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
       data_map_([this] { return std::make_unique<TFData_Map>(context_, &main_window_); })
 {
     Wire();
+    // What a reading of the configuration finishes of a save that a crash stopped is told in a box.
+    Set_Save_Notice_Function([&boxes](const QString &text) { boxes.Warning(text); });
+}
+
+Program_Windows::~Program_Windows()
+{
+    Set_Save_Notice_Function({});
 }
 
 std::unique_ptr<TFSoftOptions> Program_Windows::Build_Soft_Options()

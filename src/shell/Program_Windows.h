@@ -37,6 +37,7 @@ class Program_Windows
 public:
     Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                     const QString &program_folder);
+    ~Program_Windows();
 
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_.Get(); }
