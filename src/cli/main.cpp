@@ -5,6 +5,7 @@
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
 #include "cli/Cli_Probe.h"
+#include "cli/Cli_Report.h"
 #include "cli/Cli_Serve.h"
 #include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
@@ -33,7 +34,9 @@ const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
                      "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
                      "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
-                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n"
+                     "       tessera-cli report FOLDER -o FILE.html|FILE.pdf [--all] [--page-size A4|Letter] "
+                     "[--language NAME]\n";
 
 int Usage_Error()
 {
@@ -192,5 +195,8 @@ int main(int argc, char **argv)
         return Probe_Command(args);
     if (command == QLatin1String("serve"))
         return Serve_Command(args);
+    // The handover report, HTML or PDF.
+    if (command == QLatin1String("report"))
+        return Report_Command(args);
     return Usage_Error();
 }
