@@ -44,8 +44,10 @@ Run_Result Report(const QStringList &args)
 // The PDF's text in the order it was drawn: a wrapped cell's lines stay together.
 QString Pdf_Text(const QString &pdf, const QStringList &extra = {})
 {
-    const Run_Result r = Run_Program(QStringLiteral("pdftotext"), extra + QStringList{QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    EXPECT_EQ(r.Exit, 0) << "pdftotext (poppler-utils, installed by scripts/setup) did not run: " << r.Err.toStdString();
+    const Run_Result r =
+        Run_Program(QStringLiteral("pdftotext"), extra + QStringList{QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(r.Exit, 0) << "pdftotext (poppler-utils, installed by scripts/setup) did not run: "
+                         << r.Err.toStdString();
     return QString::fromUtf8(r.Out);
 }
 
@@ -128,9 +130,11 @@ Html_Facts Read_Html(const QByteArray &html)
                 facts.Outside << name;
             for (const QXmlStreamAttribute &attribute : xml.attributes()) {
                 const QString attr = attribute.name().toString();
-                if (attr == QLatin1String("href") || attr == QLatin1String("src") || attr.startsWith(QLatin1String("on")))
+                if (attr == QLatin1String("href") || attr == QLatin1String("src") ||
+                    attr.startsWith(QLatin1String("on")))
                     facts.Outside << attr;
-                if (attribute.value().contains(QLatin1String("url(")) || attribute.value().contains(QLatin1String("@import")))
+                if (attribute.value().contains(QLatin1String("url(")) ||
+                    attribute.value().contains(QLatin1String("@import")))
                     facts.Outside << attribute.value().toString();
             }
             if (name == QLatin1String("h2")) {
@@ -209,15 +213,18 @@ TEST(Report_Cli, No_Word_Of_The_Pdf_Passes_The_Right_Margin_And_Long_Tables_Repe
 
     // Each page of the 512 read rules carries the table's titles.
     const Run_Result info = Run_Program(QStringLiteral("pdfinfo"), {pdf});
-    const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.Out)).captured(1).toInt();
+    const int pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.Out)).captured(1).toInt();
     ASSERT_GT(pages, 10);
     int read_pages = 0;
     for (int p = 1; p <= pages; ++p) {
-        const QString page = Pdf_Text(pdf, {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p)});
+        const QString page =
+            Pdf_Text(pdf, {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p)});
         if (!page.contains(QStringLiteral("MR&amp;")) || !page.contains(QStringLiteral("Holding Register")))
             continue;
         ++read_pages;
-        EXPECT_TRUE(page.contains(QStringLiteral("Slave IP Address")) && page.contains(QStringLiteral("Poll Time"))) << p;
+        EXPECT_TRUE(page.contains(QStringLiteral("Slave IP Address")) && page.contains(QStringLiteral("Poll Time")))
+            << p;
     }
     EXPECT_GT(read_pages, 1);
 }
@@ -250,7 +257,8 @@ TEST(Report_Cli, The_Html_Parses_Reaches_Nothing_Outside_And_Its_Tables_Hold_Eve
         for (const QString &mnemonic : max.Mnemonics) {
             if (!all)
                 break;
-            if (!facts.Text.contains(mnemonic.trimmed().split(QRegularExpression(QStringLiteral("[\\r\\n]"))).first())) {
+            if (!facts.Text.contains(
+                    mnemonic.trimmed().split(QRegularExpression(QStringLiteral("[\\r\\n]"))).first())) {
                 ADD_FAILURE() << "missing: " << mnemonic.toStdString();
                 break;
             }
