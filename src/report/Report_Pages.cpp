@@ -473,6 +473,8 @@ int Paint_Pages(const Document &document, QPagedPaintDevice &device)
                          Config::Fill_Places(document.Page_Text, {QString::number(p + 1), QString::number(total)}));
     }
     painter.end();
+    // The user's page set-up stays as it was for the next preview or print.
+    device.setPageLayout(start);
     return total;
 }
 
