@@ -167,7 +167,12 @@ private:
         Add(Heading{t_[Text::Communication], 1});
         Table table;
         table.Columns = {t_[Text::Setting], t_[Text::Value]};
-        const auto row = [&table](const QString &name, const QString &value) { table.Rows.push_back({name, value}); };
+        // Each setting named with its group, unless its own name already begins with the group's.
+        const auto row = [&table](const QString &name, const QString &value) {
+            const QString group = name.section(u' ', 0, 0);
+            const QString own = name.section(u' ', 1);
+            table.Rows.push_back({own.startsWith(group + u' ') ? own : name, value});
+        };
         const auto on_off = [this](bool on) { return t_[on ? 963 : 964]; };
         const QString modbus = t_[558].trimmed() + u' ';
         const QString dali = t_[463].trimmed() + u' ';
