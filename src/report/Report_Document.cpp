@@ -10,6 +10,7 @@
 #include "config/Modbus_Rules_Vocabulary.h"
 #include "config/Par_Gen_Vocabulary.h"
 #include "config/Problem_Output.h"
+#include "config/Problem_Place.h"
 #include "config/Table_Csv.h"
 #include "image/Image_Compiler.h"
 #include "image/Image_Diff.h"
@@ -154,11 +155,7 @@ private:
             Add(Paragraph{Fill(t_, index, {sent_->IP_Address, Date_Text(sent_->Time)})});
         }
         const Severity_Counts counts = Count_Problems(problems_);
-        Add(Paragraph{problems_.isEmpty() ? t_[Check_Text::No_Problems]
-                                          : Fill(t_, Check_Text::Counts,
-                                                 {QString::number(counts.Errors), QString::number(counts.Warnings),
-                                                  QString::number(counts.Notes)}),
-                      counts.Errors > 0});
+        Add(Paragraph{problems_.isEmpty() ? t_[Check_Text::No_Problems] : Counts_Text(counts, t_), counts.Errors > 0});
     }
 
     // The settings as the gateway gets them when the image was made, else as the file holds them.
@@ -185,12 +182,12 @@ private:
             row(modbus + t_[Text::Gateway_Enabled], on_off(data_.Par_Gen[Par_Gen::EN_GAT].Text == "1"));
             row(modbus + t_[562], QString::number(p.U32(P::Modbus_TCP_Master_TimeOut)));
             row(modbus + t_[563], QString::number(p.U32(P::Modbus_TCP_Master_Cyclic)));
-            row(modbus + t_[1264], on_off(p.Bytes[P::Modbus_Flags] & 1));
+            row(modbus + t_[1264], on_off(p.Bytes[P::Modbus_Flags] & Par_Gen_Words::Modbus_Flag_DALI_Map));
             row(dali + t_[464], QString::number(p.U16(P::DALI_CONSOLE_PORT)));
             row(dali + t_[553], on_off(data_.Par_Gen[Par_Gen::Switch_Off].Text == "1"));
             row(dali + t_[554], QString::number(p.U32(P::DALI_Switch_Off_Time)));
-            row(dali + t_[1290], on_off(p.U32(P::DALI_Flags) & P::DALI_Flag_Disable_Scan));
-            row(dali + t_[1292], on_off(p.U32(P::DALI_Flags) & P::DALI_Flag_Enable_DALI_2));
+            row(dali + t_[1290], on_off(p.U32(P::DALI_Flags) & Par_Gen_Words::DALI_Flag_Disable_Scan));
+            row(dali + t_[1292], on_off(p.U32(P::DALI_Flags) & Par_Gen_Words::DALI_Flag_Enable_DALI_2));
         } else {
             const Par_Gen_Data &d = data_.Par_Gen;
             const auto flag = [&](Par_Gen::Field field) { return on_off(File_Value(d, field) == QLatin1String("1")); };
@@ -374,22 +371,12 @@ private:
             Add(Paragraph{t_[Check_Text::No_Problems]});
             return;
         }
-        Add(Paragraph{
-            Fill(t_, Check_Text::Counts,
-                 {QString::number(counts.Errors), QString::number(counts.Warnings), QString::number(counts.Notes)}),
-            counts.Errors > 0});
+        Add(Paragraph{Counts_Text(counts, t_), counts.Errors > 0});
         Table table;
         table.Columns = {t_[923], t_[Text::Severity], t_[924]};
         for (const Problem &problem : problems_) {
-            QStringList place{problem.File};
-            if (!problem.Table.isEmpty())
-                place << (problem.Row > 0 ? QStringLiteral("%1 %2").arg(problem.Table).arg(problem.Row)
-                                          : problem.Table);
-            else if (problem.Row > 0)
-                place << QString::number(problem.Row);
-            if (!problem.Column.isEmpty())
-                place << problem.Column;
-            table.Rows.push_back({place.join(QLatin1String(", ")), Severity_Name(problem.Level), problem.Message});
+            // The place in the words of the page, as the problems list names it.
+            table.Rows.push_back({Problem_Place(problem, data_, t_), Severity_Name(problem.Level), problem.Message});
         }
         Add(std::move(table));
     }

@@ -93,7 +93,7 @@ Document Build_Report(const QString &folder, const UI_Texts &texts, const Option
 // Text indexes of the report's own texts.
 namespace Text {
 enum : int {
-    Button = 1510,
+    Button = 1530,
     Button_Hint,
     Title,
     Configuration,

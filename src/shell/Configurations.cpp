@@ -85,7 +85,7 @@ Shell_Result Copy_Configuration(const UI_Texts &texts, const Program_Folders &fo
         QFile file(source);
         if (!QFileInfo(source).isFile() || QFileInfo(source).size() > Largest_Configuration_File ||
             !file.open(QIODevice::ReadOnly))
-            return {1576, texts.Text(1576) + QDir::toNativeSeparators(source) + QStringLiteral(": ") +
+            return {1586, texts.Text(1586) + QDir::toNativeSeparators(source) + QStringLiteral(": ") +
                               (file.errorString().isEmpty() ? QStringLiteral("not a file") : file.errorString())};
         files << File_To_Save{QLatin1String(file_name), file.readAll()};
     }
@@ -98,7 +98,7 @@ Shell_Result Copy_Configuration(const UI_Texts &texts, const Program_Folders &fo
     const QString reason = Save_Files_Atomic(files);
     if (!reason.isEmpty()) {
         QDir(folder).removeRecursively(); // made just now by this call
-        return {1576, texts.Text(1576) + reason};
+        return {1586, texts.Text(1586) + reason};
     }
     Make_Active(configuration, name, folder);
     return {};

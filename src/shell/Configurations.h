@@ -27,7 +27,7 @@ Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &
 // A new configuration name that starts as a copy of the one in source_folder: its four files are
 // copied, each written whole (its bin/ is not: an image belongs to where it was compiled and sent),
 // and the copy becomes active. The name is checked as Create_Configuration checks it; a file that
-// cannot be read or written is refused with 1576 and the system's reason, and the new folder is
+// cannot be read or written is refused with 1586 and the system's reason, and the new folder is
 // removed again.
 Shell_Result Copy_Configuration(const UI_Texts &texts, const Program_Folders &folders,
                                 Active_Configuration &configuration, const QString &source_folder, const QString &name);

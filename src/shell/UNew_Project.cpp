@@ -47,8 +47,8 @@ void TFNew_Project::Set_Lang()
     E_Name->setToolTip(t[108]);
     Btn_OK->setToolTip(t[109]);
     Btn_Cancel->setToolTip(t[110]);
-    C_From->setText(t[1574]);
-    CB_From->setToolTip(t[1575]);
+    C_From->setText(t[1584]);
+    CB_From->setToolTip(t[1585]);
 }
 
 void TFNew_Project::FormShow()

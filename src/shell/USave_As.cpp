@@ -26,12 +26,12 @@ TFSave_As::TFSave_As(const Page_Context &context, Active_Configuration &configur
 void TFSave_As::Set_Lang()
 {
     const UI_Texts &t = Texts();
-    setWindowTitle(t[1572]);
-    P_Title->Set_Description(t[1572]);
-    L_Name->setText(t[1573]);
+    setWindowTitle(t[1582]);
+    P_Title->Set_Description(t[1582]);
+    L_Name->setText(t[1583]);
     Btn_OK->setText(t[103]);
     Btn_Cancel->setText(t[104]);
-    E_Name->setToolTip(t[1577]);
+    E_Name->setToolTip(t[1587]);
 }
 
 void TFSave_As::FormShow()

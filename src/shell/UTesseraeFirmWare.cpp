@@ -89,13 +89,13 @@ struct Step_Button_Place
 constexpr Step_Button_Place Step_Buttons[] = {
     {Main_Button::New, 80, 112, 15, 22},
     {Main_Button::Open, 258, 112, 16, 23},
-    {Main_Button::Save_As, 436, 112, 1570, 1571},
+    {Main_Button::Save_As, 436, 112, 1580, 1581},
     {Main_Button::Set_Communication, 80, 156, 20, 24},
     {Main_Button::DALI_Access, 80, 200, 21, 25},
     {Main_Button::Set_Access, 80, 244, 29, 30},
     {Main_Button::Update_Device, 80, 288, 17, 26},
     {Main_Button::Check, 258, 288, 920, 921},
-    {Main_Button::Report, 436, 288, 1510, 1511, 120},
+    {Main_Button::Report, 436, 288, 1530, 1531, 120},
 };
 
 struct Icon_Button_Place

@@ -313,8 +313,8 @@ TEST(Copy_Configuration, Names_Are_Checked_As_For_A_New_One_And_A_Failure_Leaves
     Set_File_Write_Function(&Disk_Full);
     const Shell_Result full = Copy_Configuration(p.state.Texts, p.state, p.state, source, u"Copy"_s);
     Set_File_Write_Function(nullptr);
-    EXPECT_EQ(full.Text_Index, 1576);
-    EXPECT_TRUE(full.Message.startsWith(u"T1576"_s)) << full.Message.toStdString();
+    EXPECT_EQ(full.Text_Index, 1586);
+    EXPECT_TRUE(full.Message.startsWith(u"T1586"_s)) << full.Message.toStdString();
     EXPECT_TRUE(full.Message.contains(u"No space left on device"_s)) << full.Message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.Project(u"Copy"_s)));
     EXPECT_FALSE(p.state.Has_Project());
@@ -322,6 +322,6 @@ TEST(Copy_Configuration, Names_Are_Checked_As_For_A_New_One_And_A_Failure_Leaves
     // A source file that cannot be read: nothing is made.
     QDir().mkpath(p.Project(u"Odd/DALI_Access.xml"_s));
     const Shell_Result odd = Copy_Configuration(p.state.Texts, p.state, p.state, p.Project(u"Odd"_s), u"Copy"_s);
-    EXPECT_EQ(odd.Text_Index, 1576);
+    EXPECT_EQ(odd.Text_Index, 1586);
     EXPECT_FALSE(QFileInfo::exists(p.Project(u"Copy"_s)));
 }

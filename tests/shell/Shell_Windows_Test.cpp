@@ -565,8 +565,8 @@ TEST(New_Configuration_Dialog, Texts_Size_And_Panel)
     EXPECT_EQ(d.dialog->E_Name->toolTip(), QStringLiteral("T108"));
     EXPECT_EQ(d.dialog->Btn_OK->toolTip(), QStringLiteral("T109"));
     EXPECT_EQ(d.dialog->Btn_Cancel->toolTip(), QStringLiteral("T110"));
-    EXPECT_EQ(d.dialog->C_From->text(), QStringLiteral("T1574"));
-    EXPECT_EQ(d.dialog->CB_From->toolTip(), QStringLiteral("T1575"));
+    EXPECT_EQ(d.dialog->C_From->text(), QStringLiteral("T1584"));
+    EXPECT_EQ(d.dialog->CB_From->toolTip(), QStringLiteral("T1585"));
 }
 
 TEST(New_Configuration_Dialog, Errors_Keep_It_Open_With_The_Name_As_Typed)
@@ -658,7 +658,7 @@ TEST(Save_As_Dialog, Copies_The_Active_Configuration_And_Makes_The_Copy_Active)
                                 office + u'/' + QLatin1String(name)));
     Activate_Configuration(d.state, QStringLiteral("Office"));
     TFSave_As dialog(Program_Windows::Context_Of(d.state, d.boxes, d.clock), d.state);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("T1572"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("T1582"));
     dialog.show();
     dialog.E_Name->setText(QStringLiteral("Office"));
     QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
@@ -684,7 +684,7 @@ TEST(Report_Window, Previews_The_Pages_Saves_Both_Formats_And_Reports_A_Failed_W
     Mark_Texts(texts);
     Scripted_Message_Boxes boxes;
     TFReport report(texts, boxes);
-    EXPECT_EQ(report.Btn_Print->text(), QStringLiteral("T1548"));
+    EXPECT_EQ(report.Btn_Print->text(), QStringLiteral("T1568"));
     EXPECT_EQ(report.Btn_Close->text(), QStringLiteral("T975"));
     report.show();
     report.Show_Configuration(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1"));
@@ -693,7 +693,7 @@ TEST(Report_Window, Previews_The_Pages_Saves_Both_Formats_And_Reports_A_Failed_W
     EXPECT_TRUE(report.Save_To(folder.File(QStringLiteral("r.pdf"))));
     EXPECT_TRUE(folder.Read(QStringLiteral("r.pdf")).startsWith("%PDF"));
     EXPECT_TRUE(report.Save_To(folder.File(QStringLiteral("r.html"))));
-    EXPECT_TRUE(folder.Read(QStringLiteral("r.html")).contains("T1512"));
+    EXPECT_TRUE(folder.Read(QStringLiteral("r.html")).contains("T1532"));
     EXPECT_TRUE(boxes.Nothing_Shown());
 
     // The file dialog's answer without an ending gets the format's own.
@@ -704,7 +704,7 @@ TEST(Report_Window, Previews_The_Pages_Saves_Both_Formats_And_Reports_A_Failed_W
     folder.Write(QStringLiteral("plain"), "x");
     EXPECT_FALSE(report.Save_To(folder.File(QStringLiteral("plain/r.pdf"))));
     ASSERT_EQ(boxes.Texts().size(), 1);
-    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("T1553"))) << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("T1573"))) << boxes.Texts()[0].toStdString();
 }
 
 // What the window system sends when a minimised window comes back: a show that is no new showing.
