@@ -155,18 +155,7 @@ public:
         const std::size_t columns = std::size_t(t.Columns.size());
         if (columns == 0)
             return;
-        std::vector<double> natural(columns, 0.0);
-        for (std::size_t c = 0; c < columns; ++c)
-            natural[c] = Advance(t.Columns[qsizetype(c)], Font_Kind::Cell_Bold);
-        for (const QStringList &row : t.Rows)
-            for (std::size_t c = 0; c < columns && c < std::size_t(row.size()); ++c)
-                natural[c] = std::max(natural[c], Advance(row[qsizetype(c)], Font_Kind::Cell));
-        double sum = 0;
-        for (std::size_t c = 0; c < columns; ++c) {
-            natural[c] += 2 * Pad + 0.5;
-            sum += natural[c];
-        }
-        const std::vector<double> widths = Column_Widths(natural, Width());
+        const std::vector<double> widths = Column_Widths(Natural_Widths(t), Width());
         const double head_height = Row_Height(t.Columns, widths, Font_Kind::Cell_Bold);
         const auto head = [&] { Row(t.Columns, widths, head_height, Font_Kind::Cell_Bold, Head_Fill); };
         Need(2 * head_height);
@@ -234,15 +223,8 @@ public:
     bool Too_Wide_For_Upright(const Table &t) const
     {
         double sum = 0;
-        for (std::size_t c = 0; c < std::size_t(t.Columns.size()); ++c) {
-            double widest = 0;
-            for (const QString &word : t.Columns[qsizetype(c)].split(u' ', Qt::SkipEmptyParts))
-                widest = std::max(widest, Advance(word, Font_Kind::Cell_Bold));
-            for (const QStringList &row : t.Rows)
-                if (c < std::size_t(row.size()))
-                    widest = std::max(widest, Advance(row[qsizetype(c)], Font_Kind::Cell));
-            sum += widest + 2 * Pad + 0.5;
-        }
+        for (const Natural_Width &w : Natural_Widths(t))
+            sum += w.Cells;
         return sum > portrait_.width();
     }
 
@@ -306,22 +288,65 @@ private:
 
     // Each column its natural width when all fit; else the narrow ones keep theirs and the rest
     // share what is left evenly, wrapping.
-    static std::vector<double> Column_Widths(const std::vector<double> &natural, double width)
+    // A column's width with its title on one line, and with the title wrapped at its blanks.
+    struct Natural_Width
     {
-        double sum = 0;
-        for (double w : natural)
-            sum += w;
-        if (sum <= width)
-            return natural;
+        double Whole = 0;
+        double Cells = 0;
+    };
+
+    std::vector<Natural_Width> Natural_Widths(const Table &t) const
+    {
+        const std::size_t columns = std::size_t(t.Columns.size());
+        std::vector<Natural_Width> natural(columns);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const QString &title = t.Columns[qsizetype(c)];
+            natural[c].Whole = Advance(title, Font_Kind::Cell_Bold);
+            for (const QString &word : title.split(u' ', Qt::SkipEmptyParts))
+                natural[c].Cells = std::max(natural[c].Cells, Advance(word, Font_Kind::Cell_Bold));
+        }
+        for (const QStringList &row : t.Rows)
+            for (std::size_t c = 0; c < columns && c < std::size_t(row.size()); ++c)
+                natural[c].Cells = std::max(natural[c].Cells, Advance(row[qsizetype(c)], Font_Kind::Cell));
+        for (Natural_Width &w : natural) {
+            w.Cells += 2 * Pad + 0.5;
+            w.Whole = std::max(w.Whole + 2 * Pad + 0.5, w.Cells);
+        }
+        return natural;
+    }
+
+    // Each column its whole width when all fit; else titles wrap at their blanks first, the
+    // room left going to the wrapped titles; only then the narrow columns keep theirs and the
+    // rest share what is left evenly, their cells wrapping.
+    static std::vector<double> Column_Widths(const std::vector<Natural_Width> &natural, double width)
+    {
+        double whole = 0;
+        double cells = 0;
+        for (const Natural_Width &w : natural) {
+            whole += w.Whole;
+            cells += w.Cells;
+        }
+        std::vector<double> widths(natural.size());
+        if (whole <= width) {
+            for (std::size_t c = 0; c < natural.size(); ++c)
+                widths[c] = natural[c].Whole;
+            return widths;
+        }
+        if (cells <= width) {
+            const double share = (width - cells) / (whole - cells);
+            for (std::size_t c = 0; c < natural.size(); ++c)
+                widths[c] = natural[c].Cells + share * (natural[c].Whole - natural[c].Cells);
+            return widths;
+        }
         std::vector<std::size_t> order(natural.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
-        std::vector<double> widths(natural.size());
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return natural[a].Cells < natural[b].Cells; });
         double left = width;
         for (std::size_t k = 0; k < order.size(); ++k) {
             const double share = left / double(order.size() - k);
-            const double w = std::min(natural[order[k]], share);
+            const double w = std::min(natural[order[k]].Cells, share);
             widths[order[k]] = w;
             left -= w;
         }
