@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QMap>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -195,21 +198,38 @@ TEST(Report_Cli, No_Word_Of_The_Pdf_Passes_The_Right_Margin_And_Long_Tables_Repe
     const Run_Result boxes =
         Run_Program(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     ASSERT_EQ(boxes.Exit, 0);
+    // A text wider than its cell would run into the next cell's: no two words of a page overlap.
     QXmlStreamReader xml(boxes.Out);
     double page_width = 0;
     int words = 0;
+    int overlaps = 0;
+    std::vector<QRectF> on_page;
+    const auto check_page = [&] {
+        for (std::size_t a = 0; a < on_page.size(); ++a)
+            for (std::size_t b = a + 1; b < on_page.size(); ++b) {
+                const QRectF both = on_page[a].intersected(on_page[b]);
+                if (both.width() > 0.5 && both.height() > 1.5)
+                    ++overlaps;
+            }
+        on_page.clear();
+    };
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        if (xml.name() == QLatin1String("page"))
+        if (xml.name() == QLatin1String("page")) {
+            check_page();
             page_width = xml.attributes().value(QLatin1String("width")).toDouble();
+        }
         if (xml.name() == QLatin1String("word")) {
             ++words;
-            const double right = xml.attributes().value(QLatin1String("xMax")).toDouble();
-            EXPECT_LE(right, page_width - 15 / 25.4 * 72 + 0.5) << xml.readElementText().toStdString();
+            const auto at = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+            on_page.push_back(QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax"))));
+            EXPECT_LE(at("xMax"), page_width - 15 / 25.4 * 72 + 0.5) << xml.readElementText().toStdString();
         }
     }
+    check_page();
     EXPECT_GT(words, 10000);
+    EXPECT_EQ(overlaps, 0);
 
     // Each page of the 512 read rules carries the table's titles.
     const Run_Result info = Run_Program(QStringLiteral("pdfinfo"), {pdf});

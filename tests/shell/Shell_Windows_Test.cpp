@@ -83,7 +83,7 @@ QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet
 }
 
 const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access, Main_Button::Set_Access,
-                                    Main_Button::Update_Device};
+                                    Main_Button::Update_Device,     Main_Button::Report,      Main_Button::Save_As};
 
 TEST(Main_Window, Layout_Follows_The_Table)
 {
@@ -117,6 +117,8 @@ TEST(Main_Window, Layout_Follows_The_Table)
         {Main_Button::DALI_Access, {80, 200, 170, 36}, u"T21"_s, u"T25"_s},
         {Main_Button::Set_Access, {80, 244, 170, 36}, u"T29"_s, u"T30"_s},
         {Main_Button::Update_Device, {80, 288, 170, 36}, u"T17"_s, u"T26"_s},
+        {Main_Button::Save_As, {436, 112, 170, 36}, u"T1580"_s, u"T1581"_s},
+        {Main_Button::Report, {436, 288, 120, 36}, u"T1530"_s, u"T1531"_s},
     };
     for (const Place &place : places) {
         SCOPED_TRACE(place.hint.toStdString());
