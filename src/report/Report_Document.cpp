@@ -129,13 +129,6 @@ private:
         Fields cover;
         cover.Items.push_back({t_[Text::Configuration], QFileInfo(folder_).fileName()});
         cover.Items.push_back(
-            {t_[Text::Gateway_Address], Compiled() ? Address_Text(tables_->Par, Image::Par::Gateway_IP_Address)
-                                                   : File_Address_Text(data_.Par_Gen, Par_Gen::IP1)});
-        cover.Items.push_back({t_[560], Compiled() ? Address_Text(tables_->Par, Image::Par::Subnet_Mask)
-                                                   : File_Address_Text(data_.Par_Gen, Par_Gen::SM1)});
-        cover.Items.push_back({t_[561], Compiled() ? Address_Text(tables_->Par, Image::Par::Default_Gateway)
-                                                   : File_Address_Text(data_.Par_Gen, Par_Gen::GAT1)});
-        cover.Items.push_back(
             {t_[Text::Program], QStringLiteral("Tessera %1 \u2014 %2 %3")
                                     .arg(Product::Version_Text, Product::Software_Code, Product::Description)});
         const QDateTime now = options_.Now.isValid() ? options_.Now : QDateTime::currentDateTime();
@@ -146,6 +139,16 @@ private:
             cover.Items.push_back({t_[Text::Image_Digest], digest});
         }
         Add(std::move(cover));
+        Add(Heading{t_[Text::Network], 2});
+        Fields network;
+        network.Items.push_back(
+            {t_[Text::Gateway_Address], Compiled() ? Address_Text(tables_->Par, Image::Par::Gateway_IP_Address)
+                                                   : File_Address_Text(data_.Par_Gen, Par_Gen::IP1)});
+        network.Items.push_back({t_[560], Compiled() ? Address_Text(tables_->Par, Image::Par::Subnet_Mask)
+                                                     : File_Address_Text(data_.Par_Gen, Par_Gen::SM1)});
+        network.Items.push_back({t_[561], Compiled() ? Address_Text(tables_->Par, Image::Par::Default_Gateway)
+                                                     : File_Address_Text(data_.Par_Gen, Par_Gen::GAT1)});
+        Add(std::move(network));
         if (!Compiled()) {
             Add(Paragraph{Fill(t_, Text::Image_Not_Made, {compile_error_}), true});
         } else if (!sent_) {
@@ -333,6 +336,8 @@ private:
             picture.Title =
                 QStringLiteral("%1 \u2014 %2, 0-%3").arg(t_[titles[a]], QLatin1String(area.File)).arg(area.Size - 1);
             picture.Size = area.Size;
+            picture.Free_Text = t_[Text::Free];
+            picture.Overlap_Text = t_[Text::Overlap];
             Table legend;
             legend.Columns = {t_[Text::Rule], t_[Text::Bytes], t_[1121]};
             for (std::size_t s = 0; s < area.Spans.size(); ++s) {
@@ -345,8 +350,10 @@ private:
                 picture.Overlaps.push_back({overlap.First, overlap.Last});
             Add(Heading{picture.Title, 2});
             Add(std::move(picture));
-            if (!legend.Rows.empty())
+            if (!legend.Rows.empty()) {
+                Add(Paragraph{t_[Text::Legend]});
                 Add(std::move(legend));
+            }
         }
     }
 

@@ -61,6 +61,8 @@ struct Map_Picture
     int Size = 0;
     std::vector<Map_Span> Spans;
     std::vector<std::pair<int, int>> Overlaps; // first and last byte of each
+    QString Free_Text;                         // the key under the picture: free bytes,
+    QString Overlap_Text;                      // and bytes more than one rule fills
 };
 
 // The colours of the rules in the map (RGB), and of the bytes two rules fill.

@@ -105,7 +105,7 @@ public:
         const int end = std::max(m.Size, Picture_End(m));
         const int lines = (end + Map_Bytes_Per_Line - 1) / Map_Bytes_Per_Line;
         const int width = left + Map_Bytes_Per_Line * cell + 2;
-        const int height = lines * cell + 2;
+        const int height = lines * cell + 2 + cell + 6; // the key below the bytes
         Out +=
             QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\" "
                            "style=\"display:block;margin:4px 0\" font-family=\"sans-serif\" font-size=\"8\">\n")
@@ -146,6 +146,25 @@ public:
                            .arg(y + 14)
                            .arg(row_of[std::size_t(b)]);
         }
+        // The key: free bytes, and bytes more than one rule fills.
+        const int key = lines * cell + 8;
+        Out += QStringLiteral("\n<rect x=\"%1\" y=\"%2\" width=\"12\" height=\"12\" fill=\"%3\" stroke=\"#999999\"/>"
+                              "<text x=\"%4\" y=\"%5\">%6</text>")
+                   .arg(left + 1)
+                   .arg(key)
+                   .arg(Colour(Free_Colour))
+                   .arg(left + 18)
+                   .arg(key + 10)
+                   .arg(Escaped(m.Free_Text));
+        const int second = left + 30 + int(m.Free_Text.size()) * 5;
+        Out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"12\" height=\"12\" fill=\"%3\"/>"
+                              "<text x=\"%4\" y=\"%5\">%6</text>")
+                   .arg(second)
+                   .arg(key)
+                   .arg(Colour(Overlap_Colour))
+                   .arg(second + 17)
+                   .arg(key + 10)
+                   .arg(Escaped(m.Overlap_Text));
         Out += QLatin1String("\n</svg>\n");
     }
 

@@ -209,7 +209,18 @@ public:
             }
             y_ += cell;
         }
-        y_ += 6;
+        // The key: free bytes, and bytes more than one rule fills.
+        y_ += 3;
+        Need(cell);
+        double x = left;
+        for (const auto &[fill, text] :
+             {std::pair{Free_Colour, m.Free_Text}, std::pair{Overlap_Colour, m.Overlap_Text}}) {
+            Add_Box({x, y_ + 2, cell - 4, cell - 4}, Grid_Colour, QColor(QRgb(fill)));
+            const double width = Advance(text, Font_Kind::Small) + 1;
+            Add_Text({x + cell, y_, width, cell}, text, Font_Kind::Small, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
+            x += cell + width + 12;
+        }
+        y_ += cell + 6;
     }
 
     // A section with a table wider than an upright page goes on pages turned sideways, its
