@@ -6,6 +6,7 @@
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
 #include "cli/Cli_Probe.h"
+#include "cli/Cli_Report.h"
 #include "cli/Cli_Serve.h"
 #include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
@@ -38,7 +39,9 @@ const char Usage[] = "usage: tessera-cli --help | --version\n"
                      "       tessera-cli export FOLDER TABLE [-o FILE|-] [--separator ;]\n"
                      "       tessera-cli import FOLDER TABLE FILE [--append] [--dry-run] [--json]\n"
                      "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
-                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n"
+                     "       tessera-cli report FOLDER -o FILE.html|FILE.pdf [--all] [--page-size A4|Letter] "
+                     "[--language NAME]\n";
 
 int Usage_Error()
 {
@@ -217,5 +220,8 @@ int main(int argc, char **argv)
         return Probe_Command(args);
     if (command == QLatin1String("serve"))
         return Serve_Command(args);
+    // The handover report, HTML or PDF.
+    if (command == QLatin1String("report"))
+        return Report_Command(args);
     return Usage_Error();
 }
