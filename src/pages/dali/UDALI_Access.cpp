@@ -148,6 +148,17 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     PC_DALIChange();
 }
 
+TFDALI_Access::~TFDALI_Access()
+{
+    // The views read the tables until they are gone (hiding a shown page commits an open editor
+    // and repaints the headers), and the tables go before the base class takes its children
+    // down: views first, then their models.
+    delete PC_DALI;
+    delete device_model_;
+    delete rule_model_;
+    delete function_model_;
+}
+
 void TFDALI_Access::Set_Lang()
 {
     const UI_Texts &t = Texts();

@@ -25,6 +25,7 @@ class TFDALI_Access : public Modal_Page
     Q_OBJECT
 public:
     explicit TFDALI_Access(const Page_Context &context, QWidget *parent = nullptr);
+    ~TFDALI_Access() override;
 
     void Set_Lang();
 
