@@ -4,6 +4,7 @@
 #include "Modbus_Test_Support.h"
 
 #include "modbus/Modbus_Stand_In.h"
+#include "platform/Sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,15 @@ class Raw_Client
 public:
     explicit Raw_Client(std::uint16_t port)
     {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(port);
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(socket_, reinterpret_cast<const sockaddr *>(&at), sizeof at) == 0;
+        socket_ = Sockets::Open_Stream(false);
+        connected_ = Sockets::Connect(socket_, Sockets::Loopback, port);
     }
-    ~Raw_Client() { ::close(socket_); }
+    ~Raw_Client() { Sockets::Close(socket_); }
     Raw_Client(const Raw_Client &) = delete;
     Raw_Client &operator=(const Raw_Client &) = delete;
 
     bool Connected() const { return connected_; }
-    void Send(const Bytes &bytes) const { ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Send(const Bytes &bytes) const { Sockets::Send(socket_, bytes.data(), bytes.size()); }
 
     // What arrives until `count` bytes are there, the peer closes or the time is up.
     Bytes Read(std::size_t count, std::chrono::milliseconds within = 3000ms)
@@ -49,11 +46,11 @@ public:
         while (got.size() < count) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd wait{socket_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&wait, 1, int(left.count())) != 1)
+            Sockets::Waited wait{socket_, false, false};
+            if (left.count() <= 0 || Sockets::Wait(&wait, 1, int(left.count())) != 1)
                 break;
             std::uint8_t buffer[512];
-            const ssize_t n = ::recv(socket_, buffer, std::min(sizeof buffer, count - got.size()), 0);
+            const long long n = Sockets::Receive(socket_, buffer, std::min(sizeof buffer, count - got.size()));
             if (n <= 0) {
                 closed_ = true;
                 break;
@@ -73,9 +70,9 @@ public:
     // True when the connection is open and nothing waits to be read.
     bool Open_And_Quiet() const
     {
-        std::uint8_t byte = 0;
-        const ssize_t n = ::recv(socket_, &byte, 1, MSG_DONTWAIT);
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        // Neither a byte nor the close waits to be read.
+        Sockets::Waited wait{socket_, false, false};
+        return Sockets::Wait(&wait, 1, 0) == 0;
     }
 
 private:
