@@ -19,6 +19,14 @@
 
 namespace {
 
+// A configuration name with characters that HTML and PDF text must keep (Windows refuses "<" and
+// ">" in a folder name).
+#ifdef _WIN32
+const QString Plant_Name = QStringLiteral("Plant &A; & B");
+#else
+const QString Plant_Name = QStringLiteral("Plant <A> & B");
+#endif
+
 struct Run_Result
 {
     int Exit = -1;
@@ -74,7 +82,7 @@ struct Maximal_Folder
 
     Maximal_Folder()
     {
-        Path = Folder.Path() + QStringLiteral("/Plant <A> & B");
+        Path = Folder.Path() + QStringLiteral("/") + Plant_Name;
         QDir().mkpath(Path);
         using Config::Text_Cell;
         const auto mark = [this](Text_Cell &cell, const QString &prefix, std::size_t n) {
@@ -173,6 +181,9 @@ Html_Facts Read_Html(const QByteArray &html)
 
 TEST(Report_Cli, The_Pdf_Of_The_Largest_Configuration_Holds_Every_Mnemonic_The_Address_And_The_Digest)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "pdftotext, which reads the PDF back, is a Linux program: no Windows build of it here";
+#endif
     Maximal_Folder max;
     const QString pdf = max.Folder.File(QStringLiteral("report.pdf"));
     const Run_Result r = Report({max.Path, QStringLiteral("-o"), pdf, QStringLiteral("--all")});
@@ -180,7 +191,7 @@ TEST(Report_Cli, The_Pdf_Of_The_Largest_Configuration_Holds_Every_Mnemonic_The_A
     const QString text = Without_Blanks(Pdf_Text(pdf));
     EXPECT_TRUE(text.contains(QStringLiteral("10.20.30.40")));
     EXPECT_TRUE(text.contains(max.Digest())) << max.Digest().toStdString();
-    EXPECT_TRUE(text.contains(Without_Blanks(QStringLiteral("Plant <A> & B"))));
+    EXPECT_TRUE(text.contains(Without_Blanks(Plant_Name)));
     int missing = 0;
     for (const QString &mnemonic : max.Mnemonics)
         if (!text.contains(Without_Blanks(mnemonic)) && ++missing < 5)
@@ -191,6 +202,9 @@ TEST(Report_Cli, The_Pdf_Of_The_Largest_Configuration_Holds_Every_Mnemonic_The_A
 
 TEST(Report_Cli, No_Word_Of_The_Pdf_Passes_The_Right_Margin_And_Long_Tables_Repeat_Their_Titles)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "pdftotext, which reads the PDF back, is a Linux program: no Windows build of it here";
+#endif
     Maximal_Folder max;
     const QString pdf = max.Folder.File(QStringLiteral("report.pdf"));
     ASSERT_EQ(Report({max.Path, QStringLiteral("-o"), pdf, QStringLiteral("--all")}).Exit, 0);
@@ -283,12 +297,15 @@ TEST(Report_Cli, The_Html_Parses_Reaches_Nothing_Outside_And_Its_Tables_Hold_Eve
                 break;
             }
         }
-        EXPECT_TRUE(facts.Text.contains(QStringLiteral("Plant <A> & B")));
+        EXPECT_TRUE(facts.Text.contains(Plant_Name));
     }
 }
 
 TEST(Report_Cli, A_Configuration_That_Does_Not_Compile_Gets_A_Report_That_Says_Why)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "pdftotext, which reads the PDF back, is a Linux program: no Windows build of it here";
+#endif
     Temp_Folder folder;
     folder.Write(QStringLiteral("Broken/ParGen.xml"), "<Par_Gen><Modbus_TCP_Master_IP1>10</Modbus_TCP_Master");
     folder.Write(QStringLiteral("Broken/ModbusTCPM_SetAccess.xml"),
@@ -318,6 +335,9 @@ TEST(Report_Cli, A_Configuration_That_Does_Not_Compile_Gets_A_Report_That_Says_W
 
 TEST(Report_Cli, German_From_A_Language_File_And_The_Letter_Page_Size)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "pdftotext, which reads the PDF back, is a Linux program: no Windows build of it here";
+#endif
     Temp_Folder folder;
     const QString pdf = folder.File(QStringLiteral("Bericht.pdf"));
     const Run_Result r = Report({QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1"), QStringLiteral("-o"), pdf,

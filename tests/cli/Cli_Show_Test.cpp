@@ -121,7 +121,8 @@ TEST(Cli_Show, A_File_It_Cannot_Present_As_Values_Is_Shown_As_Its_Own_Text)
         const Show_Run run = Show(file);
         EXPECT_EQ(run.Exit_Code, 0) << c.text.constData();
         EXPECT_EQ(run.Out, c.text);
-        EXPECT_TRUE(run.Err.startsWith(QByteArray(file.toUtf8() + ':'))) << run.Err.constData();
+        EXPECT_TRUE(run.Err.startsWith(QByteArray(QDir::toNativeSeparators(file).toUtf8() + ':')))
+            << run.Err.constData();
         EXPECT_TRUE(run.Err.contains(c.why)) << run.Err.constData();
         EXPECT_TRUE(run.Err.contains("shown as the file's own text")) << run.Err.constData();
     }

@@ -177,9 +177,11 @@ TEST(Cli_Table_Csv, Import_Reports_Each_Change_And_The_Texts_A_Spreadsheet_Rewro
                        "Position=\"0\" Bit=\"0\" Swap=\"N\" Mnemonic=\"gone\"\n"
                        "0 rows added, 5 changed, 1 removed; --dry-run: nothing written\n");
     // Each warning placed at its line of the spreadsheet file.
-    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":2:mnemonic: warning: Mnemonic was \"3.10\" in the table")))
+    EXPECT_TRUE(dry.Err.contains(QByteArray(QDir::toNativeSeparators(csv).toUtf8() +
+                                            ":2:mnemonic: warning: Mnemonic was \"3.10\" in the table")))
         << dry.Err.constData();
-    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":4:mnemonic: warning: "))) << dry.Err.constData();
+    EXPECT_TRUE(dry.Err.contains(QByteArray(QDir::toNativeSeparators(csv).toUtf8() + ":4:mnemonic: warning: ")))
+        << dry.Err.constData();
     EXPECT_EQ(dry.Err.count("a spreadsheet program"), 3) << dry.Err.constData();
     // The whole check of the result: the five rules share bytes 0-1 and poll the same register.
     EXPECT_TRUE(dry.Err.contains("warning: Rows 1-5 fill the same bytes 0-1")) << dry.Err.constData();

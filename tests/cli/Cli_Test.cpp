@@ -491,6 +491,10 @@ TEST(Cli, Language_Template_Writes_Every_Text_As_A_Language_File)
 // and its target gets the image, "-" is the standard output.
 TEST(Cli, Compile_Writes_Into_Devices_Fifos_And_Links_And_To_The_Standard_Output)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows has no FIFOs in its file system, and its devices (NUL) stand in no folder; a symbolic link on Windows needs a right a test run lacks, and QFile::link makes a shortcut";
+#else
     const QString project = QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1");
     Image_Compiler compiler;
     ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(project)), QString());
@@ -543,12 +547,17 @@ TEST(Cli, Compile_Writes_Into_Devices_Fifos_And_Links_And_To_The_Standard_Output
         {QStringLiteral("export"), project, QStringLiteral("devices"), QStringLiteral("-o"), QStringLiteral("-")});
     EXPECT_EQ(csv.Exit_Code, 0) << csv.Err.constData();
     EXPECT_TRUE(csv.Out.startsWith("\xEF\xBB\xBF")) << csv.Out.left(40).constData();
+#endif
 }
 
 // A save of both DALI files stopped by a kill after its first rename: the next compile finishes
 // it before reading, says so, and compiles the files as they were saved.
 TEST(Cli, A_Save_Stopped_Between_Its_Renames_Is_Finished_By_The_Next_Compile)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the journal of a save of several files is not built for Windows yet: Finish_Stopped_Save does nothing there";
+#else
     const QString example = QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1");
     Temp_Folder project, expected;
     for (const char *name : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml", "ModbusTCPM_SetAccess.xml"}) {
@@ -591,6 +600,7 @@ TEST(Cli, A_Save_Stopped_Between_Its_Renames_Is_Finished_By_The_Next_Compile)
     EXPECT_EQ(result.Out, compiler.Image());
     EXPECT_NE(result.Out, Run_Cli({QStringLiteral("compile"), example, QStringLiteral("-o"), QStringLiteral("-")}).Out);
     EXPECT_EQ(project.Read(QStringLiteral("DALI2_Access.xml")), two);
+#endif
 }
 
 } // namespace

@@ -198,6 +198,8 @@ TEST(File_Save, Xml_Writes_A_Carriage_Return_As_A_Reference)
 
 // ---- Two files of one save across a crash ----
 
+#ifndef _WIN32 // a child killed halfway through a save: fork and SIGKILL
+
 int Kill_At_Step = 0;
 
 void Kill_At(int step)
@@ -242,8 +244,14 @@ struct Notice_Scope
 // Killed at every step of the save, the folder is, after the next opening, all old or all new:
 // all new from the last line of the journal on, with a notice when the opening finished the
 // renames, and nothing but the two files is left.
+#endif
+
 TEST(File_Save, A_Kill_At_Any_Step_Leaves_Both_Files_Old_Or_Both_New)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the journal of a save of several files is not built for Windows yet: Finish_Stopped_Save does nothing there";
+#else
     int killed = 0, found_old = 0, found_new = 0, finished = 0, undone = 0;
     int step = 1;
     for (;; ++step) {
@@ -288,12 +296,17 @@ TEST(File_Save, A_Kill_At_Any_Step_Leaves_Both_Files_Old_Or_Both_New)
     EXPECT_EQ(undone, 4);       // the journal made, its first line, and each line naming a file
     std::printf("kill test: %d kills, %d left old, %d left new, %d finished on opening, %d undone\n", killed, found_old,
                 found_new, finished, undone);
+#endif
 }
 
 // The journal of a real save cut at every length: torn, so stopped before any rename. The
 // opening removes what the journal names and leaves both files as they were.
 TEST(File_Save, A_Journal_Cut_At_Any_Length_Undoes_The_Save)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the journal of a save of several files is not built for Windows yet: Finish_Stopped_Save does nothing there";
+#else
     Temp_Folder model;
     model.Write(One, "old one");
     model.Write(Two, "old two");
@@ -330,12 +343,17 @@ TEST(File_Save, A_Journal_Cut_At_Any_Length_Undoes_The_Save)
         const qsizetype named = journal.left(length).count('\n') - 1;
         EXPECT_EQ(left.size(), 2 + (named >= 2 ? 0 : named == 1 ? 1 : 2));
     }
+#endif
 }
 
 // A journal whose file has had another save since (its temporary file removed as a stray): the
 // files that could be are finished, and the notice names what is lost.
 TEST(File_Save, A_Lost_New_Content_Is_Named_And_The_Rest_Finished)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the journal of a save of several files is not built for Windows yet: Finish_Stopped_Save does nothing there";
+#else
     Temp_Folder folder;
     folder.Write(One, "old one");
     folder.Write(Two, "old two");
@@ -357,21 +375,27 @@ TEST(File_Save, A_Lost_New_Content_Is_Named_And_The_Rest_Finished)
     EXPECT_EQ(other.Read(One), "new one");
     EXPECT_EQ(other.Read(Two), "old two");
     EXPECT_EQ(Entries(other), (QStringList{Two, One}));
+#endif
 }
 
 // ---- Targets that are not regular files ----
 
+#ifndef _WIN32
 QByteArray Link_Text(const QString &link)
 {
     char text[256];
     const ssize_t length = ::readlink(QFile::encodeName(link).constData(), text, sizeof text);
     return length < 0 ? QByteArray() : QByteArray(text, qsizetype(length));
 }
+#endif
 
 // A symbolic link stays; its target, at the end of a chain of links, relative or not, gets the
 // bytes through a temporary file beside it.
 TEST(File_Save, A_Link_Is_Followed_To_Its_Target_And_Kept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a symbolic link on Windows needs a right a test run lacks, and QFile::link makes a shortcut";
+#else
     Temp_Folder folder;
     QDir().mkdir(folder.File(QStringLiteral("shared")));
     folder.Write(QStringLiteral("shared/DALI_Access.xml"), "old");
@@ -404,11 +428,15 @@ TEST(File_Save, A_Link_Is_Followed_To_Its_Target_And_Kept)
     const QString loop = folder.File(QStringLiteral("project/loop"));
     ASSERT_EQ(::symlink("loop", QFile::encodeName(loop).constData()), 0);
     EXPECT_EQ(Save_File_Atomic(loop, "x"), QStringLiteral("Too many levels of symbolic links"));
+#endif
 }
 
 // A device or a FIFO is written into, never replaced by a regular file.
 TEST(File_Save, A_Device_Or_Fifo_Is_Written_Into)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs in its file system, and its devices (NUL) stand in no folder";
+#else
     EXPECT_EQ(Save_File_Atomic(QStringLiteral("/dev/null"), "bytes"), QString());
     EXPECT_EQ(Save_File_Atomic(QStringLiteral("/dev/full"), "bytes"), QStringLiteral("No space left on device"));
     struct stat info;
@@ -433,6 +461,7 @@ TEST(File_Save, A_Device_Or_Fifo_Is_Written_Into)
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("pipe")});
+#endif
 }
 
 } // namespace

@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <iterator>
@@ -165,6 +167,10 @@ TEST(Program_Windows, A_Shown_Page_Edited_On_Any_Tab_Is_Destroyed_With_The_Progr
 // finishes the save before it reads, says so in a box, and shows what was saved.
 TEST(Program_Windows, A_Save_Stopped_By_A_Crash_Is_Finished_When_The_Page_Reads_And_Told)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the journal of a save of several files is not built for Windows yet: Finish_Stopped_Save does nothing there";
+#else
     Program p;
     const QString dali = p.state.Files.DALI_Access;
     const QString dali2 = p.state.Files.DALI2_Access;
@@ -199,6 +205,7 @@ TEST(Program_Windows, A_Save_Stopped_By_A_Crash_Is_Finished_When_The_Page_Reads_
     EXPECT_EQ(page.Device_Table().Cell(Device_Col::Enable, 1), QStringLiteral("Y"));
     EXPECT_EQ(p.folder.Read(QStringLiteral("PROJECTS/Plant A/DALI2_Access.xml")), new_two);
     page.hide();
+#endif
 }
 
 } // namespace

@@ -54,7 +54,16 @@ TEST(Update_Tool, Its_Exit_Code_Is_Told_As_It_Is)
     {
         const char *exit_file;
         int code;
-    } cases[] = {{"0", 0}, {"1", 1}, {"3", 3}, {"-9", 128 + 9}, {"-15", 128 + 15}};
+    } cases[] = {{"0", 0},
+                 {"1", 1},
+                 {"3", 3},
+#ifdef _WIN32
+                 // No signals: a crashed program's code is its exception's, 0xC0000005 here.
+                 {"3221225477", int(0xC0000005u)}};
+#else
+                 {"-9", 128 + 9},
+                 {"-15", 128 + 15}};
+#endif
     for (const auto &c : cases) {
         SCOPED_TRACE(c.exit_file);
         const Temp_Folder folder;

@@ -10,6 +10,10 @@
 #include <string>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 int main(int argc, char **argv)
 {
     std::string folder = argc > 0 ? argv[0] : "";
@@ -33,12 +37,16 @@ int main(int argc, char **argv)
     }
     // Renamed into place so a reader never sees half a record.
     std::rename((folder + "/Field_Loader.ran.tmp").c_str(), (folder + "/Field_Loader.ran").c_str());
-    int exit_code = 0;
+    long long exit_code = 0;
     if (std::ifstream exit_file(folder + "/Field_Loader.exit"); exit_file)
         exit_file >> exit_code;
     if (exit_code < 0) {
-        std::signal(-exit_code, SIG_DFL);
-        std::raise(-exit_code);
+        std::signal(int(-exit_code), SIG_DFL);
+        std::raise(int(-exit_code));
     }
-    return exit_code;
+#ifdef _WIN32
+    // A code past what int holds, as a crashed program's (0xC0000005), comes through whole.
+    ExitProcess(static_cast<unsigned int>(exit_code));
+#endif
+    return int(exit_code);
 }

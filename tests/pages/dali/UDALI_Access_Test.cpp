@@ -443,6 +443,9 @@ TEST_F(UDALI_Access_Test, A_Failed_Write_Names_The_File_And_Keeps_The_Dialog_Ope
 // temporary file there, and the links stay.
 TEST_F(UDALI_Access_Test, Ok_Writes_Through_Links_And_Keeps_Them)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a symbolic link on Windows needs a right a test run lacks, and QFile::link makes a shortcut";
+#else
     Temp_Folder shared;
     shared.Write(u"devices.xml"_s, Config::DALI_Access_Bytes({}));
     ASSERT_TRUE(QFile::link(shared.File(u"devices.xml"_s), folder.File(u"DALI_Access.xml"_s)));
@@ -458,6 +461,7 @@ TEST_F(UDALI_Access_Test, Ok_Writes_Through_Links_And_Keeps_Them)
     EXPECT_EQ(shared.Read(u"devices.xml"_s).count(">1</DALI_ID_DEVICE_"), 64);
     EXPECT_TRUE(folder.Read(u"DALI2_Kept.xml"_s).endsWith("<!--SW_VERSION = 1.201-->"));
     EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"devices.xml"_s});
+#endif
 }
 
 TEST_F(UDALI_Access_Test, The_Sample_Configuration_Rewritten_By_The_Dialog_Compiles_To_The_Same_Image)
