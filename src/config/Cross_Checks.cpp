@@ -366,8 +366,11 @@ Problems Check_Disabled_Rows(const Modbus_Rules_Data &modbus, const DALI2_Access
     const auto note = [&](const char *file, const char *table, const std::vector<int> &rows, int line) {
         if (rows.empty())
             return;
-        problems << Make(Severity::Note, file, table, rows.front(), "Enable", line, Check_Text::Disabled_Rows,
-                         Fill_Places(texts.Text(Check_Text::Disabled_Rows), {N(qint64(rows.size())), Row_List(rows)}));
+        // One row is said in the singular.
+        const QString message = rows.size() == 1 ? Fill_Places(texts.Text(Check_Text::Disabled_Row), {Row_List(rows)})
+                                                 : Fill_Places(texts.Text(Check_Text::Disabled_Rows),
+                                                               {N(qint64(rows.size())), Row_List(rows)});
+        problems << Make(Severity::Note, file, table, rows.front(), "Enable", line, Check_Text::Disabled_Rows, message);
     };
     const auto holds_data = [](const auto &row, std::size_t enable_column) {
         for (std::size_t c = 0; c < row.Cell.size(); ++c)
