@@ -38,6 +38,7 @@ enum : int {
     Map_Cell_Hint = 937,
     Map_Note = 938,
     No_Problems = 939,
+    Disabled_Row = 1700,
 };
 } // namespace Check_Text
 

@@ -509,6 +509,9 @@ constexpr English_Entry English_Entries[] = {
     {1586, u"Error! The configuration could not be copied: "},
     {1587, u"Insert here the name of the copy"},
 
+    // The check, one disabled row
+    {1700, u"1 disabled row holds data the gateway never takes: row %s"},
+
     // DALI access: DALI-2 rules and functions
     {2500, u"N"},
     {2501, u"Enable"},

@@ -260,8 +260,8 @@ TEST(Cross_Checks, Same_Registers_And_Disabled_Rows)
     EXPECT_EQ(Lines(Check_Disabled_Rows(modbus, dali2, texts)),
               (QStringList{QStringLiteral("ModbusTCPM_SetAccess.xml:5:Enable: note: [Modbus_Read] 2 disabled rows "
                                           "hold data the gateway never takes: rows 5-6"),
-                           QStringLiteral("DALI2_Access.xml:1:Enable: note: [DALI2_SetAccess_Rules] 1 disabled rows "
-                                          "hold data the gateway never takes: rows 1")}));
+                           QStringLiteral("DALI2_Access.xml:1:Enable: note: [DALI2_SetAccess_Rules] 1 disabled row "
+                                          "holds data the gateway never takes: row 1")}));
 }
 
 // One register shared gives the note, registers side by side none; many rules on the same
@@ -359,10 +359,10 @@ TEST(Cross_Checks, Disabled_Row_With_Only_Enable_Holds_No_Data)
     DALI2_Access_Data dali2;
     dali2.Rules = {rule_enable, rule_position};
     EXPECT_EQ(Lines(Check_Disabled_Rows(modbus, dali2, UI_Texts())),
-              (QStringList{QStringLiteral("ModbusTCPM_SetAccess.xml:3:Enable: note: [Modbus_Read] 1 disabled rows "
-                                          "hold data the gateway never takes: rows 3"),
-                           QStringLiteral("DALI2_Access.xml:2:Enable: note: [DALI2_SetAccess_Rules] 1 disabled rows "
-                                          "hold data the gateway never takes: rows 2")}));
+              (QStringList{QStringLiteral("ModbusTCPM_SetAccess.xml:3:Enable: note: [Modbus_Read] 1 disabled row "
+                                          "holds data the gateway never takes: row 3"),
+                           QStringLiteral("DALI2_Access.xml:2:Enable: note: [DALI2_SetAccess_Rules] 1 disabled row "
+                                          "holds data the gateway never takes: row 2")}));
 }
 
 TEST(Problem_Output, Sorted_Counted_And_As_Json)
