@@ -98,9 +98,15 @@ public:
         combo->addItems(choice.Entries);
         auto *self = const_cast<Rule_Table_Delegate *>(this);
         QObject::connect(combo, &QComboBox::activated, combo, [self, combo, column, row](int) {
-            // The choice reaches the cell first, so the listener sees the row as it now stands.
+            // The choice reaches the cell first, so the listener sees the row as it now stands;
+            // what the listener fills in belongs to the same undo step.
+            Rule_Table_Model *model = self->view_->Table_Model();
+            if (model)
+                model->Begin_Step(model->Step_Name(1542));
             emit self->commitData(combo);
             self->view_->Notify_List_Entry_Chosen(column, row, combo->currentText());
+            if (model)
+                model->End_Step();
         });
         return combo;
     }

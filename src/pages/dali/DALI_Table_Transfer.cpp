@@ -133,10 +133,13 @@ void TFDALI_Access::Put_Imported_Rows(Config::Csv_Table table, const Import_Choi
     if (table == Config::Csv_Table::Devices) {
         Config::DALI_Access_Data values = DALI_Access_Values();
         Config::Put_Csv_Rows(values, rows);
-        device_model_->Reload([&](Rule_Table &devices) {
-            Prepare_Device_Table(devices, Texts());
-            Show_DALI_Access(values, devices);
-        });
+        device_model_->Edit_Rows(
+            1, devices_.Rule_Rows(),
+            [&](Rule_Table &devices) {
+                Prepare_Device_Table(devices, Texts());
+                Show_DALI_Access(values, devices);
+            },
+            device_model_->Step_Name(1548), Rule_Table_Model::Empty_Step::Kept);
     } else {
         Config::DALI2_Access_Data values = DALI2_Access_Values();
         Config::Put_Csv_Rows(values, table, rows);
@@ -148,20 +151,22 @@ void TFDALI_Access::Put_Imported_Rows(Config::Csv_Table table, const Import_Choi
         if (choice.Mode == Import_Mode::Append)
             for (int row = 1; row <= (functions ? Used_Function_Rows(functions_) : Used_Rule_Rows(rules_)); ++row)
                 origins << model->Table().Cell(origin_column, row);
-        model->Reload([&](Rule_Table &target) {
-            // The other table of the file is not touched: it is shown into a copy.
-            Rule_Table other = functions ? rules_ : functions_;
-            if (functions) {
-                Prepare_Functions_Table(target);
-                Show_DALI2_Access(values, other, target);
-            } else {
-                Prepare_SetAccess_Table(target);
-                Show_DALI2_Access(values, target, other);
-            }
-            for (int row = 1; row <= target.Rule_Rows(); ++row)
-                target.Set_Cell(origin_column, row, row <= origins.size() ? origins[row - 1] : QString());
-        });
+        model->Edit_Rows(
+            1, model->Table().Rule_Rows(),
+            [&](Rule_Table &target) {
+                // The other table of the file is not touched: it is shown into a copy.
+                Rule_Table other = functions ? rules_ : functions_;
+                if (functions) {
+                    Prepare_Functions_Table(target);
+                    Show_DALI2_Access(values, other, target);
+                } else {
+                    Prepare_SetAccess_Table(target);
+                    Show_DALI2_Access(values, target, other);
+                }
+                for (int row = 1; row <= target.Rule_Rows(); ++row)
+                    target.Set_Cell(origin_column, row, row <= origins.size() ? origins[row - 1] : QString());
+            },
+            model->Step_Name(1548), Rule_Table_Model::Empty_Step::Kept);
         Compile_Function();
     }
-    Is_Change = true;
 }

@@ -5,6 +5,7 @@
 #include "common/Row_Buttons.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "config/DALI2_Access_File.h"
 #include "config/Config_Texts.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -139,8 +141,12 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
         connect(PM_Recall->addAction(QString::fromLatin1(recall_items[level])), &QAction::triggered, this,
                 [this, level] { RecallLevelClick(level); });
     connect(ACG_DALI_Device, &Rule_Table_View::Title_Menu_Requested, this, &TFDALI_Access::Show_Title_Menu);
+    Undo = new Table_Undo(this, Texts());
     for (Rule_Table_Model *model : {device_model_, rule_model_, function_model_})
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { Is_Change = true; });
+        Undo->Add_Model(model);
+    connect(Undo->Stack, &QUndoStack::cleanChanged, this, [this](bool clean) { Is_Change = !clean; });
+    Undo->Btn_Undo->setGeometry(960, Btn_OK->y(), Button_Width, Button_Height);
+    Undo->Btn_Redo->setGeometry(1078, Btn_OK->y(), Button_Width, Button_Height);
 
     Set_Lang();
     PC_DALI->setCurrentWidget(TS_Select_Device);
@@ -165,6 +171,7 @@ void TFDALI_Access::Set_Lang()
     PC_DALI->setTabText(1, t[2556]);
     PC_DALI->setTabText(2, t[2557]);
     Set_Transfer_Texts();
+    Undo->Set_Lang();
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
@@ -193,6 +200,7 @@ void TFDALI_Access::FormShow()
     });
     // A rule copied before needs a new Copy; a copied function stays available.
     ASG_Copied = false;
+    Undo->Clear();
     Is_Change = false;
     if (ACG_DALI_Device->isVisible())
         ACG_DALI_Device->setFocus();
@@ -230,10 +238,13 @@ void TFDALI_Access::Compile_Function()
 
 void TFDALI_Access::Set_All_Devices(int column, const QString &text)
 {
-    device_model_->Edit_Rows(1, DALI_Device_Count, [column, &text](Rule_Table &devices) {
-        for (int row = 1; row <= DALI_Device_Count; ++row)
-            devices.Set_Cell(column, row, text);
-    });
+    device_model_->Edit_Rows(
+        1, DALI_Device_Count,
+        [column, &text](Rule_Table &devices) {
+            for (int row = 1; row <= DALI_Device_Count; ++row)
+                devices.Set_Cell(column, row, text);
+        },
+        device_model_->Step_Name(1549));
 }
 
 void TFDALI_Access::Btn_SelectAllClick()
@@ -344,5 +355,6 @@ void TFDALI_Access::Btn_OKClick()
         Boxes().Error(Cannot_Write_Text(failed == 0 ? files.DALI_Access : files.DALI2_Access, error));
         return;
     }
+    Undo->Clear();
     accept();
 }

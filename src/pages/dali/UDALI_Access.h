@@ -17,6 +17,7 @@ class QTabWidget;
 class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
+class Table_Undo;
 
 // The "DALI Access" dialog: the 64 DALI devices, the DALI-2 set access rules and the DALI-2
 // functions, saved to DALI_Access.xml and DALI2_Access.xml on OK.
@@ -68,8 +69,10 @@ public:
     // Whether Copy Row ran on the set access or the function table.
     bool ASG_Copied = false;
     bool ACG_Copied = false;
-    // Some cell was edited since the dialog was loaded.
+    // Some cell was edited since the dialog was loaded, and the edit is not undone.
     bool Is_Change = false;
+    // The undo history of the three tables.
+    Table_Undo *Undo;
 
     // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
     // the preview), with the file dialogs of Transfer.

@@ -113,10 +113,13 @@ void TFModbus_TCP_Master_Set_Access::Put_Imported_Rows(Config::Csv_Table table, 
     Config::Put_Csv_Rows(rules, table, cells);
     const Modbus::Table_Kind kind = Kind_Of(table);
     Rule_Table_Model *model = kind == Modbus::Table_Kind::Read ? read_model_ : write_model_;
-    model->Reload([&](Rule_Table &target) {
-        Modbus::Prepare_Table(target);
-        Modbus::Set_Position_List(target, kind, kind == Modbus::Table_Kind::Read ? NByte_IN : NByte_OUT);
-        Modbus::Fill_Table(target, kind, kind == Modbus::Table_Kind::Read ? rules.Read : rules.Write);
-    });
-    edited_ = true;
+    // One step: undo gives back the table as it was before the import.
+    model->Edit_Rows(
+        1, model->Table().Rule_Rows(),
+        [&](Rule_Table &target) {
+            Modbus::Prepare_Table(target);
+            Modbus::Set_Position_List(target, kind, kind == Modbus::Table_Kind::Read ? NByte_IN : NByte_OUT);
+            Modbus::Fill_Table(target, kind, kind == Modbus::Table_Kind::Read ? rules.Read : rules.Write);
+        },
+        model->Step_Name(1548), Rule_Table_Model::Empty_Step::Kept);
 }

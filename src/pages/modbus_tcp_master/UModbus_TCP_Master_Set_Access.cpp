@@ -4,6 +4,7 @@
 #include "common/Row_Buttons.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
 #include "config/Modbus_Rules_File.h"
@@ -56,9 +57,16 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Modbus::Prepare_Table(write_table_);
     read_model_ = new Rule_Table_Model(read_table_, this);
     write_model_ = new Rule_Table_Model(write_table_, this);
-    // Every change through the views (typing, a list choice, a check box, a row button) is an edit.
-    for (Rule_Table_Model *model : {read_model_, write_model_})
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { edited_ = true; });
+    // Every change through the models (typing, a list choice, a check box, a row button, an
+    // import) is a step of the one history.
+    Undo = new Table_Undo(this, Texts());
+    Undo->Add_Model(read_model_);
+    Undo->Add_Model(write_model_);
+    // Over the title panel, left of the map: the bar below is full.
+    Undo->Btn_Undo->setGeometry(Client_Width - 206 - 2 * 100, 18, 96, 28);
+    Undo->Btn_Redo->setGeometry(Client_Width - 206 - 100, 18, 96, 28);
+    Undo->Btn_Undo->raise();
+    Undo->Btn_Redo->raise();
 
     PC_Modbus = new QTabWidget(this);
     PC_Modbus->setGeometry(4, Title_Panel::Height + 4, Client_Width - 8, Client_Height - Title_Panel::Height - 52);
@@ -137,6 +145,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Btn_CopyRow->setText(QStringLiteral("Copy Row"));
     Btn_PasteRow->setText(QStringLiteral("Paste Row"));
     Btn_Test_Read->setText(t[970]);
+    Undo->Set_Lang();
     if (read_test_)
         read_test_->Set_Lang();
     PC_Modbus->setTabText(Read_Tab, t[1106]);
@@ -180,7 +189,7 @@ void TFModbus_TCP_Master_Set_Access::FormShow()
     });
     // What OK would lose or change with the tables as they now stand, asked about on OK.
     losses_ = Modbus::Losses_On_Save(report_, file_data, Modbus::Tables_Data(read_table_, write_table_));
-    edited_ = false;
+    Undo->Clear();
 
     ACG_Modbus_Read->Set_Current_Cell(Modbus::Read::Enable, 1);
     ACG_Modbus_Write->Set_Current_Cell(Modbus::Write::Enable, 1);
@@ -229,9 +238,14 @@ bool TFModbus_TCP_Master_Set_Access::Confirm_Save()
     return true;
 }
 
+bool TFModbus_TCP_Master_Set_Access::Edited() const
+{
+    return Undo->Edited();
+}
+
 bool TFModbus_TCP_Master_Set_Access::Confirm_Cancel()
 {
-    return !edited_ || Boxes().Question(Texts()[424]);
+    return !Edited() || Boxes().Question(Texts()[424]);
 }
 
 void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
@@ -246,7 +260,7 @@ void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
     // The file now holds what the page shows.
     report_ = File_Report{};
     losses_.clear();
-    edited_ = false;
+    Undo->Clear();
     accept();
 }
 

@@ -19,6 +19,7 @@ class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
 class TFModbus_Read_Test;
+class Table_Undo;
 
 // "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
 // on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
@@ -84,8 +85,10 @@ public:
     void Btn_ExportClick();
     void Btn_ImportClick();
     Config::Csv_Table Active_Csv_Table() const;
-    // Some cell or row changed since the loading (an import included).
-    bool Edited() const { return edited_; }
+    // Some cell or row changed since the loading (an import included) and is not undone.
+    bool Edited() const;
+    // The undo history of both tables.
+    Table_Undo *Undo;
 
 protected:
     void FormShow() override;
@@ -109,8 +112,7 @@ private:
     Rule_Table_Model *write_model_;
     Row_Buttons *row_buttons_;
     Xml_File xml_;
-    File_Report report_;  // what the last loading found
-    QStringList losses_;  // what saving the tables as loaded would lose or change
-    bool edited_ = false; // a cell or a row changed through the views since the loading
+    File_Report report_; // what the last loading found
+    QStringList losses_; // what saving the tables as loaded would lose or change
     TFModbus_Read_Test *read_test_ = nullptr;
 };

@@ -1,4 +1,6 @@
+#include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
 #include "config/DALI2_Access_File.h"
@@ -10,6 +12,7 @@
 #include "Test_Context.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +251,46 @@ TEST_F(UDALI_Access_Test, An_Event_Chosen_From_The_List_Sets_The_Condition_Of_It
     // A choice in another column changes nothing.
     dialog->ACG->Notify_List_Entry_Chosen(Function_Col::Channel, 4, u"Occupied"_s);
     EXPECT_EQ(functions.Cell(Function_Col::Condition, 4), u"No Condition"_s);
+}
+
+// The event chosen in the cell's own list and the condition it sets are one undo step.
+TEST_F(UDALI_Access_Test, An_Event_Choice_And_The_Condition_It_Sets_Are_Undone_As_One_Step)
+{
+    Open();
+    Put_Function(1, u"No Condition"_s);
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+    Rule_Table &functions = dialog->Function_Table();
+    const QString event = functions.Cell(Function_Col::Event_Value, 1);
+    dialog->ACG->Set_Current_Cell(Function_Col::Event_Value, 1);
+    dialog->ACG->edit(dialog->ACG->currentIndex());
+    auto *combo = dialog->ACG->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    const int occupied = combo->findText(u"Occupied"_s);
+    ASSERT_GE(occupied, 0);
+    combo->setCurrentIndex(occupied);
+    emit combo->activated(occupied);
+    EXPECT_EQ(functions.Cell(Function_Col::Event_Value, 1), u"Occupied"_s);
+    EXPECT_EQ(functions.Cell(Function_Col::Condition, 1), u"AND Logic with Value"_s);
+    EXPECT_EQ(dialog->Undo->Stack->count(), 1);
+    EXPECT_TRUE(dialog->Is_Change);
+
+    dialog->Undo->Btn_Undo->click();
+    EXPECT_EQ(functions.Cell(Function_Col::Event_Value, 1), event);
+    EXPECT_EQ(functions.Cell(Function_Col::Condition, 1), u"No Condition"_s);
+    // Everything undone: leaving asks nothing. Redone: it asks again.
+    EXPECT_FALSE(dialog->Is_Change);
+    dialog->Btn_Cancel->click();
+    EXPECT_TRUE(boxes.Nothing_Shown());
+    EXPECT_FALSE(dialog->isVisible());
+    Open();
+    EXPECT_FALSE(dialog->Undo->Stack->canUndo()); // the history ends with the dialog
+    dialog->ACG->Table_Model()->Set_Cell(Function_Col::Mnemonic, 1, u"changed"_s);
+    dialog->Undo->Btn_Undo->click();
+    dialog->Undo->Btn_Redo->click();
+    boxes.Answer({false});
+    dialog->Btn_Cancel->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{u"Do you want to exit without saving changes?"_s});
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(UDALI_Access_Test, The_Set_Access_Editors_Follow_Dev_Sen_And_The_Mnemonics_Of_The_Last_Tab_Change)

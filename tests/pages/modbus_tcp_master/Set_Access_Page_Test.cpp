@@ -1,5 +1,6 @@
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
 #include "image/Image_Compiler.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -564,6 +566,63 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     // The read table was never touched.
     EXPECT_EQ(p.Read().Cell(R::Mnemonic, 2), u"r2"_s);
     EXPECT_TRUE(p.Read().Cell(R::IP_Address, 3).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::vector<Rule_Cell>> Cells_Of(const Rule_Table &table)
+{
+    std::vector<std::vector<Rule_Cell>> rows;
+    for (int row = 1; row <= table.Rule_Rows(); ++row) {
+        rows.emplace_back();
+        for (int column = 0; column < table.Column_Count(); ++column)
+            rows.back().push_back(table.Cell_At(column, row));
+    }
+    return rows;
+}
+
+// A Delete Row answered Yes by mistake: Ctrl+Z gives the row back with its hidden cells, Ctrl+Y
+// and Ctrl+Shift+Z delete it again; only an edit not undone makes leaving ask.
+TEST(Modbus_Page, A_Wrong_Delete_Row_Undone_Gives_Back_Data_And_Hidden_Cells)
+{
+    Page p;
+    const QByteArray file = Rule_File(Read_Row(1), Write_Row(1) + Write_Row(2) + Write_Row(3));
+    p.Write_File(file);
+    p.Show();
+    p.page->activateWindow();
+    Rule_Table &write = p.Write();
+    write.Set_Cell(W::OnChange, 2, u"Y"_s);
+    write.Set_Cell(W::OnCMD, 2, u"Y"_s);
+    const auto before = Cells_Of(write);
+    p.page->PC_Modbus->setCurrentIndex(1);
+    p.page->ACG_Modbus_Write->Select_Row(2);
+    p.boxes.Answer({true});
+    p.page->Btn_DelRow->click();
+    ASSERT_EQ(write.Cell(W::Mnemonic, 2), u"w3"_s);
+    const auto after = Cells_Of(write);
+    EXPECT_EQ(p.page->Undo->Btn_Undo->toolTip(), u"Undo Delete Row"_s);
+
+    QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Cells_Of(write) == before);
+    EXPECT_EQ(write.Cell(W::OnChange, 2), u"Y"_s);
+    EXPECT_EQ(p.page->Undo->Btn_Redo->toolTip(), u"Redo Delete Row"_s);
+    EXPECT_FALSE(p.page->Edited());
+    QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Cells_Of(write) == after);
+    EXPECT_TRUE(p.page->Edited());
+    p.page->Undo->Btn_Undo->click();
+    QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Cells_Of(write) == after);
+
+    // Undone to where the page was loaded: Cancel asks nothing and the file stays.
+    p.page->Undo->Btn_Undo->click();
+    p.boxes.Clear();
+    p.page->Btn_Cancel->click();
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+    EXPECT_FALSE(p.page->isVisible());
+    EXPECT_EQ(p.File(), file);
 }
 
 } // namespace
