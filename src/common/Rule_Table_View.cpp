@@ -3,8 +3,13 @@
 #include "common/Row_Routines.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Stored_Options.h"
+#include "common/Table_Block.h"
+#include "language/UI_Texts.h"
+#include "platform/Message_Boxes.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -180,7 +185,8 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
 {
     delegate_ = new Rule_Table_Delegate(this);
     setItemDelegate(delegate_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Blocks of cells and rows, with Shift and Ctrl, as in a spreadsheet.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -292,6 +298,134 @@ void Rule_Table_View::Follow_Options(const Stored_Options *options, View_Feature
     options_ = options;
     enter_jump_ = features.Enter_Jump;
     title_auto_size_ = features.Title_Auto_Size;
+}
+
+void Rule_Table_View::Follow_Block_Keys(const UI_Texts *texts, Message_Boxes *boxes, Block_Check check)
+{
+    block_texts_ = texts;
+    block_boxes_ = boxes;
+    block_check_ = std::move(check);
+}
+
+std::vector<int> Rule_Table_View::Shown_Columns_From(int column) const
+{
+    std::vector<int> columns;
+    if (!model_)
+        return columns;
+    Attach_Model();
+    const Rule_Table &table = model_->Table();
+    for (int c = std::max(column, table.Has_Fixed_Column() ? First_Data_Column : 0); c < table.Column_Count(); ++c)
+        if (!isColumnHidden(c))
+            columns.push_back(c);
+    return columns;
+}
+
+QByteArray Rule_Table_View::Selected_Block() const
+{
+    if (!model_)
+        return {};
+    Attach_Model();
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    if (cells.isEmpty())
+        return {};
+    int first_row = model_->Table().Rule_Rows();
+    int last_row = 1;
+    int first_column = model_->Table().Column_Count();
+    int last_column = 0;
+    for (const QModelIndex &cell : cells) {
+        const int row = Rule_Table_Model::Table_Row(cell);
+        first_row = std::min(first_row, row);
+        last_row = std::max(last_row, row);
+        first_column = std::min(first_column, cell.column());
+        last_column = std::max(last_column, cell.column());
+    }
+    std::vector<int> columns = Shown_Columns_From(first_column);
+    std::erase_if(columns, [last_column](int column) { return column > last_column; });
+    if (columns.empty())
+        return {};
+    const std::string text = Block_Text(model_->Table(), columns, first_row, last_row);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+void Rule_Table_View::Copy_Block() const
+{
+    const QByteArray block = Selected_Block();
+    if (!block.isEmpty())
+        QApplication::clipboard()->setText(QString::fromUtf8(block));
+}
+
+bool Rule_Table_View::Paste_Block(const QByteArray &bytes)
+{
+    if (!model_ || !block_texts_ || !block_boxes_)
+        return false;
+    Attach_Model();
+    // The block goes to the selection's first cell, else to the current cell.
+    int row = 0;
+    int column = -1;
+    for (const QModelIndex &cell : selectionModel()->selectedIndexes()) {
+        const int r = Rule_Table_Model::Table_Row(cell);
+        if (row == 0 || r < row)
+            row = r;
+        if (column < 0 || cell.column() < column)
+            column = cell.column();
+    }
+    if (row == 0) {
+        row = Current_Row();
+        column = Current_Column();
+    }
+    if (row == 0 || column < 0)
+        return false;
+    const UI_Texts &texts = *block_texts_;
+    Message_Boxes &boxes = *block_boxes_;
+    Rule_Table &table = model_->Table();
+    Block_Paste paste = Plan_Block_Paste(table, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                         Shown_Columns_From(column), row, texts);
+    if (!paste.Error.isEmpty()) {
+        boxes.Error(paste.Error);
+        return false;
+    }
+    if (paste.Rows_Cut > 0 &&
+        !boxes.Question(Fill_Places(texts.Text(1551), {QString::number(paste.Block_Rows), QString::number(row),
+                                                       QString::number(table.Rule_Rows()),
+                                                       QString::number(paste.Block_Rows - paste.Rows_Cut)})))
+        return false;
+    if (paste.Last_Row < paste.First_Row)
+        return false;
+    const auto apply = [&paste](Rule_Table &target) {
+        for (const Block_Cell &cell : paste.Cells)
+            target.Set_Cell(cell.Column, cell.Row, cell.Text);
+    };
+    if (block_check_) {
+        Rule_Table after = table;
+        apply(after);
+        paste.Flagged << block_check_(after, paste.First_Row, paste.Last_Row);
+    }
+    if (!paste.Flagged.isEmpty()) {
+        // The first few, as the preview of an import shows them; the rest are counted.
+        constexpr int Shown = 12;
+        QStringList lines{texts.Text(1553)};
+        lines << paste.Flagged.mid(0, Shown);
+        if (paste.Flagged.size() > Shown)
+            lines << Fill_Places(texts.Text(914), {QString::number(paste.Flagged.size() - Shown)});
+        lines << texts.Text(1554);
+        if (!boxes.Question(lines.join(u'\n')))
+            return false;
+    }
+    if (paste.Overwrites && !boxes.Question(texts.Text(1552)))
+        return false;
+    model_->Edit_Rows(paste.First_Row, paste.Last_Row, apply, model_->Step_Name(1546));
+    // The pasted block stays selected, as a spreadsheet leaves it.
+    const std::vector<int> columns = Shown_Columns_From(column);
+    int widest = 0;
+    for (const Block_Cell &cell : paste.Cells)
+        widest = std::max(widest, int(std::find(columns.begin(), columns.end(), cell.Column) - columns.begin()));
+    const QModelIndex top_left = model_->Cell_Index(columns.front(), paste.First_Row);
+    const QModelIndex bottom_right = model_->Cell_Index(columns[std::size_t(widest)], paste.Last_Row);
+    selectionModel()->setCurrentIndex(top_left, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(top_left, bottom_right), QItemSelectionModel::ClearAndSelect);
+    return true;
 }
 
 int Rule_Table_View::Current_Row() const
@@ -416,6 +550,23 @@ void Rule_Table_View::Move_On_Enter()
 
 void Rule_Table_View::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        Copy_Block();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste) && block_texts_) {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        if (data && data->hasText()) {
+            // The bytes as they came, so text that is not UTF-8 is refused as in a file.
+            QByteArray bytes = data->data(QStringLiteral("text/plain"));
+            if (bytes.isEmpty())
+                bytes = data->text().toUtf8();
+            Paste_Block(bytes);
+        }
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // An editor passes its Enter on to the view as well; the move then follows when it closes.
     if (enter && Enter_Jump_Active() && state() != EditingState) {

@@ -5,9 +5,12 @@
 #include <QTableView>
 
 #include <functional>
+#include <vector>
 
+class Message_Boxes;
 class QStyledItemDelegate;
 class Rule_Table_Model;
+class UI_Texts;
 struct Stored_Options;
 
 // The options-driven features a table takes part in; a table that does not use one leaves it off.
@@ -46,6 +49,20 @@ public:
 
     // The options the view follows, read at each key press or double click.
     void Follow_Options(const Stored_Options *options, View_Features features);
+
+    // Blocks to and from spreadsheet programs: Ctrl+C copies the selected cells as tab-separated
+    // text, Ctrl+V pastes such a block at the selection's first cell in one undo step, after the
+    // questions and with the dialog's check of the rows it changes (messages of what the check
+    // finds in rows first..last of the table as it would be).
+    using Block_Check = std::function<QStringList(const Rule_Table &after, int first_row, int last_row)>;
+    void Follow_Block_Keys(const UI_Texts *texts, Message_Boxes *boxes, Block_Check check = {});
+    // The selected cells (their bounding block, shown columns only) as tab-separated text.
+    QByteArray Selected_Block() const;
+    void Copy_Block() const;
+    // True when the block was pasted.
+    bool Paste_Block(const QByteArray &bytes);
+    // The shown data columns from this one on.
+    std::vector<int> Shown_Columns_From(int column) const;
 
     // The table row of the current cell (1..R), 0 when there is none.
     int Current_Row() const;
@@ -97,4 +114,7 @@ private:
     const Stored_Options *options_ = nullptr;
     bool enter_jump_ = false;
     bool title_auto_size_ = false;
+    const UI_Texts *block_texts_ = nullptr;
+    Message_Boxes *block_boxes_ = nullptr;
+    Block_Check block_check_;
 };

@@ -88,6 +88,22 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     ACG->Set_Table_Model(function_model_);
     ACG->Follow_Options(&Context().Options, {true, true});
     connect(ACG, &Rule_Table_View::List_Entry_Chosen, this, &TFDALI_Access::SetConditionOnEvent);
+    // A block pasted from a spreadsheet meets the checks an imported file meets.
+    ACG_DALI_Device->Follow_Block_Keys(&Texts(), &Boxes());
+    for (Rule_Table_View *view : {ASG, ACG}) {
+        const bool functions = view == ACG;
+        view->Follow_Block_Keys(&Texts(), &Boxes(), [this, functions](const Rule_Table &after, int first, int last) {
+            const Config::DALI2_Access_Data data =
+                DALI2_Access_From(functions ? rules_ : after, functions ? after : functions_, dali2_read_);
+            QStringList found;
+            for (const Config::Problem &problem :
+                 Config::Check_DALI2_Access(data, Texts(), char(Get_Decimal_Separator().unicode())))
+                if ((problem.Table == QLatin1String(Config::DALI2::Functions_Name)) == functions &&
+                    problem.Row >= first && problem.Row <= last)
+                    found << problem.Message;
+            return found;
+        });
+    }
 
     PC_DALI = new QTabWidget(this);
     PC_DALI->setGeometry(0, Title_Panel::Height, Client_Width, Client_Height - Title_Panel::Height - Bar_Height);

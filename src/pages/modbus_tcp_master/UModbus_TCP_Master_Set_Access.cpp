@@ -73,6 +73,21 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     ACG_Modbus_Read = Add_Tab(PC_Modbus, TS_Modbus_Read, read_model_);
     ACG_Modbus_Write = Add_Tab(PC_Modbus, TS_Modbus_Write, write_model_);
 
+    // A block pasted from a spreadsheet meets the checks an imported file meets.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const bool read = view == ACG_Modbus_Read;
+        view->Follow_Block_Keys(&Texts(), &Boxes(), [this, read](const Rule_Table &after, int first, int last) {
+            const Config::Modbus_Rules_Data data =
+                Modbus::Tables_Data(read ? after : read_table_, read ? write_table_ : after);
+            QStringList found;
+            const QLatin1String section(read ? "Modbus_Read" : "Modbus_Write");
+            for (const Config::Problem &problem : Config::Check_Modbus_Rules(data, Texts(), NByte_IN, NByte_OUT))
+                if (problem.Table == section && problem.Row >= first && problem.Row <= last)
+                    found << problem.Message;
+            return found;
+        });
+    }
+
     Btn_DelRow = Bar_Button(this, 8, 110);
     Btn_InsRow = Bar_Button(this, 126, 110);
     Btn_CopyRow = Bar_Button(this, 244, 110);

@@ -10,6 +10,7 @@
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -623,6 +624,73 @@ TEST(Modbus_Page, A_Wrong_Delete_Row_Undone_Gives_Back_Data_And_Hidden_Cells)
     EXPECT_TRUE(p.boxes.Nothing_Shown());
     EXPECT_FALSE(p.page->isVisible());
     EXPECT_EQ(p.File(), file);
+}
+
+// A block from a spreadsheet, pasted with Ctrl+V at a cell: undone, OK leaves the file as before;
+// redone, as after. Text in a number column is flagged as the import flags it; No changes nothing.
+TEST(Modbus_Page, A_Pasted_Block_Undone_And_Redone_Leaves_The_File_As_Before_And_After)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1) + Read_Row(2), Write_Row(1)));
+    p.Show();
+    p.OK();
+    const QByteArray before = p.File();
+    const QString block = u"Y\t10.0.0.7\t502\t1\tCoil Status\t0\t8\t100\t3\t40\t0\tN\tseven\r\n"
+                          u"Y\t10.0.0.8\t503\t1\tCoil Status\t0\t8\t100\t3\t41\t0\tN\t'=eight\r\n"_s;
+    const auto paste = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        p.page->ACG_Modbus_Read->Set_Current_Cell(R::Enable, 3);
+        QTest::keyClick(p.page->ACG_Modbus_Read, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    p.Show();
+    paste(block);
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 4), u"=eight"_s);
+    EXPECT_EQ(p.page->Undo->Stack->count(), 1);
+    p.OK();
+    const QByteArray after = p.File();
+    EXPECT_TRUE(after.contains("Mnemonic=\"seven\"") && after.contains("Port=\"503\""));
+
+    p.Write_File(before);
+    p.Show();
+    paste(block);
+    p.page->Undo->Btn_Undo->click();
+    p.OK();
+    EXPECT_EQ(p.File(), before);
+    p.Show();
+    paste(block);
+    p.page->Undo->Btn_Undo->click();
+    p.page->Undo->Btn_Redo->click();
+    p.OK();
+    EXPECT_EQ(p.File(), after);
+
+    // Onto the pasted rows again with a text in Port: flagged, asked, and No leaves all as it was.
+    p.Show();
+    const std::vector<std::vector<Rule_Cell>> shown = Cells_Of(p.Read());
+    p.boxes.Clear();
+    p.boxes.Answer({false});
+    paste(QString(block).replace(u"503"_s, u"abc"_s));
+    ASSERT_EQ(p.boxes.Texts().size(), 1);
+    EXPECT_TRUE(p.boxes.Texts()[0].startsWith(u"The pasted block has problems:\n"_s));
+    EXPECT_TRUE(p.boxes.Texts()[0].endsWith(u"Paste it anyway?"_s));
+    EXPECT_TRUE(Cells_Of(p.Read()) == shown);
+    EXPECT_FALSE(p.page->Edited());
+    // Yes to the problems, then No to overwriting: still nothing.
+    p.boxes.Clear();
+    p.boxes.Answer({true, false});
+    paste(QString(block).replace(u"503"_s, u"abc"_s));
+    EXPECT_EQ(p.boxes.Texts().size(), 2);
+    EXPECT_EQ(p.boxes.Texts().value(1),
+              u"The pasted block overwrites cells that already hold values. Do you want to overwrite them?"_s);
+    EXPECT_TRUE(Cells_Of(p.Read()) == shown);
+
+    // Ctrl+C of the two rows gives the block back as it was pasted, the apostrophe included.
+    p.page->ACG_Modbus_Read->Select_Row(3);
+    p.page->ACG_Modbus_Read->selectionModel()->select(
+        p.page->ACG_Modbus_Read->Table_Model()->Cell_Index(R::Mnemonic, 4), QItemSelectionModel::Select);
+    QTest::keyClick(p.page->ACG_Modbus_Read, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), block);
 }
 
 } // namespace
