@@ -144,8 +144,9 @@ QByteArray Full_Block(const Rule_Table &table, const QString &tag)
         for (int column = First_Data_Column; column < table.Column_Count(); ++column) {
             if (table.Column(column).Hidden)
                 continue;
-            fields << (table.Column(column).Editor == Cell_Editor::Check_Box ? QStringLiteral("Y")
-                                                                            : tag + QString::number(row * 100 + column));
+            fields << (table.Column(column).Editor == Cell_Editor::Check_Box
+                           ? QStringLiteral("Y")
+                           : tag + QString::number(row * 100 + column));
         }
         block += fields.join(u'\t').toUtf8() + "\r\n";
     }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -24,6 +25,42 @@
 #include <algorithm>
 
 namespace {
+
+// A selection-only list that, closed, selects the entry beginning with what was typed, spaces
+// included (a plain list opens on a space, so "When Equal to Value" could not be typed).
+class Typed_Choice_Combo final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString text = event->text();
+        const bool typed = !isEditable() && !text.isEmpty() && text[0].isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!typed) {
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        // Keys typed in quick succession make one text, as in a list view.
+        if (!typed_.isValid() || typed_.elapsed() > QApplication::keyboardInputInterval())
+            search_.clear();
+        typed_.start();
+        search_ += text;
+        for (int item = 0; item < count(); ++item) {
+            if (itemText(item).startsWith(search_, Qt::CaseInsensitive)) {
+                setCurrentIndex(item);
+                break;
+            }
+        }
+        event->accept();
+    }
+
+private:
+    QString search_;
+    QElapsedTimer typed_;
+};
 
 // One delegate for every cell: centred check boxes and the per-cell editors.
 class Rule_Table_Delegate final : public QStyledItemDelegate
@@ -96,7 +133,7 @@ public:
             return nullptr;
         if (choice.Editor == Cell_Editor::Text)
             return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *combo = new QComboBox(parent);
+        auto *combo = new Typed_Choice_Combo(parent);
         combo->setEditable(choice.Editor == Cell_Editor::Editable_List);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
@@ -192,6 +229,8 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab and Shift+Tab go on to the dialog's other controls; the arrows move between cells.
+    setTabKeyNavigation(false);
     // The number column stands in for the row header; fixed row heights keep large tables cheap.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -574,6 +613,11 @@ void Rule_Table_View::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Enter in a table (or the one an editor passes on) never reaches the dialog's OK.
+    if (enter) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -594,13 +638,6 @@ QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifie
     QModelIndex next = QTableView::moveCursor(action, modifiers);
     // The number column is not a place to edit: the cursor keys skip it.
     if (model_ && model_->Table().Has_Fixed_Column() && next.isValid() && next.column() == 0) {
-        if (action == MovePrevious && currentIndex().column() != 0) {
-            // Shift+Tab from the first data cell goes on to the last cell of the row above.
-            const int last = Column_At_Position(model_->Table().Visible_Column_Count() - 1);
-            const int row = next.row() > 0 ? next.row() - 1 : model_->rowCount() - 1;
-            if (last > 0)
-                return model_->index(row, last);
-        }
         const int first = Column_At_Position(1);
         if (first >= 0)
             next = model_->index(next.row(), first);

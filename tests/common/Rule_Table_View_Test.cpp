@@ -345,18 +345,41 @@ TEST_F(Rule_Table_View_Test, Enter_In_An_Editor_Commits_And_Moves_One_Cell)
     EXPECT_EQ(view.Current_Row(), 9);
 }
 
-TEST_F(Rule_Table_View_Test, Shift_Tab_From_The_First_Cell_Goes_To_The_Row_Above)
+// Tab and Shift+Tab leave the table for the controls beside it; the arrows move between cells,
+// over the hidden column and never into the number column; Return is the table's own.
+TEST_F(Rule_Table_View_Test, Tab_Leaves_The_Table_And_The_Arrows_Move_Between_Cells)
 {
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    view.setParent(&window);
+    auto *after = new QPushButton(QStringLiteral("after"), &window);
+    QWidget::setTabOrder(before, &view);
+    QWidget::setTabOrder(&view, after);
+    window.show();
+    QApplication::processEvents();
+    window.activateWindow();
+    view.setFocus();
     view.Set_Current_Cell(Sample::Enable, 3);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    view.setFocus();
     QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(view.Current_Row(), 3);
+
+    view.Set_Current_Cell(Sample::Enable, 3);
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_EQ(view.Current_Column(), Sample::Enable);
+    view.Set_Current_Cell(Sample::Condition, 3);
+    QTest::keyClick(&view, Qt::Key_Right); // over the hidden column
     EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
-    EXPECT_EQ(view.Current_Row(), 2);
-    QTest::keyClick(&view, Qt::Key_Backtab); // over the hidden column
-    EXPECT_EQ(view.Current_Column(), Sample::Condition);
-    view.Set_Current_Cell(Sample::Enable, 1);
-    QTest::keyClick(&view, Qt::Key_Backtab);
-    EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
-    EXPECT_EQ(view.Current_Row(), 20);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.Current_Row(), 4);
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    view.setParent(nullptr);
 }
 
 TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)

@@ -3,6 +3,7 @@
 #include "common/Page_Messages.h"
 #include "common/Decimal_Number.h"
 #include "common/Row_Buttons.h"
+#include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Table_Undo.h"
@@ -164,6 +165,13 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     Undo->Btn_Undo->setGeometry(960, Btn_OK->y(), Button_Width, Button_Height);
     Undo->Btn_Redo->setGeometry(1078, Btn_OK->y(), Button_Width, Button_Height);
 
+    // The keyboard goes from the table through the bar, as the buttons stand.
+    QWidget *order[] = {PC_DALI,        Btn_SelectAll, Btn_ClearAll, Btn_Delete_Row, Btn_Insert_Row,
+                        Btn_Copy_Row,   Btn_Paste_Row, Btn_Export,   Btn_Import,     Undo->Btn_Undo,
+                        Undo->Btn_Redo, Btn_OK,        Btn_Cancel};
+    for (std::size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
+
     Set_Lang();
     PC_DALI->setCurrentWidget(TS_Select_Device);
     connect(PC_DALI, &QTabWidget::currentChanged, this, [this] { PC_DALIChange(); });
@@ -191,6 +199,8 @@ void TFDALI_Access::Set_Lang()
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
+    Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_Delete_Row, Btn_Insert_Row,
+                          Btn_Copy_Row, Btn_Paste_Row, Btn_SelectAll, Btn_ClearAll, Btn_Export, Btn_Import});
     device_model_->Titles_Changed();
     device_model_->Table_Changed();
     rule_model_->Titles_Changed();

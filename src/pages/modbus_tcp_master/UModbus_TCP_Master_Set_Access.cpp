@@ -2,6 +2,7 @@
 
 #include "common/Page_Messages.h"
 #include "common/Row_Buttons.h"
+#include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Table_Undo.h"
@@ -134,6 +135,9 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     setTabOrder(Btn_Test_Read, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
     Create_Transfer_Buttons();
+    setTabOrder(Btn_Cancel, Undo->Btn_Undo);
+    setTabOrder(Undo->Btn_Undo, Undo->Btn_Redo);
+    setTabOrder(Undo->Btn_Redo, Btn_Map);
 
     Set_Lang();
 }
@@ -168,6 +172,8 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
+    Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
+                          Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map});
     read_model_->Titles_Changed();
     write_model_->Titles_Changed();
 }

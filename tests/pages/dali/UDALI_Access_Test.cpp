@@ -11,6 +11,7 @@
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -111,7 +112,8 @@ TEST_F(UDALI_Access_Test, Lays_Out_The_Title_Tabs_And_The_Button_Bar_Of_Each_Tab
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(row_buttons[i]->isVisible());
             EXPECT_EQ(row_buttons[i]->x(), lefts[i]);
-            EXPECT_EQ(row_buttons[i]->text(), QString::fromLatin1(captions[i]));
+            // The caption with its shortcut letter marked.
+            EXPECT_EQ(QString(row_buttons[i]->text()).remove(u'&'), QString::fromLatin1(captions[i]));
         }
     }
 
@@ -290,6 +292,26 @@ TEST_F(UDALI_Access_Test, An_Event_Choice_And_The_Condition_It_Sets_Are_Undone_A
     boxes.Answer({false});
     dialog->Btn_Cancel->click();
     EXPECT_EQ(boxes.Texts(), QStringList{u"Do you want to exit without saving changes?"_s});
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// A closed list takes what is typed, spaces included: "When E" is "When Equal to Value".
+TEST_F(UDALI_Access_Test, Typing_In_A_Closed_List_Selects_The_Entry_That_Begins_So)
+{
+    Open();
+    Put_Function(1, u"No Condition"_s);
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+    dialog->activateWindow();
+    dialog->ACG->setFocus();
+    dialog->ACG->Set_Current_Cell(Function_Col::Condition, 1);
+    QTest::keyClicks(dialog->ACG, u"When E"_s);
+    auto *combo = dialog->ACG->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(combo->currentText(), u"When Equal to Value"_s);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Condition, 1), u"When Equal to Value"_s);
     EXPECT_TRUE(dialog->isVisible());
 }
 

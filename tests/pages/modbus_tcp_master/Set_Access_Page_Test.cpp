@@ -1,6 +1,7 @@
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Table_Undo.h"
+#include "language/Language_File.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
 #include "image/Image_Compiler.h"
@@ -89,12 +90,12 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
     EXPECT_EQ(page.width(), 1007);
     EXPECT_EQ(page.windowTitle(), u"T1100"_s);
     EXPECT_EQ(page.P_Title->Description(), u"T1101"_s);
-    EXPECT_EQ(page.Btn_OK->text(), u"T1102"_s);
-    EXPECT_EQ(page.Btn_Cancel->text(), u"T1103"_s);
-    EXPECT_EQ(page.Btn_DelRow->text(), u"T1104"_s);
-    EXPECT_EQ(page.Btn_InsRow->text(), u"T1105"_s);
-    EXPECT_EQ(page.Btn_CopyRow->text(), u"Copy Row"_s);
-    EXPECT_EQ(page.Btn_PasteRow->text(), u"Paste Row"_s);
+    EXPECT_EQ(QString(page.Btn_OK->text()).remove(u'&'), u"T1102"_s);
+    EXPECT_EQ(QString(page.Btn_Cancel->text()).remove(u'&'), u"T1103"_s);
+    EXPECT_EQ(QString(page.Btn_DelRow->text()).remove(u'&'), u"T1104"_s);
+    EXPECT_EQ(QString(page.Btn_InsRow->text()).remove(u'&'), u"T1105"_s);
+    EXPECT_EQ(QString(page.Btn_CopyRow->text()).remove(u'&'), u"Copy Row"_s);
+    EXPECT_EQ(QString(page.Btn_PasteRow->text()).remove(u'&'), u"Paste Row"_s);
     EXPECT_EQ(page.PC_Modbus->tabText(0), u"T1106"_s);
     EXPECT_EQ(page.PC_Modbus->tabText(1), u"T1107"_s);
 
@@ -691,6 +692,48 @@ TEST(Modbus_Page, A_Pasted_Block_Undone_And_Redone_Leaves_The_File_As_Before_And
         p.page->ACG_Modbus_Read->Table_Model()->Cell_Index(R::Mnemonic, 4), QItemSelectionModel::Select);
     QTest::keyClick(p.page->ACG_Modbus_Read, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), block);
+}
+
+// The keyboard: Tab from the first cell of a table reaches the next button, Return in a table
+// never presses OK, and every button has a shortcut letter of its own, in English and German.
+TEST(Modbus_Page, Tab_Leaves_The_Table_Return_Stays_And_Every_Button_Has_Its_Own_Letter)
+{
+    Page p;
+    const QByteArray file = Rule_File(Read_Row(1), Write_Row(1));
+    p.Write_File(file);
+    p.Show();
+    p.page->activateWindow();
+    Rule_Table_View *view = p.page->ACG_Modbus_Read;
+    view->setFocus();
+    view->Set_Current_Cell(R::Enable, 1);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p.page->Btn_DelRow);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(p.page->isVisible());
+    view->Set_Current_Cell(R::Mnemonic, 1);
+    view->edit(view->currentIndex());
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(p.page->isVisible());
+
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        if (QByteArray(language) == "Deutsch")
+            ASSERT_TRUE(Apply_Language_File(p.context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        p.page->Set_Lang();
+        QString letters;
+        for (QPushButton *button : p.page->findChildren<QPushButton *>()) {
+            const qsizetype mark = button->text().indexOf(u'&');
+            ASSERT_GE(mark, 0) << button->text().toStdString();
+            const QChar letter = button->text()[mark + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << button->text().toStdString();
+            letters += letter;
+        }
+        EXPECT_GE(letters.size(), 12);
+    }
 }
 
 } // namespace
