@@ -149,7 +149,9 @@ int Probe_Command(const QStringList &args)
     QString file;
     if (!Cli::Load_Modbus_Rules(folder, data, file))
         return 1;
-    const std::vector<Rule_Request> all = Read_Requests(data);
+    const UI_Texts texts;
+    // What the check refuses is listed as failed, never sent.
+    const std::vector<Rule_Request> all = Read_Requests(data, &texts);
     std::vector<Rule_Request> rules;
     if (picked.empty()) {
         for (const Rule_Request &r : all)
@@ -167,7 +169,6 @@ int Probe_Command(const QStringList &args)
         }
     }
 
-    const UI_Texts texts;
     Read_Test test;
     running_test.store(&test);
     struct sigaction stop

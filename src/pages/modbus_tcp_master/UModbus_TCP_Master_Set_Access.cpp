@@ -314,7 +314,7 @@ void TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick()
             rows.push_back(row);
     if (!read_test_)
         read_test_ = new TFModbus_Read_Test(Context(), this);
-    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows), Test_Read_Timeouts);
+    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows, Texts()), Test_Read_Timeouts);
     // Window-modal without a loop of its own: the test runs on while the list is shown.
     read_test_->open();
 }
