@@ -595,12 +595,12 @@ void Rule_Table_View::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::Paste) && block_texts_) {
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        if (data && data->hasText()) {
+        const QMimeData *mime = QApplication::clipboard()->mimeData();
+        if (mime && mime->hasText()) {
             // The bytes as they came, so text that is not UTF-8 is refused as in a file.
-            QByteArray bytes = data->data(QStringLiteral("text/plain"));
+            QByteArray bytes = mime->data(QStringLiteral("text/plain"));
             if (bytes.isEmpty())
-                bytes = data->text().toUtf8();
+                bytes = mime->text().toUtf8();
             Paste_Block(bytes);
         }
         event->accept();
