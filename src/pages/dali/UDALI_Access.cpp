@@ -94,11 +94,11 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     for (Rule_Table_View *view : {ASG, ACG}) {
         const bool functions = view == ACG;
         view->Follow_Block_Keys(&Texts(), &Boxes(), [this, functions](const Rule_Table &after, int first, int last) {
-            const Config::DALI2_Access_Data data =
+            const Config::DALI2_Access_Data shown =
                 DALI2_Access_From(functions ? rules_ : after, functions ? after : functions_, dali2_read_);
             QStringList found;
             for (const Config::Problem &problem :
-                 Config::Check_DALI2_Access(data, Texts(), char(Get_Decimal_Separator().unicode())))
+                 Config::Check_DALI2_Access(shown, Texts(), char(Get_Decimal_Separator().unicode())))
                 if ((problem.Table == QLatin1String(Config::DALI2::Functions_Name)) == functions &&
                     problem.Row >= first && problem.Row <= last)
                     found << problem.Message;

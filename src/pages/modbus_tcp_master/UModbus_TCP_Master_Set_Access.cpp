@@ -78,11 +78,11 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
         const bool read = view == ACG_Modbus_Read;
         view->Follow_Block_Keys(&Texts(), &Boxes(), [this, read](const Rule_Table &after, int first, int last) {
-            const Config::Modbus_Rules_Data data =
+            const Config::Modbus_Rules_Data shown =
                 Modbus::Tables_Data(read ? after : read_table_, read ? write_table_ : after);
             QStringList found;
             const QLatin1String section(read ? "Modbus_Read" : "Modbus_Write");
-            for (const Config::Problem &problem : Config::Check_Modbus_Rules(data, Texts(), NByte_IN, NByte_OUT))
+            for (const Config::Problem &problem : Config::Check_Modbus_Rules(shown, Texts(), NByte_IN, NByte_OUT))
                 if (problem.Table == section && problem.Row >= first && problem.Row <= last)
                     found << problem.Message;
             return found;

@@ -767,8 +767,9 @@ TEST(Modbus_Page, Tab_Leaves_The_Table_Return_Stays_And_Every_Button_Has_Its_Own
 
     for (const char *language : {"English", "Deutsch"}) {
         SCOPED_TRACE(language);
-        if (QByteArray(language) == "Deutsch")
+        if (QByteArray(language) == "Deutsch") {
             ASSERT_TRUE(Apply_Language_File(p.context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        }
         p.page->Set_Lang();
         QString letters;
         for (QPushButton *button : p.page->findChildren<QPushButton *>()) {
