@@ -34,6 +34,11 @@ Table_Undo::Table_Undo(QDialog *dialog, const UI_Texts &texts) : QObject(dialog)
     connect(dialog, &QDialog::finished, this, &Table_Undo::Clear);
 }
 
+Table_Undo::~Table_Undo()
+{
+    Stack->blockSignals(true);
+}
+
 void Table_Undo::Add_Model(Rule_Table_Model *model)
 {
     model->Set_Undo_Stack(Stack, &texts_);

@@ -17,6 +17,8 @@ class Table_Undo final : public QObject
 
 public:
     Table_Undo(QDialog *dialog, const UI_Texts &texts);
+    // The stack clears itself as it goes, which would tell a dialog that is half gone.
+    ~Table_Undo() override;
 
     // The model's edits become steps of this history.
     void Add_Model(Rule_Table_Model *model);
