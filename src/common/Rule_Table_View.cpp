@@ -1,6 +1,7 @@
 #include "common/Rule_Table_View.h"
 
 #include "common/Row_Routines.h"
+#include "common/Rule_Table_Filter.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Stored_Options.h"
 #include "common/Table_Block.h"
@@ -127,7 +128,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int column = index.column();
-        const int row = index.row() + 1;
+        const int row = view_->Row_Of(index);
         const Editor_Choice choice = view_->Editor_For(column, row);
         if (choice.Editor == Cell_Editor::Check_Box)
             return nullptr;
@@ -222,6 +223,7 @@ Rule_Table_View::Rule_Table_View(QWidget *parent) : QTableView(parent)
 {
     delegate_ = new Rule_Table_Delegate(this);
     setItemDelegate(delegate_);
+    filter_ = new Rule_Table_Filter(this);
     // Blocks of cells and rows, with Shift and Ctrl, as in a spreadsheet.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -273,7 +275,8 @@ void Rule_Table_View::Attach_Model() const
 void Rule_Table_View::Attach_Now()
 {
     attached_ = true;
-    setModel(model_);
+    filter_->setSourceModel(model_);
+    setModel(model_ ? filter_ : nullptr);
     // A reset rebuilds the header sections, which forgets widths and hidden flags, and drops the
     // current cell, which the row buttons need.
     if (model_)
@@ -293,11 +296,56 @@ void Rule_Table_View::showEvent(QShowEvent *event)
 
 void Rule_Table_View::Set_First_Cell()
 {
-    if (model_ && model_->Table().Rule_Rows() > 0) {
+    if (model_ && filter_->rowCount() > 0) {
         const int first = Column_At_Position(model_->Table().Has_Fixed_Column() ? First_Data_Column : Number_Column);
         if (first >= 0)
-            Set_Current_Cell(first, 1);
+            setCurrentIndex(filter_->index(0, first));
     }
+}
+
+QModelIndex Rule_Table_View::View_Index(int column, int row) const
+{
+    if (!model_)
+        return {};
+    Attach_Model();
+    return filter_->mapFromSource(model_->Cell_Index(column, row));
+}
+
+int Rule_Table_View::Row_Of(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return 0;
+    if (index.model() == filter_)
+        return Rule_Table_Model::Table_Row(filter_->mapToSource(index));
+    return Rule_Table_Model::Table_Row(index);
+}
+
+std::vector<int> Rule_Table_View::Selected_Rows() const
+{
+    std::vector<int> rows;
+    if (!model_)
+        return rows;
+    Attach_Model();
+    for (int view_row = 0; view_row < filter_->rowCount(); ++view_row) {
+        bool any = false;
+        for (int column = 0; column < filter_->columnCount() && !any; ++column)
+            any = selectionModel()->isSelected(filter_->index(view_row, column));
+        if (any)
+            rows.push_back(Row_Of(filter_->index(view_row, 0)));
+    }
+    return rows;
+}
+
+std::vector<int> Rule_Table_View::Whole_Selected_Rows() const
+{
+    std::vector<int> rows;
+    if (!model_)
+        return rows;
+    Attach_Model();
+    for (int view_row = 0; view_row < filter_->rowCount(); ++view_row)
+        if (selectionModel()->isRowSelected(view_row, QModelIndex()))
+            rows.push_back(Row_Of(filter_->index(view_row, 0)));
+    return rows;
 }
 
 void Rule_Table_View::Apply_Columns()
@@ -316,7 +364,7 @@ QString Rule_Table_View::Cut_Cell_Text(int column, int row) const
     if (!model_)
         return {};
     Attach_Model();
-    const QModelIndex index = model_->Cell_Index(column, row);
+    const QModelIndex index = View_Index(column, row);
     if (!index.isValid() || isColumnHidden(column))
         return {};
     QStyleOptionViewItem option;
@@ -369,14 +417,15 @@ QByteArray Rule_Table_View::Selected_Block() const
         cells << currentIndex();
     if (cells.isEmpty())
         return {};
-    int first_row = model_->Table().Rule_Rows();
-    int last_row = 1;
+    // The rows the user sees between the first and the last selected one: under a filter the
+    // rows it hides are no part of the block.
+    int first_view_row = filter_->rowCount();
+    int last_view_row = 0;
     int first_column = model_->Table().Column_Count();
     int last_column = 0;
     for (const QModelIndex &cell : cells) {
-        const int row = Rule_Table_Model::Table_Row(cell);
-        first_row = std::min(first_row, row);
-        last_row = std::max(last_row, row);
+        first_view_row = std::min(first_view_row, cell.row());
+        last_view_row = std::max(last_view_row, cell.row());
         first_column = std::min(first_column, cell.column());
         last_column = std::max(last_column, cell.column());
     }
@@ -384,7 +433,10 @@ QByteArray Rule_Table_View::Selected_Block() const
     std::erase_if(columns, [last_column](int column) { return column > last_column; });
     if (columns.empty())
         return {};
-    const std::string text = Block_Text(model_->Table(), columns, first_row, last_row);
+    std::vector<int> rows;
+    for (int view_row = first_view_row; view_row <= last_view_row; ++view_row)
+        rows.push_back(Row_Of(filter_->index(view_row, 0)));
+    const std::string text = Block_Text(model_->Table(), columns, rows);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
@@ -404,7 +456,7 @@ bool Rule_Table_View::Paste_Block(const QByteArray &bytes)
     int row = 0;
     int column = -1;
     for (const QModelIndex &cell : selectionModel()->selectedIndexes()) {
-        const int r = Rule_Table_Model::Table_Row(cell);
+        const int r = Row_Of(cell);
         if (row == 0 || r < row)
             row = r;
         if (column < 0 || cell.column() < column)
@@ -460,17 +512,23 @@ bool Rule_Table_View::Paste_Block(const QByteArray &bytes)
     int widest = 0;
     for (const Block_Cell &cell : paste.Cells)
         widest = std::max(widest, int(std::find(columns.begin(), columns.end(), cell.Column) - columns.begin()));
-    const QModelIndex top_left = model_->Cell_Index(columns.front(), paste.First_Row);
-    const QModelIndex bottom_right = model_->Cell_Index(columns[std::size_t(widest)], paste.Last_Row);
-    selectionModel()->setCurrentIndex(top_left, QItemSelectionModel::NoUpdate);
-    selectionModel()->select(QItemSelection(top_left, bottom_right), QItemSelectionModel::ClearAndSelect);
+    QItemSelection pasted;
+    for (int pasted_row = paste.First_Row; pasted_row <= paste.Last_Row; ++pasted_row) {
+        const QModelIndex first = View_Index(columns.front(), pasted_row);
+        if (first.isValid())
+            pasted.select(first, View_Index(columns[std::size_t(widest)], pasted_row));
+    }
+    const QModelIndex top_left = View_Index(columns.front(), paste.First_Row);
+    if (top_left.isValid())
+        selectionModel()->setCurrentIndex(top_left, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
     return true;
 }
 
 int Rule_Table_View::Current_Row() const
 {
     Attach_Model();
-    return Rule_Table_Model::Table_Row(currentIndex());
+    return Row_Of(currentIndex());
 }
 
 int Rule_Table_View::Current_Column() const
@@ -484,7 +542,11 @@ void Rule_Table_View::Set_Current_Cell(int column, int row)
     if (!model_)
         return;
     Attach_Model();
-    const QModelIndex index = model_->Cell_Index(column, row);
+    if (!model_->Cell_Index(column, row).isValid())
+        return;
+    if (!View_Index(column, row).isValid())
+        filter_->Clear();
+    const QModelIndex index = View_Index(column, row);
     if (index.isValid())
         setCurrentIndex(index);
 }
@@ -494,7 +556,11 @@ void Rule_Table_View::Select_Row(int row)
     if (!model_)
         return;
     Attach_Model();
-    const QModelIndex index = model_->Cell_Index(0, row);
+    if (!model_->Cell_Index(0, row).isValid())
+        return;
+    if (!View_Index(0, row).isValid())
+        filter_->Clear();
+    const QModelIndex index = View_Index(0, row);
     if (!index.isValid())
         return;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -563,7 +629,7 @@ void Rule_Table_View::mousePressEvent(QMouseEvent *event)
     if (model_ && model_->Table().Has_Fixed_Column() && index.isValid() && index.column() == 0 &&
         event->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
-        Select_Row(index.row() + 1);
+        Select_Row(Row_Of(index));
         event->accept();
         return;
     }
@@ -579,12 +645,14 @@ void Rule_Table_View::Move_On_Enter()
 {
     if (!model_)
         return;
+    // In the rows the view shows: under a filter the move goes to the next row the user sees.
     const int column = Visible_Position(Current_Column());
+    const int view_row = currentIndex().isValid() ? currentIndex().row() + 1 : 0;
     const Enter_Move move =
-        Enter_Next_Cell(column, Current_Row(), model_->Table().Visible_Column_Count(), model_->Table().Row_Count());
+        Enter_Next_Cell(column, view_row, model_->Table().Visible_Column_Count(), filter_->rowCount() + 1);
     const int target = Column_At_Position(move.column);
-    if (target >= 0)
-        Set_Current_Cell(target, move.row);
+    if (target >= 0 && move.row >= 1)
+        setCurrentIndex(filter_->index(move.row - 1, target));
 }
 
 void Rule_Table_View::keyPressEvent(QKeyEvent *event)
@@ -640,7 +708,7 @@ QModelIndex Rule_Table_View::moveCursor(CursorAction action, Qt::KeyboardModifie
     if (model_ && model_->Table().Has_Fixed_Column() && next.isValid() && next.column() == 0) {
         const int first = Column_At_Position(1);
         if (first >= 0)
-            next = model_->index(next.row(), first);
+            next = next.sibling(next.row(), first);
     }
     return next;
 }

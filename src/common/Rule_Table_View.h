@@ -9,6 +9,7 @@
 
 class Message_Boxes;
 class QStyledItemDelegate;
+class Rule_Table_Filter;
 class Rule_Table_Model;
 class UI_Texts;
 struct Stored_Options;
@@ -40,6 +41,17 @@ public:
     // Hands the model to the view now, if it waits for one.
     void Attach_Model() const;
     Rule_Table_Model *Table_Model() const { return model_; }
+    // The rows the view shows: the view's indexes are this model's, and every table row the view
+    // names is mapped through it.
+    Rule_Table_Filter *Filter() const { return filter_; }
+    // The view's index of a table cell (invalid when outside the table or not shown) and the
+    // table row (1..R) of one of the view's indexes (0 when invalid).
+    QModelIndex View_Index(int column, int row) const;
+    int Row_Of(const QModelIndex &index) const;
+    // The table rows with a selected cell, in view order.
+    std::vector<int> Selected_Rows() const;
+    // The table rows whose every shown cell is selected.
+    std::vector<int> Whole_Selected_Rows() const;
 
     // Widths and hidden flags from the column definitions (after a change to them).
     void Apply_Columns();
@@ -67,6 +79,7 @@ public:
     // The table row of the current cell (1..R), 0 when there is none.
     int Current_Row() const;
     int Current_Column() const;
+    // A cell the filter hides is shown again: the filter is cleared first.
     void Set_Current_Cell(int column, int row);
     void Select_Row(int row);
 
@@ -98,7 +111,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    // Row 1, first data column.
+    // The first shown row, first data column.
     void Set_First_Cell();
     bool Enter_Jump_Active() const;
     void Move_On_Enter();
@@ -108,6 +121,7 @@ private:
     void Attach_Now();
 
     Rule_Table_Model *model_ = nullptr;
+    Rule_Table_Filter *filter_ = nullptr;
     QStyledItemDelegate *delegate_ = nullptr;
     bool attached_ = true; // the view shows model_
     Editor_Callback editor_callback_;

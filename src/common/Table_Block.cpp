@@ -22,10 +22,10 @@ bool All_Empty(const Csv_Record &record)
 
 } // namespace
 
-std::string Block_Text(const Rule_Table &table, const std::vector<int> &columns, int first_row, int last_row)
+std::string Block_Text(const Rule_Table &table, const std::vector<int> &columns, const std::vector<int> &rows)
 {
     std::vector<Csv_Record> records;
-    for (int row = first_row; row <= last_row; ++row) {
+    for (int row : rows) {
         if (!table.Valid_Cell(First_Data_Column, row))
             continue;
         Csv_Record record;

@@ -13,9 +13,8 @@ class UI_Texts;
 // Blocks of cells to and from spreadsheet programs: tab-separated text, one line per row, read
 // and written by the CSV module with its formula guard, so a block goes the way a file does.
 
-// The cells of rows first..last in the given columns, as a spreadsheet pastes them (no
-// byte-order mark).
-std::string Block_Text(const Rule_Table &table, const std::vector<int> &columns, int first_row, int last_row);
+// The cells of the given rows and columns, as a spreadsheet pastes them (no byte-order mark).
+std::string Block_Text(const Rule_Table &table, const std::vector<int> &columns, const std::vector<int> &rows);
 
 struct Block_Cell
 {

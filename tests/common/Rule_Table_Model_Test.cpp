@@ -181,7 +181,7 @@ TEST_F(Rule_Table_Model_Ops, Cell_Writes_And_Reloads_Reach_The_Views)
                   model.Set_Checked(Rules::Swap, 2, false);
               }),
               3);
-    EXPECT_EQ(view.model()->data(model.Cell_Index(Rules::Mnemonic, 3)).toString(), QStringLiteral("chosen"));
+    EXPECT_EQ(view.model()->data(view.View_Index(Rules::Mnemonic, 3)).toString(), QStringLiteral("chosen"));
     EXPECT_EQ(Expect_Views_Told([&] {
                   model.Edit_Rows(2, 3, [](Rule_Table &rules) {
                       for (int row : {2, 3}) {
@@ -210,7 +210,7 @@ TEST_F(Rule_Table_Model_Ops, Cell_Writes_And_Reloads_Reach_The_Views)
     EXPECT_EQ(view.model()->rowCount(), 3);
     EXPECT_TRUE(view.isColumnHidden(Rules::On_Change));
     EXPECT_EQ(view.Current_Row(), 1);
-    EXPECT_EQ(view.model()->data(model.Cell_Index(Rules::Slave_IP_Address, 1)).toString(), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(view.model()->data(view.View_Index(Rules::Slave_IP_Address, 1)).toString(), QStringLiteral("10.0.0.1"));
 }
 
 } // namespace

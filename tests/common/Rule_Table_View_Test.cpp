@@ -1,5 +1,6 @@
 #include "common/Row_Buttons.h"
 #include "common/Rule_Table.h"
+#include "common/Rule_Table_Filter.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Stored_Options.h"
@@ -67,7 +68,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QPoint Centre(int column, int row) { return view.visualRect(model.Cell_Index(column, row)).center(); }
+    QPoint Centre(int column, int row) { return view.visualRect(view.View_Index(column, row)).center(); }
 
     Rule_Table table;
     Rule_Table_Model model;
@@ -143,7 +144,9 @@ TEST(Rule_Table_View_Waiting, A_View_Off_The_Screen_Takes_Its_Model_When_Shown_O
         EXPECT_EQ(view.Table_Model(), &model);
         view.show();
         QApplication::processEvents();
-        EXPECT_EQ(view.model(), &model);
+        // The view shows the table through its filter.
+        EXPECT_EQ(view.model(), view.Filter());
+        EXPECT_EQ(view.Filter()->sourceModel(), &model);
         EXPECT_TRUE(view.isColumnHidden(Sample::Hidden));
         EXPECT_EQ(view.Current_Row(), 1);
     }
@@ -153,7 +156,9 @@ TEST(Rule_Table_View_Waiting, A_View_Off_The_Screen_Takes_Its_Model_When_Shown_O
         view.Set_Table_Model(&model);
         model.Set_Cell(Sample::Key, 4, QStringLiteral("changed while waiting"));
         view.Set_Current_Cell(Sample::Mnemonic, 7);
-        EXPECT_EQ(view.model(), &model);
+        // The view shows the table through its filter.
+        EXPECT_EQ(view.model(), view.Filter());
+        EXPECT_EQ(view.Filter()->sourceModel(), &model);
         EXPECT_EQ(view.Current_Row(), 7);
         EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
         EXPECT_EQ(view.columnWidth(Sample::Key), 70);
@@ -439,7 +444,7 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
     EXPECT_EQ(boxes.Last(), QStringLiteral("Are you sure to delete the Row number 5"));
     EXPECT_EQ(table.Cell(Sample::Key, 5), QStringLiteral("key 6"));
     EXPECT_EQ(table.Cell(Sample::Hidden, 5), QStringLiteral("hidden 6"));
-    EXPECT_EQ(view.model()->data(model.Cell_Index(Sample::Key, 5)).toString(), QStringLiteral("key 6"));
+    EXPECT_EQ(view.model()->data(view.View_Index(Sample::Key, 5)).toString(), QStringLiteral("key 6"));
 
     // The buttons edit through the model, so the view hears of the moved rows.
     QSignalSpy told(&model, &QAbstractItemModel::dataChanged);

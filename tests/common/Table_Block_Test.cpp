@@ -44,7 +44,7 @@ TEST(Table_Block, Copied_Text_Is_Tab_Separated_Guarded_And_Pastes_Back_The_Same)
     Rule_Table table = Table();
     table.Set_Cell(Col::Name, 2, u"=HYPERLINK(\"x\")"_s);
     table.Set_Cell(Col::Address, 1, u"a\tb"_s);
-    const std::string text = Block_Text(table, Shown, 1, 2);
+    const std::string text = Block_Text(table, Shown, {1, 2});
     EXPECT_EQ(text, "Y\t\"a\tb\"\tn1\r\nY\t2\t\"'=HYPERLINK(\"\"x\"\")\"\r\n");
 
     // Into empty rows: the texts as they were, nothing asked.

@@ -307,11 +307,8 @@ void TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick()
 
 void TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick()
 {
-    std::vector<int> rows;
-    const QItemSelectionModel *selection = ACG_Modbus_Read->selectionModel();
-    for (int row = 1; selection && row <= read_table_.Rule_Rows(); ++row)
-        if (selection->isRowSelected(row - 1, QModelIndex()))
-            rows.push_back(row);
+    std::vector<int> rows = ACG_Modbus_Read->Whole_Selected_Rows();
+    std::sort(rows.begin(), rows.end());
     if (!read_test_)
         read_test_ = new TFModbus_Read_Test(Context(), this);
     read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows, Texts()), Test_Read_Timeouts);
