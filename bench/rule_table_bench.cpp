@@ -1,5 +1,6 @@
 #include "common/Row_Routines.h"
 #include "common/Rule_Table.h"
+#include "common/Rule_Table_Filter.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "language/UI_Texts.h"
@@ -224,5 +225,26 @@ void Rule_Table_Hundred_Undo_Steps_Memory(benchmark::State &state)
     }
 }
 BENCHMARK(Rule_Table_Hundred_Undo_Steps_Memory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One key typed into Find over the full, shown table: the rows filtered again and the view
+// repainted (budget 50 ms a key). The texts alternate between a longer and a shorter match.
+void Rule_Table_Filter_Key(benchmark::State &state)
+{
+    Rule_Table table;
+    Fill_Large_Table(table);
+    Rule_Table_Model model(table);
+    Rule_Table_View view;
+    view.resize(1000, 480);
+    view.Set_Table_Model(&model);
+    view.show();
+    QApplication::processEvents();
+    const QString texts[] = {QStringLiteral("192.168.1"), QStringLiteral("192.168.12")};
+    int key = 0;
+    for (auto _ : state) {
+        view.Filter()->Set_Text(texts[key++ % 2]);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(Rule_Table_Filter_Key)->Unit(benchmark::kMillisecond);
 
 } // namespace

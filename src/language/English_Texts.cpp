@@ -471,6 +471,10 @@ constexpr English_Entry English_Entries[] = {
     {1556, u"Row %d, %s: this cell cannot be edited"},
     {1557, u"Undo %s"},
     {1558, u"Redo %s"},
+    {1559, u"Find:"},
+    {1560, u"Enabled only"},
+    {1561, u"With problems only"},
+    {1562, u"Text in any shown column"},
 
     // DALI access: DALI-2 rules and functions
     {2500, u"N"},

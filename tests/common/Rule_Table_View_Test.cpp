@@ -467,3 +467,49 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
 }
 
 } // namespace
+
+namespace {
+
+// The view's rows under a filter: the table rows of what is shown, any letter case, hidden columns
+// and check boxes left out; a cell asked for that the filter hides brings every row back.
+TEST_F(Rule_Table_View_Test, A_Filter_Shows_Rows_With_Their_Table_Numbers)
+{
+    const auto shown = [this] {
+        std::vector<int> rows;
+        for (int view_row = 0; view_row < view.model()->rowCount(); ++view_row)
+            rows.push_back(view.Row_Of(view.model()->index(view_row, 0)));
+        return rows;
+    };
+    Rule_Table_Filter *filter = view.Filter();
+    filter->Set_Text(QStringLiteral("KEY 1"));
+    EXPECT_EQ(shown(), (std::vector<int>{1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(view.model()->data(view.model()->index(1, Sample::Number)).toString(), QStringLiteral("10"));
+    filter->Set_Text(QStringLiteral("hidden 5")); // only in the hidden column
+    EXPECT_TRUE(shown().empty());
+
+    filter->Set_Text(QStringLiteral("key 2"));
+    ASSERT_EQ(shown(), (std::vector<int>{2, 20}));
+    view.setCurrentIndex(view.model()->index(1, Sample::Key));
+    EXPECT_EQ(view.Current_Row(), 20);
+    EXPECT_TRUE(view.View_Index(Sample::Key, 20).isValid());
+    EXPECT_FALSE(view.View_Index(Sample::Key, 3).isValid());
+
+    // Enabled only: the box checked and some data beside it.
+    filter->Set_Text(QString());
+    table.Set_Checked(Sample::Enable, 4, false);
+    filter->Set_Enabled_Only(true);
+    std::vector<int> enabled = shown();
+    EXPECT_EQ(enabled.size(), 19u);
+    EXPECT_EQ(std::find(enabled.begin(), enabled.end(), 4), enabled.end());
+
+    // Problems only, from what the dialog names.
+    filter->Set_Enabled_Only(false);
+    filter->Set_Problems_Only(true, [] { return QSet<int>{7, 3}; });
+    EXPECT_EQ(shown(), (std::vector<int>{3, 7}));
+    view.Set_Current_Cell(Sample::Mnemonic, 12);
+    EXPECT_FALSE(filter->Active());
+    EXPECT_EQ(shown().size(), 20u);
+    EXPECT_EQ(view.Current_Row(), 12);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Filter_Bar.h"
 #include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "config/DALI2_Access_File.h"
@@ -18,6 +19,7 @@
 #include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -112,6 +114,27 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     TS_Select_Device = Tab_With(ACG_DALI_Device, 200 + 90 + 90 + 190 + 24);
     TS_Set_Access = Tab_With(ASG, 0);
     TS_Functions = Tab_With(ACG, 0);
+    // "Find" above each table; the rules' and functions' problems are those of the one check.
+    const auto add_bar = [this](Rule_Table_View *view, QWidget *tab) {
+        auto *bar = new Table_Filter_Bar(view, Texts(), tab);
+        static_cast<QVBoxLayout *>(tab->layout())->insertWidget(0, bar);
+        return bar;
+    };
+    Find_Devices = add_bar(ACG_DALI_Device, TS_Select_Device);
+    Find_Rules = add_bar(ASG, TS_Set_Access);
+    Find_Functions = add_bar(ACG, TS_Functions);
+    Find_Functions->Set_Enabled_Choice(false); // the functions have no Enable
+    for (Table_Filter_Bar *bar : {Find_Rules, Find_Functions}) {
+        const bool functions = bar == Find_Functions;
+        bar->Set_Problem_Rows([this, functions] {
+            QSet<int> rows;
+            for (const Config::Problem &problem :
+                 Config::Check_DALI2_Access(DALI2_Access_Values(), Texts(), char(Get_Decimal_Separator().unicode())))
+                if ((problem.Table == QLatin1String(Config::DALI2::Functions_Name)) == functions && problem.Row > 0)
+                    rows.insert(problem.Row);
+            return rows;
+        });
+    }
     PC_DALI->addTab(TS_Select_Device, QString());
     PC_DALI->addTab(TS_Set_Access, QString());
     PC_DALI->addTab(TS_Functions, QString());
@@ -199,8 +222,12 @@ void TFDALI_Access::Set_Lang()
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
+    for (Table_Filter_Bar *bar : {Find_Devices, Find_Rules, Find_Functions})
+        bar->Set_Lang();
     Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_Delete_Row, Btn_Insert_Row,
-                          Btn_Copy_Row, Btn_Paste_Row, Btn_SelectAll, Btn_ClearAll, Btn_Export, Btn_Import});
+                          Btn_Copy_Row, Btn_Paste_Row, Btn_SelectAll, Btn_ClearAll, Btn_Export, Btn_Import,
+                          Find_Devices->CB_Enabled_Only, Find_Rules->CB_Enabled_Only, Find_Rules->CB_Problems_Only,
+                          Find_Functions->CB_Problems_Only});
     device_model_->Titles_Changed();
     device_model_->Table_Changed();
     rule_model_->Titles_Changed();

@@ -18,6 +18,7 @@ class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
 class Table_Undo;
+class Table_Filter_Bar;
 
 // The "DALI Access" dialog: the 64 DALI devices, the DALI-2 set access rules and the DALI-2
 // functions, saved to DALI_Access.xml and DALI2_Access.xml on OK.
@@ -54,6 +55,10 @@ public:
     Rule_Table_View *ACG_DALI_Device;
     Rule_Table_View *ASG;
     Rule_Table_View *ACG;
+    // "Find" above each of the three tables.
+    Table_Filter_Bar *Find_Devices;
+    Table_Filter_Bar *Find_Rules;
+    Table_Filter_Bar *Find_Functions;
     QPushButton *Btn_SelectAll;
     QPushButton *Btn_ClearAll;
     QPushButton *Btn_Delete_Row;

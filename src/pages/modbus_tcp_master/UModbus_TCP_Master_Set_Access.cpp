@@ -5,6 +5,7 @@
 #include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Filter_Bar.h"
 #include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
@@ -14,6 +15,7 @@
 #include "pages/modbus_tcp_master/UModbus_Read_Test.h"
 #include "platform/Message_Boxes.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -74,6 +76,22 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     ACG_Modbus_Read = Add_Tab(PC_Modbus, TS_Modbus_Read, read_model_);
     ACG_Modbus_Write = Add_Tab(PC_Modbus, TS_Modbus_Write, write_model_);
 
+    // "Find" above each table; its problems are those of the one check, in the table's rows.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const bool read = view == ACG_Modbus_Read;
+        auto *bar = new Table_Filter_Bar(view, Texts(), view->parentWidget());
+        static_cast<QVBoxLayout *>(view->parentWidget()->layout())->insertWidget(0, bar);
+        bar->Set_Problem_Rows([this, read] {
+            QSet<int> rows;
+            const QLatin1String section(read ? "Modbus_Read" : "Modbus_Write");
+            for (const Config::Problem &problem : Config::Check_Modbus_Rules(
+                     Modbus::Tables_Data(read_table_, write_table_), Texts(), NByte_IN, NByte_OUT))
+                if (problem.Table == section && problem.Row > 0)
+                    rows.insert(problem.Row);
+            return rows;
+        });
+        (read ? Find_Read : Find_Write) = bar;
+    }
     // A block pasted from a spreadsheet meets the checks an imported file meets.
     for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
         const bool read = view == ACG_Modbus_Read;
@@ -172,8 +190,12 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
+    Find_Read->Set_Lang();
+    Find_Write->Set_Lang();
+    // The check boxes of both bars too: only one tab shows at a time, but a letter stays one.
     Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
-                          Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map});
+                          Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map, Find_Read->CB_Enabled_Only,
+                          Find_Read->CB_Problems_Only, Find_Write->CB_Enabled_Only, Find_Write->CB_Problems_Only});
     read_model_->Titles_Changed();
     write_model_->Titles_Changed();
 }

@@ -20,6 +20,7 @@ class Rule_Table_Model;
 class Rule_Table_View;
 class TFModbus_Read_Test;
 class Table_Undo;
+class Table_Filter_Bar;
 
 // "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
 // on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
@@ -66,6 +67,9 @@ public:
     QWidget *TS_Modbus_Write;
     Rule_Table_View *ACG_Modbus_Read;
     Rule_Table_View *ACG_Modbus_Write;
+    // "Find" above each table.
+    Table_Filter_Bar *Find_Read;
+    Table_Filter_Bar *Find_Write;
     QPushButton *Btn_DelRow;
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;

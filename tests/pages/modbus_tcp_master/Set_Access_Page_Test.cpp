@@ -1,5 +1,7 @@
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Rule_Table_Filter.h"
+#include "common/Table_Filter_Bar.h"
 #include "common/Table_Undo.h"
 #include "language/Language_File.h"
 #include "common/Title_Panel.h"
@@ -13,7 +15,9 @@
 #include "Test_Context.h"
 
 #include <QClipboard>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -781,6 +785,50 @@ TEST(Modbus_Page, Tab_Leaves_The_Table_Return_Stays_And_Every_Button_Has_Its_Own
         }
         EXPECT_GE(letters.size(), 12);
     }
+}
+
+// Find: typed into the bar, the table shows the matching rules with their numbers; Delete Row on
+// the row the user clicked deletes that rule; "With problems only" shows the failing rule; a cell
+// opened from the problems list that the filter hides is shown again.
+TEST(Modbus_Page, A_Filter_Then_Delete_Row_Deletes_The_Row_The_User_Saw)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1) + Read_Row(2) + Read_Row(3) + Read_Row(4) + Read_Row(5), Write_Row(1)));
+    p.Show();
+    p.page->activateWindow();
+    Rule_Table_View *view = p.page->ACG_Modbus_Read;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), p.page->Find_Read->E_Find);
+    QTest::keyClicks(p.page->Find_Read->E_Find, u"R4"_s);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->model()->data(view->model()->index(0, R::N)).toString(), u"4"_s);
+
+    const QPoint number = view->visualRect(view->model()->index(0, R::N)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, number);
+    EXPECT_EQ(view->Current_Row(), 4);
+    p.boxes.Answer({true});
+    p.page->Btn_DelRow->click();
+    EXPECT_EQ(p.boxes.Texts(), QStringList{u"Are you sure to delete the Row number 4"_s});
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 3), u"r3"_s);
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 4), u"r5"_s);
+    p.page->Undo->Btn_Undo->click();
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 4), u"r4"_s);
+
+    // A rule whose port is no number: the only row with problems.
+    p.page->Find_Read->E_Find->clear();
+    EXPECT_EQ(view->model()->rowCount(), 512);
+    view->Table_Model()->Set_Cell(R::Port, 2, u"abc"_s);
+    p.page->Find_Read->CB_Problems_Only->setChecked(true);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->Row_Of(view->model()->index(0, 0)), 2);
+
+    // Opened at a cell the filter hides: every row back, the cell current, the bar cleared.
+    p.page->Open_At(u"Modbus_Read"_s, 5, u"Mnemonic"_s);
+    EXPECT_EQ(view->Current_Row(), 5);
+    EXPECT_EQ(view->Current_Column(), R::Mnemonic);
+    EXPECT_FALSE(view->Filter()->Active());
+    EXPECT_FALSE(p.page->Find_Read->CB_Problems_Only->isChecked());
 }
 
 } // namespace
