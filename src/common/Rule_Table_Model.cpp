@@ -76,6 +76,16 @@ QModelIndex Rule_Table_Model::Cell_Index(int column, int row) const
     return index(row - 1, column);
 }
 
+void Rule_Table_Model::Set_Column_Form(int column, Column_Form form)
+{
+    form_column_ = form.Shown ? column : -1;
+    form_ = std::move(form);
+    if (table_.Rule_Rows() > 0 && table_.Valid_Column(column)) {
+        const QModelIndex top = index(0, column);
+        emit dataChanged(top, index(table_.Rule_Rows() - 1, column));
+    }
+}
+
 QString Rule_Table_Model::Step_Name(int text) const
 {
     return texts_ ? texts_->Text(text) : QString();
@@ -345,12 +355,21 @@ QVariant Rule_Table_Model::data(const QModelIndex &index, int role) const
     if (!table_.Valid_Cell(column, row))
         return {};
     const bool check_box = !Is_Fixed(column) && table_.Shows_Check_Box(column, row);
+    const bool formed = column == form_column_;
     switch (role) {
     case Qt::DisplayRole:
         // A check-box cell shows its box only; its "Y"/"N" stays in the edit role.
-        return check_box ? QVariant() : QVariant(table_.Cell_At(column, row).Text);
+        if (check_box)
+            return {};
+        return formed ? form_.Shown(row, table_.Cell_At(column, row).Text) : table_.Cell_At(column, row).Text;
     case Qt::EditRole:
-        return table_.Cell_At(column, row).Text;
+        return formed ? form_.Shown(row, table_.Cell_At(column, row).Text) : table_.Cell_At(column, row).Text;
+    case Qt::ToolTipRole:
+        if (formed && form_.Hint) {
+            const QString hint = form_.Hint(row, table_.Cell_At(column, row).Text);
+            return hint.isEmpty() ? QVariant() : QVariant(hint);
+        }
+        return {};
     case Qt::CheckStateRole:
         if (!check_box)
             return {};
@@ -386,7 +405,8 @@ bool Rule_Table_Model::setData(const QModelIndex &index, const QVariant &value, 
     } else if (role == Qt::EditRole) {
         if (!(flags(index) & Qt::ItemIsEditable))
             return false;
-        table_.Set_Cell(column, row, value.toString());
+        const bool formed = column == form_column_ && form_.Stored;
+        table_.Set_Cell(column, row, formed ? form_.Stored(row, value.toString()) : value.toString());
     } else {
         return false;
     }

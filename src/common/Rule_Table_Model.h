@@ -39,6 +39,17 @@ public:
     // outer one).
     void Begin_Step(const QString &name);
     void End_Step();
+    // A column shown in another form than the table holds (register numbers for addresses): the
+    // text shown and edited, the text stored for one typed, and the cell's hint. Checks, files and
+    // blocks keep the table's own texts. An empty form shows the texts as they are.
+    struct Column_Form
+    {
+        std::function<QString(int row, const QString &stored)> Shown;
+        std::function<QString(int row, const QString &typed)> Stored;
+        std::function<QString(int row, const QString &stored)> Hint;
+    };
+    void Set_Column_Form(int column, Column_Form form);
+
     // The name of a step: the UI text, empty without texts.
     QString Step_Name(int text) const;
 
@@ -120,5 +131,7 @@ private:
     int step_depth_ = 0;
     QString step_name_;
     const UI_Texts *texts_ = nullptr;
+    int form_column_ = -1;
+    Column_Form form_;
     std::vector<Cell_Change> step_changes_;
 };

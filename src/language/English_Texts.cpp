@@ -475,6 +475,8 @@ constexpr English_Entry English_Entries[] = {
     {1560, u"Enabled only"},
     {1561, u"With problems only"},
     {1562, u"Text in any shown column"},
+    {1563, u"Register numbers"},
+    {1564, u"Register %s = address %s"},
 
     // DALI access: DALI-2 rules and functions
     {2500, u"N"},

@@ -1,6 +1,8 @@
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 
+#include "common/Integer_Text.h"
 #include "common/Page_Messages.h"
+#include "common/Row_Routines.h"
 #include "common/Row_Buttons.h"
 #include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
@@ -9,6 +11,7 @@
 #include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
+#include "config/Modbus_Register_Number.h"
 #include "config/Modbus_Rules_File.h"
 #include "pages/modbus_tcp_master/Modbus_Read_Test_Rows.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
@@ -70,6 +73,10 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Undo->Btn_Redo->setGeometry(Client_Width - 206 - 100, 18, 96, 28);
     Undo->Btn_Undo->raise();
     Undo->Btn_Redo->raise();
+    CB_Register_Numbers = new QCheckBox(this);
+    CB_Register_Numbers->setGeometry(Client_Width - 206 - 2 * 100 - 170, 18, 166, 28);
+    CB_Register_Numbers->raise();
+    connect(CB_Register_Numbers, &QCheckBox::toggled, this, &TFModbus_TCP_Master_Set_Access::Show_Register_Numbers);
 
     PC_Modbus = new QTabWidget(this);
     PC_Modbus->setGeometry(4, Title_Panel::Height + 4, Client_Width - 8, Client_Height - Title_Panel::Height - 52);
@@ -192,12 +199,53 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
     Find_Read->Set_Lang();
     Find_Write->Set_Lang();
+    CB_Register_Numbers->setText(t.Text(1563));
     // The check boxes of both bars too: only one tab shows at a time, but a letter stays one.
     Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
-                          Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map, Find_Read->CB_Enabled_Only,
-                          Find_Read->CB_Problems_Only, Find_Write->CB_Enabled_Only, Find_Write->CB_Problems_Only});
+                          Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map, CB_Register_Numbers,
+                          Find_Read->CB_Enabled_Only, Find_Read->CB_Problems_Only, Find_Write->CB_Enabled_Only,
+                          Find_Write->CB_Problems_Only});
     read_model_->Titles_Changed();
     write_model_->Titles_Changed();
+}
+
+void TFModbus_TCP_Master_Set_Access::Show_Register_Numbers(bool on)
+{
+    const struct
+    {
+        Rule_Table_Model *model;
+        int address;
+        int type;
+    } tables[] = {{read_model_, Modbus::Read::Address, Modbus::Read::Type},
+                  {write_model_, Modbus::Write::Address, Modbus::Write::Type}};
+    for (const auto &t : tables) {
+        if (!on) {
+            t.model->Set_Column_Form(t.address, {});
+            continue;
+        }
+        const Rule_Table &table = t.model->Table();
+        const int type = t.type;
+        // The register number of a row whose Type has one and whose Address is a number.
+        const auto number = [&table, type](int row, const QString &stored) {
+            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, row));
+            const std::optional<qint64> address = Read_Integer_Text(stored);
+            return prefix && address ? Config::Register_Number_Text(*prefix, *address) : QString();
+        };
+        Rule_Table_Model::Column_Form form;
+        form.Shown = [number](int row, const QString &stored) {
+            const QString shown = number(row, stored);
+            return shown.isEmpty() ? stored : shown;
+        };
+        form.Stored = [&table, type](int row, const QString &typed) {
+            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, row));
+            return prefix ? Config::Address_From_Typed(*prefix, typed) : typed;
+        };
+        form.Hint = [this, number](int row, const QString &stored) {
+            const QString shown = number(row, stored);
+            return shown.isEmpty() ? QString() : Fill_Places(Texts().Text(1564), {shown, stored.trimmed()});
+        };
+        t.model->Set_Column_Form(t.address, form);
+    }
 }
 
 QString TFModbus_TCP_Master_Set_Access::File_Path() const

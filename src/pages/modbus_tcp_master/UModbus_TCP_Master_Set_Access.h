@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -67,6 +68,9 @@ public:
     QWidget *TS_Modbus_Write;
     Rule_Table_View *ACG_Modbus_Read;
     Rule_Table_View *ACG_Modbus_Write;
+    // "Register numbers": Address shown and typed as the datasheets' register number.
+    QCheckBox *CB_Register_Numbers;
+    void Show_Register_Numbers(bool on);
     // "Find" above each table.
     Table_Filter_Bar *Find_Read;
     Table_Filter_Bar *Find_Write;

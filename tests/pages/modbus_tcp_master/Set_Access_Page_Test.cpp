@@ -831,4 +831,31 @@ TEST(Modbus_Page, A_Filter_Then_Delete_Row_Deletes_The_Row_The_User_Saw)
     EXPECT_FALSE(p.page->Find_Read->CB_Problems_Only->isChecked());
 }
 
+// Register numbers: 40001 typed in a holding register row gives address 0, kept as 0 in the file;
+// the cell shows the number and its hint both forms; the option off shows the address again.
+TEST(Modbus_Page, A_Register_Number_40001_Typed_Gives_Address_0)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1), Write_Row(1)));
+    p.Show();
+    p.page->CB_Register_Numbers->setChecked(true);
+    Rule_Table_View *view = p.page->ACG_Modbus_Write;
+    p.page->PC_Modbus->setCurrentIndex(1);
+    const QModelIndex address = view->View_Index(W::Address, 1);
+    EXPECT_EQ(address.data().toString(), u"40001"_s); // the file's address 0
+    p.Write().Set_Cell(W::Address, 1, u"7"_s);
+    EXPECT_EQ(address.data().toString(), u"40008"_s);
+    ASSERT_TRUE(view->model()->setData(address, u"40001"_s));
+    EXPECT_EQ(p.Write().Cell(W::Address, 1), u"0"_s);
+    EXPECT_EQ(address.data(Qt::ToolTipRole).toString(), u"Register 40001 = address 0"_s);
+    // A protocol address typed as such stays one.
+    ASSERT_TRUE(view->model()->setData(address, u"12"_s));
+    EXPECT_EQ(p.Write().Cell(W::Address, 1), u"12"_s);
+    ASSERT_TRUE(view->model()->setData(address, u"40001"_s));
+    p.page->CB_Register_Numbers->setChecked(false);
+    EXPECT_EQ(address.data().toString(), u"0"_s);
+    p.OK();
+    EXPECT_TRUE(p.File().contains("Address=\"0\"")) << p.File().toStdString();
+}
+
 } // namespace
