@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -525,6 +527,84 @@ bool Rule_Table_View::Paste_Block(const QByteArray &bytes)
     return true;
 }
 
+bool Rule_Table_View::Fill_Down()
+{
+    return Fill(false);
+}
+
+bool Rule_Table_View::Fill_Series()
+{
+    return Fill(true);
+}
+
+bool Rule_Table_View::Fill(bool series)
+{
+    if (!model_)
+        return false;
+    Attach_Model();
+    std::vector<int> view_rows;
+    for (int view_row = 0; view_row < filter_->rowCount(); ++view_row)
+        for (int column = 0; column < filter_->columnCount(); ++column)
+            if (selectionModel()->isSelected(filter_->index(view_row, column))) {
+                view_rows.push_back(view_row);
+                break;
+            }
+    if (view_rows.size() < 2)
+        return false;
+    const std::vector<int> columns = Shown_Columns_From(0);
+    std::vector<int> rows;
+    for (int view_row : view_rows)
+        rows.push_back(Row_Of(filter_->index(view_row, 0)));
+    const auto [lowest, highest] = std::minmax_element(rows.begin(), rows.end());
+    const int step = series ? 1565 : 1547;
+    return model_->Edit_Rows(
+        *lowest, *highest,
+        [&](Rule_Table &target) {
+            for (std::size_t k = 1; k < rows.size(); ++k) {
+                const int row = rows[k];
+                const int previous = rows[k - 1];
+                for (int column : columns) {
+                    if (!selectionModel()->isSelected(filter_->index(view_rows[k], column)) ||
+                        target.Read_Only(column, row))
+                        continue;
+                    QString text = target.Cell(column, series ? previous : rows.front());
+                    if (series) {
+                        std::optional<QString> counted =
+                            series_rule_ ? series_rule_(target, column, previous) : std::optional<QString>();
+                        if (!counted) {
+                            bool number = false;
+                            const qint64 value = text.trimmed().toLongLong(&number);
+                            if (number)
+                                counted = QString::number(value + 1);
+                        }
+                        if (counted)
+                            text = *counted;
+                    }
+                    target.Set_Cell(column, row, text);
+                }
+            }
+        },
+        model_->Step_Name(step));
+}
+
+void Rule_Table_View::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!model_ || !block_texts_) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    QAction *fill_down = menu.addAction(block_texts_->Text(1547));
+    fill_down->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *fill_series = menu.addAction(block_texts_->Text(1565));
+    fill_series->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == fill_down)
+        Fill_Down();
+    else if (chosen == fill_series)
+        Fill_Series();
+}
+
 int Rule_Table_View::Current_Row() const
 {
     Attach_Model();
@@ -657,6 +737,14 @@ void Rule_Table_View::Move_On_Enter()
 
 void Rule_Table_View::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier)) {
+        if (event->modifiers() & Qt::ShiftModifier)
+            Fill_Series();
+        else
+            Fill_Down();
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         Copy_Block();
         event->accept();

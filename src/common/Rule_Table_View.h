@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Message_Boxes;
@@ -73,6 +74,15 @@ public:
     void Copy_Block() const;
     // True when the block was pasted.
     bool Paste_Block(const QByteArray &bytes);
+    // Fill: the first selected row's cells copied into the same columns of the other selected rows
+    // (Ctrl+D), or counted on from row to row (Fill Series, Ctrl+Shift+D): a whole number by one,
+    // unless the dialog's rule counts the column otherwise (nothing from it: the default). One undo
+    // step; read-only cells stay. True when something was filled.
+    using Series_Rule = std::function<std::optional<QString>(const Rule_Table &table, int column, int previous_row)>;
+    void Set_Series_Rule(Series_Rule rule) { series_rule_ = std::move(rule); }
+    bool Fill_Down();
+    bool Fill_Series();
+
     // The shown data columns from this one on.
     std::vector<int> Shown_Columns_From(int column) const;
 
@@ -131,4 +141,8 @@ private:
     const UI_Texts *block_texts_ = nullptr;
     Message_Boxes *block_boxes_ = nullptr;
     Block_Check block_check_;
+    Series_Rule series_rule_;
+
+    bool Fill(bool series);
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };

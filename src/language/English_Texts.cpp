@@ -477,6 +477,7 @@ constexpr English_Entry English_Entries[] = {
     {1562, u"Text in any shown column"},
     {1563, u"Register numbers"},
     {1564, u"Register %s = address %s"},
+    {1565, u"Fill Series"},
 
     // DALI access: DALI-2 rules and functions
     {2500, u"N"},

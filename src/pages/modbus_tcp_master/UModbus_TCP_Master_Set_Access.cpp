@@ -11,6 +11,7 @@
 #include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
+#include "config/Data_Areas.h"
 #include "config/Modbus_Register_Number.h"
 #include "config/Modbus_Rules_File.h"
 #include "pages/modbus_tcp_master/Modbus_Read_Test_Rows.h"
@@ -98,6 +99,31 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
             return rows;
         });
         (read ? Find_Read : Find_Write) = bar;
+    }
+    // Fill Series counts Address on by the points and Position by the bytes each rule fills, so
+    // the rules follow each other without overlap.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const bool read = view == ACG_Modbus_Read;
+        const Modbus::Layout &layout = Modbus::Layout_Of(read ? Modbus::Table_Kind::Read : Modbus::Table_Kind::Write);
+        const int address = layout.Address;
+        const int position = layout.Position;
+        const int npoint = layout.NPoint;
+        const int type = layout.Type;
+        const int bit = layout.Bit;
+        view->Set_Series_Rule([=](const Rule_Table &table, int column, int previous) -> std::optional<QString> {
+            if (column != address && column != position)
+                return std::nullopt;
+            const std::optional<qint64> start = Read_Integer_Text(table.Cell(column, previous));
+            const std::optional<qint64> points = Read_Integer_Text(table.Cell(npoint, previous));
+            if (!start || !points || *points < 1)
+                return std::nullopt;
+            if (column == address)
+                return QString::number(*start + *points);
+            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, previous));
+            const bool bits = prefix && (*prefix == 0 || (read && *prefix == 1));
+            const qint64 first_bit = bits ? Read_Integer_Text(table.Cell(bit, previous)).value_or(0) : 0;
+            return QString::number(Config::Modbus_Last_Byte(bits, *start, *points, first_bit) + 1);
+        });
     }
     // A block pasted from a spreadsheet meets the checks an imported file meets.
     for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {

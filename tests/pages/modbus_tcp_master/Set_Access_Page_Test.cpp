@@ -7,6 +7,7 @@
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
 #include "config/Configuration_Check.h"
+#include "config/Data_Areas.h"
 #include "image/Image_Compiler.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
@@ -856,6 +857,63 @@ TEST(Modbus_Page, A_Register_Number_40001_Typed_Gives_Address_0)
     EXPECT_EQ(address.data().toString(), u"0"_s);
     p.OK();
     EXPECT_TRUE(p.File().contains("Address=\"0\"")) << p.File().toStdString();
+}
+
+// Fill: Ctrl+D copies the first selected row down, Ctrl+Shift+D counts on; Position by the bytes
+// each rule fills, so the map of the data areas finds no overlap, Address by the points. Each fill
+// is one undo step.
+TEST(Modbus_Page, Fill_Series_Of_Position_Gives_Rules_Without_Overlap)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1) + Read_Row(2) + Read_Row(3) + Read_Row(4), Write_Row(1)));
+    p.Show();
+    Rule_Table &read = p.Read();
+    const struct
+    {
+        const char *type;
+        const char *npoint;
+        const char *bit;
+    } rules[] = {{"Holding Register", "16", "0"},
+                 {"Input Status", "12", "4"},
+                 {"Coil Status", "8", "0"},
+                 {"Input Register", "4", "0"}};
+    for (int row = 1; row <= 4; ++row) {
+        read.Set_Cell(R::Type, row, QString::fromLatin1(rules[row - 1].type));
+        read.Set_Cell(R::NPoint, row, QString::fromLatin1(rules[row - 1].npoint));
+        read.Set_Cell(R::Bit, row, QString::fromLatin1(rules[row - 1].bit));
+        read.Set_Cell(R::Position, row, u"0"_s);
+        read.Set_Cell(R::Address, row, u"100"_s);
+    }
+    ASSERT_FALSE(Config::Map_Data_Areas(p.page->Shown_Rules(), {})[Config::Area_Kind::Input].Overlaps.empty());
+
+    Rule_Table_View *view = p.page->ACG_Modbus_Read;
+    const auto select = [&](int column, int first, int last) {
+        view->selectionModel()->select(QItemSelection(view->View_Index(column, first), view->View_Index(column, last)),
+                                       QItemSelectionModel::ClearAndSelect);
+    };
+    select(R::Position, 1, 4);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ((QStringList{read.Cell(R::Position, 1), read.Cell(R::Position, 2), read.Cell(R::Position, 3),
+                           read.Cell(R::Position, 4)}),
+              (QStringList{u"0"_s, u"32"_s, u"34"_s, u"35"_s}));
+    EXPECT_TRUE(Config::Map_Data_Areas(p.page->Shown_Rules(), {})[Config::Area_Kind::Input].Overlaps.empty());
+    EXPECT_EQ(p.page->Undo->Stack->count(), 1);
+
+    select(R::Address, 1, 2);
+    view->Fill_Series();
+    EXPECT_EQ(read.Cell(R::Address, 2), u"116"_s);
+    select(R::Mnemonic, 2, 4);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(read.Cell(R::Mnemonic, 4), u"r2"_s);
+    EXPECT_EQ(read.Cell(R::Mnemonic, 1), u"r1"_s); // above the selection: untouched
+    p.page->Undo->Btn_Undo->click();
+    EXPECT_EQ(read.Cell(R::Mnemonic, 4), u"r4"_s);
+    EXPECT_EQ(read.Cell(R::Address, 2), u"116"_s);
+    // One row selected fills nothing.
+    select(R::Mnemonic, 3, 3);
+    EXPECT_FALSE(view->Fill_Down());
+    p.OK();
+    EXPECT_TRUE(p.File().contains("Position=\"35\"")) << p.File().toStdString();
 }
 
 } // namespace
