@@ -647,6 +647,44 @@ void Rule_Table_View::Select_Row(int row)
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+int Rule_Table_View::Cell_Text_Width(const QString &text) const
+{
+    const int text_margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return fontMetrics().horizontalAdvance(text) + text_margin + (showGrid() ? 1 : 0);
+}
+
+int Rule_Table_View::Title_Text_Width(const QString &text) const
+{
+    const int title_margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    // A little beside the margin: the header draws a frame line in the section.
+    return horizontalHeader()->fontMetrics().horizontalAdvance(text) + title_margin + 4;
+}
+
+void Rule_Table_View::Fit_Column_Widths(const QStringList &usual_values)
+{
+    if (!model_)
+        return;
+    Rule_Table &table = model_->Table();
+    if (base_widths_.size() != std::size_t(table.Column_Count())) {
+        base_widths_.clear();
+        for (int column = 0; column < table.Column_Count(); ++column)
+            base_widths_.push_back(table.Column(column).Width);
+    }
+    // A list cell's editor draws its arrow beside the text.
+    const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 8;
+    for (int column = 0; column < table.Column_Count(); ++column) {
+        Rule_Column &definition = table.Column(column);
+        int width = std::max(base_widths_[std::size_t(column)], Title_Text_Width(definition.Title));
+        if (column < usual_values.size() && !usual_values[column].isEmpty())
+            width = std::max(width, Cell_Text_Width(usual_values[column]));
+        if (definition.Editor == Cell_Editor::List || definition.Editor == Cell_Editor::Editable_List)
+            for (const QString &entry : definition.Entries)
+                width = std::max(width, Cell_Text_Width(entry) + arrow);
+        definition.Width = width;
+    }
+    Apply_Columns();
+}
+
 void Rule_Table_View::Size_Column_To_Content(int column)
 {
     if (!model_ || !model_->Table().Valid_Column(column))

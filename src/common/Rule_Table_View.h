@@ -93,6 +93,14 @@ public:
     void Set_Current_Cell(int column, int row);
     void Select_Row(int row);
 
+    // Widens every column to show its title whole, its widest list entry and the usual value given
+    // for it (by column index; empty: none), in the texts now set. A column never gets narrower
+    // than its own width, which stays the base for the next language.
+    void Fit_Column_Widths(const QStringList &usual_values = {});
+    // The width a column needs for a text in its cells, and for its title.
+    int Cell_Text_Width(const QString &text) const;
+    int Title_Text_Width(const QString &text) const;
+
     // Fits the column's width to its longest text, title included, with no margin beyond the one
     // the style draws texts in.
     void Size_Column_To_Content(int column);
@@ -142,6 +150,7 @@ private:
     Message_Boxes *block_boxes_ = nullptr;
     Block_Check block_check_;
     Series_Rule series_rule_;
+    std::vector<int> base_widths_; // the columns' own widths, before any fitting
 
     bool Fill(bool series);
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -222,6 +222,13 @@ void TFDALI_Access::Set_Lang()
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
+    // Titles whole in the language now set; the device grid stays as wide as its columns.
+    for (Rule_Table_View *view : {ACG_DALI_Device, ASG, ACG})
+        view->Fit_Column_Widths();
+    int device_width = 24;
+    for (int column = 0; column < devices_.Column_Count(); ++column)
+        device_width += devices_.Column(column).Hidden ? 0 : devices_.Column(column).Width;
+    ACG_DALI_Device->setFixedWidth(device_width);
     for (Table_Filter_Bar *bar : {Find_Devices, Find_Rules, Find_Functions})
         bar->Set_Lang();
     Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_Delete_Row, Btn_Insert_Row,

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Client_Width = 1007;
@@ -223,6 +225,22 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
+    // Titles whole in the language now set, and room for the widest usual value of each column.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const Modbus::Layout &layout =
+            Modbus::Layout_Of(view == ACG_Modbus_Read ? Modbus::Table_Kind::Read : Modbus::Table_Kind::Write);
+        QStringList usual(view->Table_Model()->Table().Column_Count());
+        usual[layout.IP_Address] = u"255.255.255.255"_s;
+        usual[layout.Port] = u"65535"_s;
+        usual[layout.Slave_ID] = u"255"_s;
+        usual[layout.Address] = u"465536"_s; // as a register number
+        usual[layout.NPoint] = u"2000"_s;
+        usual[layout.PollTime] = u"65535"_s;
+        usual[layout.MaxError] = u"255"_s;
+        usual[layout.Position] = u"1439"_s;
+        usual[layout.Bit] = u"15"_s;
+        view->Fit_Column_Widths(usual);
+    }
     Find_Read->Set_Lang();
     Find_Write->Set_Lang();
     CB_Register_Numbers->setText(t.Text(1563));

@@ -6,6 +6,7 @@
 #include "config/DALI2_Access_File.h"
 #include "config/Configuration_Check.h"
 #include "config/DALI_Access_File.h"
+#include "language/Language_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
 
@@ -347,6 +348,30 @@ TEST_F(UDALI_Access_Test, Typing_In_A_Closed_List_Selects_The_Entry_That_Begins_
     QApplication::processEvents();
     EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Condition, 1), u"When Equal to Value"_s);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// In every language shipped each shown column holds its title whole and its longest list entry.
+TEST_F(UDALI_Access_Test, Every_Title_Fits_In_English_And_German)
+{
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        if (QByteArray(language) == "Deutsch") {
+            ASSERT_TRUE(Apply_Language_File(context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        }
+        dialog->Set_Lang();
+        for (Rule_Table_View *view : {dialog->ACG_DALI_Device, dialog->ASG, dialog->ACG}) {
+            view->Attach_Model();
+            const Rule_Table &table = view->Table_Model()->Table();
+            for (int c = 0; c < table.Column_Count(); ++c) {
+                if (table.Column(c).Hidden)
+                    continue;
+                EXPECT_GE(view->columnWidth(c), view->Title_Text_Width(table.Column(c).Title))
+                    << table.Column(c).Title.toStdString();
+                for (const QString &entry : table.Column(c).Entries)
+                    EXPECT_GT(view->columnWidth(c), view->Cell_Text_Width(entry)) << entry.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(UDALI_Access_Test, The_Set_Access_Editors_Follow_Dev_Sen_And_The_Mnemonics_Of_The_Last_Tab_Change)

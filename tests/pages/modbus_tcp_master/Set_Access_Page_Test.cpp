@@ -112,14 +112,18 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
     const int write_widths[] = {40, 50, 101, 45, 55, 100, 55, 45, 60, 66, 56, 62, 55, 55, 40, 212};
     ASSERT_EQ(page.ACG_Modbus_Read->Table_Model()->columnCount(), 14);
     ASSERT_EQ(page.ACG_Modbus_Write->Table_Model()->columnCount(), 16);
+    // The designed widths, wider where a title or a usual value needs more.
     for (int c = 0; c < 14; ++c) {
-        EXPECT_EQ(page.ACG_Modbus_Read->columnWidth(c), read_widths[c]) << c;
+        EXPECT_GE(page.ACG_Modbus_Read->columnWidth(c), read_widths[c]) << c;
+        EXPECT_GE(page.ACG_Modbus_Read->columnWidth(c),
+                  page.ACG_Modbus_Read->Title_Text_Width(p.Read().Column(c).Title))
+            << c;
         EXPECT_FALSE(page.ACG_Modbus_Read->isColumnHidden(c)) << c;
         EXPECT_EQ(page.ACG_Modbus_Read->Table_Model()->headerData(c, Qt::Horizontal).toString(),
                   u"T%1"_s.arg(1108 + c));
     }
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(p.Write().Column(c).Width, write_widths[c]) << c;
+        EXPECT_GE(p.Write().Column(c).Width, write_widths[c]) << c;
         EXPECT_EQ(page.ACG_Modbus_Write->isColumnHidden(c), c == 9 || c == 10) << c;
         EXPECT_EQ(page.ACG_Modbus_Write->Table_Model()->headerData(c, Qt::Horizontal).toString(),
                   u"T%1"_s.arg(1122 + c));
@@ -914,6 +918,38 @@ TEST(Modbus_Page, Fill_Series_Of_Position_Gives_Rules_Without_Overlap)
     EXPECT_FALSE(view->Fill_Down());
     p.OK();
     EXPECT_TRUE(p.File().contains("Position=\"35\"")) << p.File().toStdString();
+}
+
+// In every language shipped, each shown column of both tables holds its title whole, Port five
+// digits and Type its longest entry.
+TEST(Modbus_Page, Every_Title_And_Usual_Value_Fits_In_English_And_German)
+{
+    Page p;
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        if (QByteArray(language) == "Deutsch") {
+            ASSERT_TRUE(Apply_Language_File(p.context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        }
+        p.page->Set_Lang();
+        for (Rule_Table_View *view : {p.page->ACG_Modbus_Read, p.page->ACG_Modbus_Write}) {
+            view->Attach_Model();
+            const Rule_Table &table = view->Table_Model()->Table();
+            for (int c = 0; c < table.Column_Count(); ++c) {
+                if (!table.Column(c).Hidden) {
+                    EXPECT_GE(view->columnWidth(c), view->Title_Text_Width(table.Column(c).Title))
+                        << table.Column(c).Title.toStdString();
+                }
+            }
+        }
+        Rule_Table_View *read = p.page->ACG_Modbus_Read;
+        EXPECT_GE(read->columnWidth(R::Port), read->Cell_Text_Width(u"65535"_s));
+        EXPECT_GT(read->columnWidth(R::Type), read->Cell_Text_Width(u"Holding Register"_s));
+        // The cut-text hint, the view's own measure, finds Port whole at five digits.
+        p.Show();
+        p.Read().Set_Cell(R::Port, 1, u"25517"_s);
+        EXPECT_EQ(read->Cut_Cell_Text(R::Port, 1), QString());
+        p.page->hide();
+    }
 }
 
 } // namespace
