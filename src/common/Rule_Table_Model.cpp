@@ -243,14 +243,14 @@ bool Rule_Table_Model::Delete_Row(int row, const Row_Editing &editing, const UI_
         return false;
     if (!boxes.Question(Row_Number_Text(texts.Text(editing.Delete_Question), row)))
         return false;
-    return Shift_Row(Shift::Delete, row, editing, texts.Text(1543));
+    return Shift_Row(Shift::Delete, row, editing, texts.Text(1104));
 }
 
 bool Rule_Table_Model::Insert_Row(int row, const Row_Editing &editing)
 {
     if (!table_.Valid_Cell(First_Data_Column, row))
         return false;
-    return Shift_Row(Shift::Insert, row, editing, Step_Name(1544));
+    return Shift_Row(Shift::Insert, row, editing, Step_Name(1105));
 }
 
 bool Rule_Table_Model::Copy_Row(int row, const Row_Editing &editing, Row_Clipboard &clipboard) const
@@ -267,7 +267,7 @@ bool Rule_Table_Model::Paste_Row(int row, const Row_Editing &editing, Copied_In_
     if (!Paste_Row_Button(table_, row, editing, copied, clipboard, texts, boxes))
         return false;
     Rows_Changed(row, row);
-    Record(Changes_Since(before, row, row), texts.Text(1545));
+    Record(Changes_Since(before, row, row), texts.Text(1577));
     return true;
 }
 
@@ -276,7 +276,7 @@ void Rule_Table_Model::Set_Cell(int column, int row, const QString &text)
     if (!table_.Valid_Cell(column, row))
         return;
     Edit_Rows(
-        row, row, [&](Rule_Table &table) { table.Set_Cell(column, row, text); }, Step_Name(1542));
+        row, row, [&](Rule_Table &table) { table.Set_Cell(column, row, text); }, Step_Name(1576));
 }
 
 void Rule_Table_Model::Set_Checked(int column, int row, bool checked)
@@ -284,7 +284,7 @@ void Rule_Table_Model::Set_Checked(int column, int row, bool checked)
     if (!table_.Valid_Cell(column, row))
         return;
     Edit_Rows(
-        row, row, [&](Rule_Table &table) { table.Set_Checked(column, row, checked); }, Step_Name(1542));
+        row, row, [&](Rule_Table &table) { table.Set_Checked(column, row, checked); }, Step_Name(1576));
 }
 
 bool Rule_Table_Model::Edit_Rows(int first_row, int last_row, const std::function<void(Rule_Table &)> &edit,
@@ -412,7 +412,7 @@ bool Rule_Table_Model::setData(const QModelIndex &index, const QVariant &value, 
     }
     emit dataChanged(index, index);
     if (!(before == table_.Cell_At(column, row)))
-        Record({{column, row, before, table_.Cell_At(column, row)}}, Step_Name(1542));
+        Record({{column, row, before, table_.Cell_At(column, row)}}, Step_Name(1576));
     emit Cell_Edited(column, row);
     return true;
 }

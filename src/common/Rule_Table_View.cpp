@@ -147,7 +147,7 @@ public:
             // what the listener fills in belongs to the same undo step.
             Rule_Table_Model *model = self->view_->Table_Model();
             if (model)
-                model->Begin_Step(model->Step_Name(1542));
+                model->Begin_Step(model->Step_Name(1576));
             emit self->commitData(combo);
             self->view_->Notify_List_Entry_Chosen(column, row, combo->currentText());
             if (model)
@@ -480,7 +480,7 @@ bool Rule_Table_View::Paste_Block(const QByteArray &bytes)
         return false;
     }
     if (paste.Rows_Cut > 0 &&
-        !boxes.Question(Fill_Places(texts.Text(1551), {QString::number(paste.Block_Rows), QString::number(row),
+        !boxes.Question(Fill_Places(texts.Text(1589), {QString::number(paste.Block_Rows), QString::number(row),
                                                        QString::number(table.Rule_Rows()),
                                                        QString::number(paste.Block_Rows - paste.Rows_Cut)})))
         return false;
@@ -498,17 +498,16 @@ bool Rule_Table_View::Paste_Block(const QByteArray &bytes)
     if (!paste.Flagged.isEmpty()) {
         // The first few, as the preview of an import shows them; the rest are counted.
         constexpr int Shown = 12;
-        QStringList lines{texts.Text(1553)};
+        QStringList lines{texts.Text(1591), QString()};
         lines << paste.Flagged.mid(0, Shown);
         if (paste.Flagged.size() > Shown)
             lines << Fill_Places(texts.Text(914), {QString::number(paste.Flagged.size() - Shown)});
-        lines << texts.Text(1554);
         if (!boxes.Question(lines.join(u'\n')))
             return false;
     }
-    if (paste.Overwrites && !boxes.Question(texts.Text(1552)))
+    if (paste.Overwrites && !boxes.Question(texts.Text(1590)))
         return false;
-    model_->Edit_Rows(paste.First_Row, paste.Last_Row, apply, model_->Step_Name(1546));
+    model_->Edit_Rows(paste.First_Row, paste.Last_Row, apply, model_->Step_Name(1578));
     // The pasted block stays selected, as a spreadsheet leaves it.
     const std::vector<int> columns = Shown_Columns_From(column);
     int widest = 0;
@@ -556,7 +555,7 @@ bool Rule_Table_View::Fill(bool series)
     for (int view_row : view_rows)
         rows.push_back(Row_Of(filter_->index(view_row, 0)));
     const auto [lowest, highest] = std::minmax_element(rows.begin(), rows.end());
-    const int step = series ? 1565 : 1547;
+    const int step = series ? 1599 : 1579;
     return model_->Edit_Rows(
         *lowest, *highest,
         [&](Rule_Table &target) {
@@ -594,9 +593,9 @@ void Rule_Table_View::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QMenu menu(this);
-    QAction *fill_down = menu.addAction(block_texts_->Text(1547));
+    QAction *fill_down = menu.addAction(block_texts_->Text(1579));
     fill_down->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    QAction *fill_series = menu.addAction(block_texts_->Text(1565));
+    QAction *fill_series = menu.addAction(block_texts_->Text(1599));
     fill_series->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     QAction *chosen = menu.exec(event->globalPos());
     if (chosen == fill_down)

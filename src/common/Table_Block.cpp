@@ -46,7 +46,7 @@ Block_Paste Plan_Block_Paste(const Rule_Table &table, std::string_view bytes, co
     Block_Paste paste;
     paste.First_Row = first_row;
     paste.Last_Row = first_row - 1;
-    const QString name = texts.Text(1546);
+    const QString name = texts.Text(1578);
     const Csv_Read_Result read = Read_Csv(bytes, '\t');
     if (read.Failed) {
         const int number = read.Error.What == Csv_Read_Error::Kind::Not_Utf8 ? 948 : 952;
@@ -62,7 +62,7 @@ Block_Paste Plan_Block_Paste(const Rule_Table &table, std::string_view bytes, co
     for (const Csv_Record &record : records)
         widest = std::max(widest, record.size());
     if (widest > columns.size()) {
-        paste.Error = Fill_Places(texts.Text(1550), {Number(int(widest)), Number(int(columns.size()))});
+        paste.Error = Fill_Places(texts.Text(1588), {Number(int(widest)), Number(int(columns.size()))});
         return paste;
     }
     const int room = std::max(0, table.Rule_Rows() - first_row + 1);
@@ -77,11 +77,11 @@ Block_Paste Plan_Block_Paste(const Rule_Table &table, std::string_view bytes, co
             const QString title = table.Column(column).Title;
             if (table.Read_Only(column, row)) {
                 if (text != table.Cell(column, row))
-                    paste.Flagged << Fill_Places(texts.Text(1556), {Number(row), title});
+                    paste.Flagged << Fill_Places(texts.Text(1593), {Number(row), title});
                 continue;
             }
             if (table.Shows_Check_Box(column, row) && text != QLatin1String("Y") && text != QLatin1String("N"))
-                paste.Flagged << Fill_Places(texts.Text(1555), {Number(row), title, text});
+                paste.Flagged << Fill_Places(texts.Text(1592), {Number(row), title, text});
             const QString &old = table.Cell_At(column, row).Text;
             if (old == text)
                 continue;

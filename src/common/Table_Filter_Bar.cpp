@@ -64,10 +64,9 @@ void Table_Filter_Bar::Set_Enabled_Choice(bool shown)
 
 void Table_Filter_Bar::Set_Lang()
 {
-    label_->setText(texts_.Text(1559));
-    E_Find->setPlaceholderText(texts_.Text(1562));
-    CB_Enabled_Only->setText(texts_.Text(1560));
-    CB_Problems_Only->setText(texts_.Text(1561));
+    label_->setText(texts_.Text(1594));
+    CB_Enabled_Only->setText(texts_.Text(1595));
+    CB_Problems_Only->setText(texts_.Text(1596));
 }
 
 void Table_Filter_Bar::Show_Criteria()

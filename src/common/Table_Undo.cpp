@@ -46,18 +46,19 @@ void Table_Undo::Add_Model(Rule_Table_Model *model)
 
 void Table_Undo::Set_Lang()
 {
-    Btn_Undo->setText(texts_.Text(1540));
-    Btn_Redo->setText(texts_.Text(1541));
+    Btn_Undo->setText(texts_.Text(1574));
+    Btn_Redo->setText(texts_.Text(1575));
     Set_Hints();
 }
 
 void Table_Undo::Set_Hints()
 {
+    // "Undo: Delete Row": the button's own text and the step's name.
     const auto hint = [this](int text, bool can, const QString &step) {
-        return can && !step.isEmpty() ? Fill_Places(texts_.Text(text), {step}) : QString();
+        return can && !step.isEmpty() ? texts_.Text(text) + QStringLiteral(": ") + step : QString();
     };
-    Btn_Undo->setToolTip(hint(1557, Stack->canUndo(), Stack->undoText()));
-    Btn_Redo->setToolTip(hint(1558, Stack->canRedo(), Stack->redoText()));
+    Btn_Undo->setToolTip(hint(1574, Stack->canUndo(), Stack->undoText()));
+    Btn_Redo->setToolTip(hint(1575, Stack->canRedo(), Stack->redoText()));
 }
 
 void Table_Undo::Clear()

@@ -1,5 +1,7 @@
 #include "common/Xml_File.h"
 
+#include "platform/File_Save.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -197,6 +199,10 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, const char *&name,
 
 Xml_Outcome Xml_File::Load(const QString &path, Xml_Repeats repeats)
 {
+    // A save of several files of this folder that a crash stopped between its renames is finished
+    // or undone before anything of the folder is read.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    Finish_Stopped_Save(slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.left(slash));
     doc_.reset();
     error_.clear();
     original_.clear();

@@ -232,9 +232,9 @@ class Rule_Table_Undo : public Rule_Table_Model_Ops
 protected:
     Rule_Table_Undo()
     {
-        texts.Set(1542, QStringLiteral("Edit Cell"));
-        texts.Set(1543, QStringLiteral("Delete Row"));
-        texts.Set(1544, QStringLiteral("Insert Row"));
+        texts.Set(1576, QStringLiteral("Edit Cell"));
+        texts.Set(1104, QStringLiteral("Delete Row"));
+        texts.Set(1105, QStringLiteral("Insert Row"));
         model.Set_Undo_Stack(&stack, &texts);
         // Flags that stay in place under the text routines, and a box never set.
         table.Set_Cell_Colour(Rules::Mnemonic, 2, 0xFCD6F4);

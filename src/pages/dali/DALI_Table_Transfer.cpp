@@ -139,7 +139,7 @@ void TFDALI_Access::Put_Imported_Rows(Config::Csv_Table table, const Import_Choi
                 Prepare_Device_Table(devices, Texts());
                 Show_DALI_Access(values, devices);
             },
-            device_model_->Step_Name(1548), Rule_Table_Model::Empty_Step::Kept);
+            device_model_->Step_Name(941), Rule_Table_Model::Empty_Step::Kept);
     } else {
         Config::DALI2_Access_Data values = DALI2_Access_Values();
         Config::Put_Csv_Rows(values, table, rows);
@@ -166,7 +166,7 @@ void TFDALI_Access::Put_Imported_Rows(Config::Csv_Table table, const Import_Choi
                 for (int row = 1; row <= target.Rule_Rows(); ++row)
                     target.Set_Cell(origin_column, row, row <= origins.size() ? origins[row - 1] : QString());
             },
-            model->Step_Name(1548), Rule_Table_Model::Empty_Step::Kept);
+            model->Step_Name(941), Rule_Table_Model::Empty_Step::Kept);
         Compile_Function();
     }
 }

@@ -201,6 +201,17 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     PC_DALIChange();
 }
 
+TFDALI_Access::~TFDALI_Access()
+{
+    // The views read the tables until they are gone (hiding a shown page commits an open editor
+    // and repaints the headers), and the tables go before the base class takes its children
+    // down: views first, then their models.
+    delete PC_DALI;
+    delete device_model_;
+    delete rule_model_;
+    delete function_model_;
+}
+
 void TFDALI_Access::Set_Lang()
 {
     const UI_Texts &t = Texts();
@@ -296,7 +307,7 @@ void TFDALI_Access::Compile_Function()
     SelFunct = ::Compile_Function(functions_);
 }
 
-void TFDALI_Access::Set_All_Devices(int column, const QString &text)
+void TFDALI_Access::Set_All_Devices(int column, const QString &text, const QString &step)
 {
     device_model_->Edit_Rows(
         1, DALI_Device_Count,
@@ -304,22 +315,22 @@ void TFDALI_Access::Set_All_Devices(int column, const QString &text)
             for (int row = 1; row <= DALI_Device_Count; ++row)
                 devices.Set_Cell(column, row, text);
         },
-        device_model_->Step_Name(1549));
+        step);
 }
 
 void TFDALI_Access::Btn_SelectAllClick()
 {
-    Set_All_Devices(Device_Col::Enable, u"Y"_s);
+    Set_All_Devices(Device_Col::Enable, u"Y"_s, Texts().Text(604));
 }
 
 void TFDALI_Access::Btn_ClearAllClick()
 {
-    Set_All_Devices(Device_Col::Enable, u"N"_s);
+    Set_All_Devices(Device_Col::Enable, u"N"_s, Texts().Text(605));
 }
 
 void TFDALI_Access::MinMaxValueClick(bool select)
 {
-    Set_All_Devices(Device_Col::Min_Max, select ? u"Y"_s : u"N"_s);
+    Set_All_Devices(Device_Col::Min_Max, select ? u"Y"_s : u"N"_s, PM_MinMax->actions().value(select ? 0 : 1)->text());
 }
 
 void TFDALI_Access::RecallLevelClick(int level)
@@ -327,7 +338,7 @@ void TFDALI_Access::RecallLevelClick(int level)
     const QStringList &levels = Recall_Level_List();
     if (level < 0 || level >= levels.size())
         return;
-    Set_All_Devices(Device_Col::Recall_Level, levels[level]);
+    Set_All_Devices(Device_Col::Recall_Level, levels[level], PM_Recall->actions().value(level)->text());
 }
 
 void TFDALI_Access::Show_Title_Menu(int column, const QPoint &global_position)

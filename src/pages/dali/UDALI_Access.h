@@ -27,6 +27,7 @@ class TFDALI_Access : public Modal_Page
     Q_OBJECT
 public:
     explicit TFDALI_Access(const Page_Context &context, QWidget *parent = nullptr);
+    ~TFDALI_Access() override;
 
     void Set_Lang();
 
@@ -105,7 +106,7 @@ private:
     void Set_Transfer_Texts();
     void Put_Imported_Rows(Config::Csv_Table table, const Import_Choice &choice);
     void Show_Title_Menu(int column, const QPoint &global_position);
-    void Set_All_Devices(int column, const QString &text);
+    void Set_All_Devices(int column, const QString &text, const QString &step);
     bool Confirm_Table_End(const Rule_Table &table, int used, QWidget *tab, Rule_Table_View *view);
 
     Rule_Table devices_;

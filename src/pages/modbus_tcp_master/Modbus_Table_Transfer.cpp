@@ -121,5 +121,5 @@ void TFModbus_TCP_Master_Set_Access::Put_Imported_Rows(Config::Csv_Table table, 
             Modbus::Set_Position_List(target, kind, kind == Modbus::Table_Kind::Read ? NByte_IN : NByte_OUT);
             Modbus::Fill_Table(target, kind, kind == Modbus::Table_Kind::Read ? rules.Read : rules.Write);
         },
-        model->Step_Name(1548), Rule_Table_Model::Empty_Step::Kept);
+        model->Step_Name(941), Rule_Table_Model::Empty_Step::Kept);
 }

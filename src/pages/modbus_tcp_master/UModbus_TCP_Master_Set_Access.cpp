@@ -243,7 +243,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     }
     Find_Read->Set_Lang();
     Find_Write->Set_Lang();
-    CB_Register_Numbers->setText(t.Text(1563));
+    CB_Register_Numbers->setText(t.Text(1597));
     // The check boxes of both bars too: only one tab shows at a time, but a letter stays one.
     Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
                           Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map, CB_Register_Numbers,
@@ -286,7 +286,7 @@ void TFModbus_TCP_Master_Set_Access::Show_Register_Numbers(bool on)
         };
         form.Hint = [this, number](int row, const QString &stored) {
             const QString shown = number(row, stored);
-            return shown.isEmpty() ? QString() : Fill_Places(Texts().Text(1564), {shown, stored.trimmed()});
+            return shown.isEmpty() ? QString() : Fill_Places(Texts().Text(1598), {shown, stored.trimmed()});
         };
         t.model->Set_Column_Form(t.address, form);
     }
@@ -425,7 +425,9 @@ void TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick()
     std::sort(rows.begin(), rows.end());
     if (!read_test_)
         read_test_ = new TFModbus_Read_Test(Context(), this);
-    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows, Texts()), Test_Read_Timeouts);
+    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows, Texts()),
+                      Test_Read_Timeouts ? *Test_Read_Timeouts
+                                         : Modbus_Slaves::Configured_Timeouts(Context().Configuration.Files.ParGen));
     // Window-modal without a loop of its own: the test runs on while the list is shown.
     read_test_->open();
 }

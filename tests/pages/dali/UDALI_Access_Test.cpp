@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -527,6 +528,27 @@ TEST_F(UDALI_Access_Test, A_Failed_Write_Names_The_File_And_Keeps_The_Dialog_Ope
     EXPECT_EQ(boxes.shown[1].kind, Scripted_Message_Boxes::Shown::Error_Box);
     EXPECT_TRUE(boxes.Last().contains(u"DALI2_Access.xml cannot be written: "_s)) << boxes.Last().toStdString();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Project files that are links to files kept elsewhere: OK writes where the links point, through a
+// temporary file there, and the links stay.
+TEST_F(UDALI_Access_Test, Ok_Writes_Through_Links_And_Keeps_Them)
+{
+    Temp_Folder shared;
+    shared.Write(u"devices.xml"_s, Config::DALI_Access_Bytes({}));
+    ASSERT_TRUE(QFile::link(shared.File(u"devices.xml"_s), folder.File(u"DALI_Access.xml"_s)));
+    folder.Write(u"DALI2_Kept.xml"_s, "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access>");
+    ASSERT_TRUE(QFile::link(u"DALI2_Kept.xml"_s, folder.File(u"DALI2_Access.xml"_s))); // relative
+    Open();
+    dialog->Btn_SelectAll->click();
+    OK();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(QFileInfo(folder.File(u"DALI_Access.xml"_s)).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.File(u"DALI2_Access.xml"_s)).isSymLink());
+    EXPECT_EQ(shared.Read(u"devices.xml"_s).count(">1</DALI_ID_DEVICE_"), 64);
+    EXPECT_TRUE(folder.Read(u"DALI2_Kept.xml"_s).endsWith("<!--SW_VERSION = 1.201-->"));
+    EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"devices.xml"_s});
 }
 
 TEST_F(UDALI_Access_Test, The_Sample_Configuration_Rewritten_By_The_Dialog_Compiles_To_The_Same_Image)

@@ -659,12 +659,12 @@ TEST(Modbus_Page, A_Wrong_Delete_Row_Undone_Gives_Back_Data_And_Hidden_Cells)
     p.page->Btn_DelRow->click();
     ASSERT_EQ(write.Cell(W::Mnemonic, 2), u"w3"_s);
     const auto after = Cells_Of(write);
-    EXPECT_EQ(p.page->Undo->Btn_Undo->toolTip(), u"Undo Delete Row"_s);
+    EXPECT_EQ(p.page->Undo->Btn_Undo->toolTip(), u"Undo: Delete Row"_s);
 
     QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Cells_Of(write) == before);
     EXPECT_EQ(write.Cell(W::OnChange, 2), u"Y"_s);
-    EXPECT_EQ(p.page->Undo->Btn_Redo->toolTip(), u"Redo Delete Row"_s);
+    EXPECT_EQ(p.page->Undo->Btn_Redo->toolTip(), u"Redo: Delete Row"_s);
     EXPECT_FALSE(p.page->Edited());
     QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(Cells_Of(write) == after);
@@ -728,8 +728,9 @@ TEST(Modbus_Page, A_Pasted_Block_Undone_And_Redone_Leaves_The_File_As_Before_And
     p.boxes.Answer({false});
     paste(QString(block).replace(u"503"_s, u"abc"_s));
     ASSERT_EQ(p.boxes.Texts().size(), 1);
-    EXPECT_TRUE(p.boxes.Texts()[0].startsWith(u"The pasted block has problems:\n"_s));
-    EXPECT_TRUE(p.boxes.Texts()[0].endsWith(u"Paste it anyway?"_s));
+    EXPECT_TRUE(
+        p.boxes.Texts()[0].startsWith(u"The pasted block has the problems listed below. Paste it anyway?\n\n"_s));
+    EXPECT_TRUE(p.boxes.Texts()[0].contains(u"Port"_s)) << p.boxes.Texts()[0].toStdString();
     EXPECT_TRUE(Cells_Of(p.Read()) == shown);
     EXPECT_FALSE(p.page->Edited());
     // Yes to the problems, then No to overwriting: still nothing.
