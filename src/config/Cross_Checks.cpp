@@ -4,6 +4,7 @@
 #include "common/Integer_Text.h"
 #include "config/DALI2_Access_Vocabulary.h"
 #include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
 
 #include <algorithm>
@@ -22,22 +23,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// A type's text in upper case equals upper, which is in upper case already; as QString::toUpper
-// does for these ASCII names.
-bool Equal_Upper(std::string_view text, std::string_view upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
 }
 
 bool Integer(const Text_Cell &cell, qint64 &value)
@@ -293,18 +278,15 @@ Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &t
                 port = 502;
             // Coils and registers are separate spaces; the write codes for one and many points
             // reach the same ones.
-            const std::string &type = row[Modbus_Attribute::Type].Text;
-            int family = 0;
-            if (Equal_Upper(type, "COIL STATUS"))
-                family = 1;
-            else if (read && Equal_Upper(type, "INPUT STATUS"))
-                family = 2;
-            else if (Equal_Upper(type, "HOLDING REGISTER"))
-                family = 3;
-            else if (read && Equal_Upper(type, "INPUT REGISTER"))
-                family = 4;
-            if (family == 0)
+            // The space is named by the read function of the same type: a coil written is a coil read.
+            const Modbus_Vocabulary::Type_Entry *entry = Modbus_Vocabulary::Find_Type(
+                read ? Modbus_Table::Read : Modbus_Table::Write, row[Modbus_Attribute::Type].Text);
+            if (entry == nullptr)
                 continue;
+            const Modbus_Vocabulary::Type_Entry *space = Modbus_Vocabulary::Find_Type(Modbus_Table::Read, entry->Text);
+            if (space == nullptr)
+                continue;
+            const int family = space->Single_Code;
             const IP_Parts &p = *ip;
             const std::uint32_t key =
                 std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);

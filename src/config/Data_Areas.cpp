@@ -3,6 +3,7 @@
 #include "common/Integer_Text.h"
 #include "config/DALI2_Access_Vocabulary.h"
 #include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,20 +14,6 @@ namespace Config {
 
 namespace {
 
-bool Equal_Upper(std::string_view text, std::string_view upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
-
 bool Integer(const Text_Cell &cell, qint64 &value)
 {
     return cell.Present && Read_Integer_Text(std::string_view(cell.Text), value);
@@ -36,10 +23,8 @@ bool Integer(const Text_Cell &cell, qint64 &value)
 // only the coil and input status codes move bits.
 bool Is_Bit_Type(const Modbus_Row &row, Modbus_Table table)
 {
-    const std::string &type = row[Modbus_Attribute::Type].Text;
-    if (Equal_Upper(type, "COIL STATUS"))
-        return true;
-    return table == Modbus_Table::Read && Equal_Upper(type, "INPUT STATUS");
+    const Modbus_Vocabulary::Type_Entry *entry = Modbus_Vocabulary::Find_Type(table, row[Modbus_Attribute::Type].Text);
+    return entry != nullptr && entry->Bits;
 }
 
 void Find_Overlaps(Data_Area &area)

@@ -521,7 +521,7 @@ class Comparison
 public:
     Comparison(const Side &a, const Side &b, const Decoded &da, const Decoded &db, const UI_Texts &texts,
                Differences &out)
-        : a_(a), b_(b), da_(da), db_(db), t_(texts), w_(texts, out), out_(out)
+        : a_(a), b_(b), da_(da), db_(db), t_(texts), w_(texts, out)
     {
     }
 
@@ -875,7 +875,6 @@ private:
     const Decoded &db_;
     const UI_Texts &t_;
     Writer w_;
-    Differences &out_;
 };
 
 QString Change_Name(Change kind)

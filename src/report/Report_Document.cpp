@@ -436,4 +436,19 @@ Document Build_Report(const QString &folder, const UI_Texts &texts, const Option
     return Builder(folder, texts, options).Build();
 }
 
+Map_Cells Cells_Of(const Map_Picture &map, int end)
+{
+    Map_Cells cells{std::vector<int>(std::size_t(std::max(end, 0)), -1),
+                    std::vector<int>(std::size_t(std::max(end, 0)), 0)};
+    for (const Map_Span &span : map.Spans)
+        for (int b = std::max(span.First, 0); b <= span.Last && b < end; ++b) {
+            cells.Owner[std::size_t(b)] = span.Colour;
+            cells.Row[std::size_t(b)] = span.Row;
+        }
+    for (const auto &overlap : map.Overlaps)
+        for (int b = std::max(overlap.first, 0); b <= overlap.second && b < end; ++b)
+            cells.Owner[std::size_t(b)] = -2;
+    return cells;
+}
+
 } // namespace Report

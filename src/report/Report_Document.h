@@ -65,6 +65,15 @@ struct Map_Picture
     QString Overlap_Text;                      // and bytes more than one rule fills
 };
 
+// Who fills each byte of a picture's first end bytes: a colour index, -1 for a free byte, -2
+// for one that more than one rule fills; and the row of the rule whose colour it has.
+struct Map_Cells
+{
+    std::vector<int> Owner;
+    std::vector<int> Row;
+};
+Map_Cells Cells_Of(const Map_Picture &map, int end);
+
 // The colours of the rules in the map (RGB), and of the bytes two rules fill.
 inline constexpr unsigned Map_Colours[] = {0x9DC3E6, 0xA9D18E, 0xFFD966, 0xF4B183, 0xC5A3D9, 0x8FD1C8, 0xD9D9A0};
 inline constexpr unsigned Overlap_Colour = 0xE04040;

@@ -111,16 +111,9 @@ public:
                            "style=\"display:block;margin:4px 0\" font-family=\"sans-serif\" font-size=\"8\">\n")
                 .arg(width)
                 .arg(height);
-        std::vector<int> owner(std::size_t(end), -1);
-        std::vector<int> row_of(std::size_t(end), 0);
-        for (const Map_Span &span : m.Spans)
-            for (int b = std::max(span.First, 0); b <= span.Last && b < end; ++b) {
-                owner[std::size_t(b)] = span.Colour;
-                row_of[std::size_t(b)] = span.Row;
-            }
-        for (const auto &overlap : m.Overlaps)
-            for (int b = std::max(overlap.first, 0); b <= overlap.second && b < end; ++b)
-                owner[std::size_t(b)] = -2;
+        const Map_Cells cells = Cells_Of(m, end);
+        const std::vector<int> &owner = cells.Owner;
+        const std::vector<int> &row_of = cells.Row;
         for (int line = 0; line < lines; ++line)
             Out += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\">%3</text>")
                        .arg(left - 4)

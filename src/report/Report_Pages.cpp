@@ -179,16 +179,9 @@ public:
         const int lines = (end + Map_Bytes_Per_Line - 1) / Map_Bytes_Per_Line;
         const double left = 26;
         const double cell = std::min(16.0, (Width() - left) / Map_Bytes_Per_Line);
-        std::vector<int> owner(std::size_t(end), -1);
-        std::vector<int> row_of(std::size_t(end), 0);
-        for (const Map_Span &span : m.Spans)
-            for (int b = std::max(span.First, 0); b <= span.Last && b < end; ++b) {
-                owner[std::size_t(b)] = span.Colour;
-                row_of[std::size_t(b)] = span.Row;
-            }
-        for (const auto &overlap : m.Overlaps)
-            for (int b = std::max(overlap.first, 0); b <= overlap.second && b < end; ++b)
-                owner[std::size_t(b)] = -2;
+        const Map_Cells cells = Cells_Of(m, end);
+        const std::vector<int> &owner = cells.Owner;
+        const std::vector<int> &row_of = cells.Row;
         for (int line = 0; line < lines; ++line) {
             Need(cell);
             Add_Text({0, y_, left - 3, cell}, QString::number(line * Map_Bytes_Per_Line), Font_Kind::Small, Qt::black,
