@@ -2,6 +2,7 @@
 
 #include "common/Page_Messages.h"
 #include "common/Decimal_Number.h"
+#include "common/Integer_Text.h"
 #include "common/Row_Buttons.h"
 #include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
@@ -91,6 +92,17 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     ACG->Set_Table_Model(function_model_);
     ACG->Follow_Options(&Context().Options, {true, true});
     connect(ACG, &Rule_Table_View::List_Entry_Chosen, this, &TFDALI_Access::SetConditionOnEvent);
+    // Fill Series counts Position on by the bytes each rule's value takes, so that the rules
+    // follow each other in the data array without sharing a byte.
+    ASG->Set_Series_Rule([](const Rule_Table &table, int column, int previous) -> std::optional<QString> {
+        if (column != Rule_Col::Position)
+            return std::nullopt;
+        const std::optional<qint64> start = Read_Integer_Text(table.Cell(Rule_Col::Position, previous));
+        if (!start)
+            return std::nullopt;
+        const bool two_bytes = table.Cell(Rule_Col::Num_Bytes, previous) == NumBytes_List().value(1);
+        return QString::number(*start + (two_bytes ? 2 : 1));
+    });
     // A block pasted from a spreadsheet meets the checks an imported file meets.
     ACG_DALI_Device->Follow_Block_Keys(&Texts(), &Boxes());
     for (Rule_Table_View *view : {ASG, ACG}) {

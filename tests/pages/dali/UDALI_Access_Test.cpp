@@ -5,6 +5,7 @@
 #include "image/Image_Compiler.h"
 #include "config/DALI2_Access_File.h"
 #include "config/Configuration_Check.h"
+#include "config/Cross_Checks.h"
 #include "config/DALI_Access_File.h"
 #include "language/Language_File.h"
 #include "pages/dali/DALI_Tables.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -186,6 +188,35 @@ TEST_F(UDALI_Access_Test, New_Rows_With_Untouched_Boxes_Are_Written_As_They_Show
     dialog = std::make_unique<TFDALI_Access>(context.Context);
     Open();
     EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+}
+
+// Fill Series of Position counts on by the bytes of each rule's value: the rules follow each
+// other in the data array and share no byte.
+TEST_F(UDALI_Access_Test, Fill_Series_Of_Position_Gives_Rules_Without_Overlap)
+{
+    Open();
+    for (int row = 1; row <= 4; ++row)
+        Put_Rule(row, QString::number(row));
+    Rule_Table &rules = dialog->Rule_Table_Data();
+    const char *bytes[] = {"2", "1", "2", "1"};
+    for (int row = 1; row <= 4; ++row) {
+        rules.Set_Cell(Rule_Col::Position, row, u"10"_s);
+        rules.Set_Cell(Rule_Col::Num_Bytes, row, QString::fromLatin1(bytes[row - 1]));
+    }
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    Rule_Table_View *view = dialog->ASG;
+    view->selectionModel()->select(
+        QItemSelection(view->View_Index(Rule_Col::Position, 1), view->View_Index(Rule_Col::Position, 4)),
+        QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(view->Fill_Series());
+    EXPECT_EQ((QStringList{rules.Cell(Rule_Col::Position, 1), rules.Cell(Rule_Col::Position, 2),
+                           rules.Cell(Rule_Col::Position, 3), rules.Cell(Rule_Col::Position, 4)}),
+              (QStringList{u"10"_s, u"12"_s, u"13"_s, u"15"_s}));
+    OK();
+    ASSERT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    ASSERT_TRUE(DALI2().contains("Position=\"15\""));
+    for (const Config::Problem &problem : Config::Check_Folder(folder.Path(), context.Texts, '.'))
+        EXPECT_NE(problem.Text_Number, Config::Check_Text::Overlap) << problem.Message.toStdString();
 }
 
 TEST_F(UDALI_Access_Test, Cancel_And_The_Close_Box_Write_Nothing)
