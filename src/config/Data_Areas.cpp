@@ -55,16 +55,11 @@ void Map_Modbus(const std::vector<Modbus_Row> &rows, Modbus_Table table, Data_Ar
             continue;
         if (position < 0 || npoint < 1 || position > 0xFFFF)
             continue;
-        qint64 last = 0;
-        if (Is_Bit_Type(row, table)) {
-            qint64 bit = 0;
-            if (!Integer(row[Modbus_Attribute::Bit], bit))
-                bit = 0;
-            last = position + (npoint + bit - 1) / 8;
-        } else {
-            last = position + 2 * npoint - 1;
-        }
-        last = std::max(last, position);
+        const bool bits = Is_Bit_Type(row, table);
+        qint64 bit = 0;
+        if (!bits || !Integer(row[Modbus_Attribute::Bit], bit))
+            bit = 0;
+        const qint64 last = Modbus_Last_Byte(bits, position, npoint, bit);
         Area_Span span;
         span.Row = int(i + 1);
         span.First = int(position);
@@ -175,6 +170,12 @@ std::vector<std::size_t> Data_Area::Owners(int byte) const
         if (Spans[i].First <= byte && byte <= Spans[i].Last)
             owners.push_back(i);
     return owners;
+}
+
+qint64 Modbus_Last_Byte(bool bits, qint64 position, qint64 npoint, qint64 bit)
+{
+    const qint64 last = bits ? position + (npoint + bit - 1) / 8 : position + 2 * npoint - 1;
+    return std::max(last, position);
 }
 
 Data_Map Map_Data_Areas(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2)

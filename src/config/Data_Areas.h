@@ -83,6 +83,10 @@ struct Data_Map
 
 Data_Map Map_Data_Areas(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2);
 
+// The last byte a Modbus rule fills from its Position, the Position itself at least: bit points
+// from the start bit on, eight a byte; registers two bytes each.
+qint64 Modbus_Last_Byte(bool bits, qint64 position, qint64 npoint, qint64 bit);
+
 // The image takes a set access rule whose Enable is exactly "Y".
 bool SetAccess_Row_Taken(const SetAccess_Row &row);
 // "3", "3-4" for a byte range.

@@ -499,6 +499,13 @@ constexpr English_Entry English_Entries[] = {
     {1571, u"Page Setup\u2026"},
     {1572, u"Rule"},
     {1573, u"%s cannot be written: %s"},
+    // Editing the tables
+    {1574, u"Undo"},
+    {1575, u"Redo"},
+    {1576, u"Edit Cell"},
+    {1577, u"Paste Row"},
+    {1578, u"Paste"},
+    {1579, u"Fill Down"},
     // Save As and a new configuration from an existing one
     {1580, u"Save As\u2026"},
     {1581, u"Save the active configuration under a new name"},
@@ -509,6 +516,19 @@ constexpr English_Entry English_Entries[] = {
     {1586, u"Error! The configuration could not be copied: "},
     {1587, u"Insert here the name of the copy"},
 
+    // Editing the tables: blocks, Find, register numbers, fill
+    {1588, u"The pasted block has %d columns from this cell on, the table only %d: nothing was pasted."},
+    {1589, u"The pasted block has %d rows from row %d on, the table ends at row %d. Paste the first %d rows only?"},
+    {1590, u"The pasted block overwrites cells that already hold values. Do you want to overwrite them?"},
+    {1591, u"The pasted block has the problems listed below. Paste it anyway?"},
+    {1592, u"Row %d, %s: \"%s\" is not Y or N"},
+    {1593, u"Row %d, %s: this cell cannot be edited"},
+    {1594, u"Find:"},
+    {1595, u"Enabled only"},
+    {1596, u"With problems only"},
+    {1597, u"Register numbers"},
+    {1598, u"Register %s = address %s"},
+    {1599, u"Fill Series"},
     // The check, one disabled row
     {1700, u"1 disabled row holds data the gateway never takes: row %s"},
 

@@ -264,6 +264,7 @@ void TFTesseraeFirmWare::Set_Lang()
 
 void TFTesseraeFirmWare::Change_Language()
 {
+    Apply_Qt_Translations(state_.Language_Name);
     Set_Lang();
     for (const auto &hook : set_lang_hooks_) {
         if (hook)

@@ -807,6 +807,21 @@ TEST(Open_Configuration_Dialog, Mouse_And_Keyboard_Choose_The_Name)
     d.dialog->hide();
 }
 
+// A double click on an entry opens it, as OK does.
+TEST(Open_Configuration_Dialog, A_Double_Click_Opens_The_Entry)
+{
+    Open_Dialog d({"A", "B", "c"});
+    d.dialog->show();
+    d.dialog->FormShow();
+    QListWidget *list = d.dialog->LB_Conf;
+    const QRect third = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(d.dialog->Name_Conf, list->item(2)->text());
+    EXPECT_EQ(d.dialog->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(d.dialog->isVisible());
+}
+
 TEST(Open_Configuration_Dialog, An_Empty_List_Keeps_The_Previous_Choice)
 {
     Open_Dialog d({"Only"});
