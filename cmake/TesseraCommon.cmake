@@ -47,3 +47,7 @@ if(TESSERA_SANITIZE)
     -fno-omit-frame-pointer)
   target_link_options(tessera_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Qt's own texts in German for a Windows build, which ships them beside the program: Debian's
+# Qt 6.4 file (qt6-translations-l10n; a .qm file is the same on every system).
+set(TESSERA_QT_TRANSLATIONS /usr/share/qt6/translations/qtbase_de.qm)

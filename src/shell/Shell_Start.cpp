@@ -54,7 +54,13 @@ bool Apply_Qt_Translations(const QString &language_name)
         return code == QLatin1String("en");
     auto *translator = new QTranslator(application);
     translator->setObjectName(name);
-    if (!translator->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+#ifdef _WIN32
+    // Qt's translations come with the program on Windows, in translations beside it.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    if (!translator->load(QStringLiteral("qtbase_") + code, folder)) {
         delete translator;
         return false;
     }
