@@ -1,7 +1,5 @@
 #include "config/Config_Reading.h"
 
-#include "config/Utf8_Check.h"
-
 #include <QFileInfo>
 
 #include <cstdint>
@@ -20,16 +18,9 @@ bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report, X
         Add_Finding(report, File_Finding::Kind::Not_Read, 0, {}, 0, {}, xml.Error());
         return false;
     }
-    if (xml.Encoding() == pugi::encoding_utf8) {
-        const QByteArray &bytes = xml.Parsed_Bytes();
-        const std::size_t bad = First_Invalid_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (bad != std::string_view::npos) {
-            Line_Counter lines(xml);
-            const int line = lines.Line_At(std::ptrdiff_t(bad));
-            Add_Finding(report, File_Finding::Kind::Not_Utf8, line, {}, 0, {},
-                        QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(report.File_Name).arg(line));
-        }
-    }
+    if (const int line = xml.Not_Utf8_Line(); line != 0)
+        Add_Finding(report, File_Finding::Kind::Not_Utf8, line, {}, 0, {},
+                    QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(report.File_Name).arg(line));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "config/DALI2_Access_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 #include <pugixml.hpp>
 
@@ -27,7 +28,7 @@ const QString &File_Text()
 
 QString Q(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8_Text(text);
 }
 
 // Text that the rewrite would drop; blanks between elements do not count.

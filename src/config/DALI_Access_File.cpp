@@ -4,6 +4,7 @@
 #include "config/DALI_Access_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 #include <pugixml.hpp>
 
@@ -23,7 +24,7 @@ const QString &File_Text()
 
 QString Q(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8_Text(text);
 }
 
 const std::array<std::array<std::string, Device_Value::Count>, DALI_Devices> &Names()

@@ -5,6 +5,7 @@
 #include "config/Config_Version.h"
 #include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
+#include "platform/Utf8_Text.h"
 
 #include <pugixml.hpp>
 
@@ -186,7 +187,7 @@ void Report_Par_Gen_Reads_Otherwise(const Par_Gen_Data &data, File_Report &repor
         if (!cell.Present)
             continue;
         const QString name = QString::fromLatin1(Element_Names[i]);
-        const QString text = QString::fromUtf8(cell.Text.data(), qsizetype(cell.Text.size()));
+        const QString text = Utf8_Text(cell.Text);
         QString note;
         if (Is_Check_Box(field)) {
             if (cell.Text != On_Text && cell.Text != Off_Text)

@@ -7,6 +7,7 @@
 #include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
+#include "platform/Utf8_Text.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -322,7 +323,7 @@ void TFParGen::Show_Values(const Config::Par_Gen_Data &values)
         if (auto *check = qobject_cast<QCheckBox *>(controls_[std::size_t(i)]))
             check->setChecked(text == Config::Par_Gen_Words::On_Text);
         else
-            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(QString::fromStdString(text));
+            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(Utf8_Text(text));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "config/DALI_Access_Vocabulary.h"
 #include "pages/dali/DALI_Tables.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 #include <array>
 #include <utility>
@@ -23,7 +24,7 @@ constexpr std::array<int, Config::Function_Attribute::Count> Function_Columns = 
 
 QString Q(const std::string &text)
 {
-    return QString::fromStdString(text);
+    return Utf8_Text(text);
 }
 
 // The file row a table row came from (from 1), or 0 for a row the user made.

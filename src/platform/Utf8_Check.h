@@ -10,8 +10,6 @@
 #include <emmintrin.h>
 #endif
 
-namespace Config {
-
 // The offset of the first byte from i on that is not ASCII, or n. Nearly every file is ASCII
 // throughout, and every byte of it is checked on each compile: the bytes are looked at 256 at a
 // time, in aligned blocks whose loads fold into the ORs.
@@ -103,5 +101,3 @@ inline std::size_t First_Invalid_Utf8(std::string_view text)
         i += length;
     }
 }
-
-} // namespace Config
