@@ -3,6 +3,7 @@
 #include "common/Row_Routines.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Stored_Options.h"
+#include "common/Xml_File.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,10 +90,18 @@ public:
         const Editor_Choice choice = view_->Editor_For(column, row);
         if (choice.Editor == Cell_Editor::Check_Box)
             return nullptr;
-        if (choice.Editor == Cell_Editor::Text)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        // An editor must take the cell's whole text: the line edit's default limit would cut a long
+        // one as the editor opens, and the cut text would go back to the cell.
+        if (choice.Editor == Cell_Editor::Text) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *line = qobject_cast<QLineEdit *>(editor))
+                line->setMaxLength(Xml_File::Longest_Text);
+            return editor;
+        }
         auto *combo = new QComboBox(parent);
         combo->setEditable(choice.Editor == Cell_Editor::Editable_List);
+        if (QLineEdit *line = combo->lineEdit())
+            line->setMaxLength(Xml_File::Longest_Text);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
         combo->addItems(choice.Entries);

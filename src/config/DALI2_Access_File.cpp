@@ -290,6 +290,16 @@ void Report_Full(const Xml_File &xml, const pugi::xml_node &root, const pugi::xm
                         Where_Text(File_Text(), QString::fromUtf8(section.name()), 0) +
                             QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
     }
+    if (xml.Not_Utf8_Line() != 0) {
+        const auto cells = [&report](const auto &rows, const auto &names, const char *table) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (std::size_t a = 0; a < std::size(names); ++a)
+                    Report_Not_Utf8_Value(report, rows[i].Line, File_Text(), QString::fromLatin1(table), int(i) + 1,
+                                          QString::fromLatin1(names[a]), rows[i][a].Text);
+        };
+        cells(data.Functions, Function_Attribute_Names, Functions_Name);
+        cells(data.Rules, Rule_Attribute_Names, Rules_Name);
+    }
     Report_DALI2_Reads_Otherwise(data, report);
 }
 

@@ -247,6 +247,22 @@ bool Reader<Data>::Read()
         Read_Section(read, Modbus_Table::Read);
     if (write)
         Read_Section(write, Modbus_Table::Write);
+    if constexpr (std::is_same_v<Row, Modbus_Row>) {
+        if (xml_.Not_Utf8_Line() != 0)
+            for (Modbus_Table table : {Modbus_Table::Read, Modbus_Table::Write})
+                for (std::size_t i = 0; i < data_.Rows(table).size(); ++i)
+                    for (std::size_t attribute : V::Attribute_Order(table))
+                        Report_Not_Utf8_Value(report_, data_.Rows(table)[i].Line, file_, Latin(V::Section_Name(table)),
+                                              int(i) + 1, Latin(V::Attribute_Name[attribute]),
+                                              data_.Rows(table)[i][attribute].Text);
+    }
+
+    // Before the root, a document type declaration: the rewrite has none.
+    for (pugi::xml_node node = xml_.Document().first_child(); node && node != root; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype) {
+            const int line = Line(node);
+            Add(Kind::Comment, line, At(line) + QStringLiteral("the document type declaration is dropped on saving"));
+        }
 
     // After the root: the version comment, once. Anything else is dropped.
     bool version_seen = false;

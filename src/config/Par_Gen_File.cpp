@@ -102,6 +102,10 @@ File_Report Read_Par_Gen(Xml_File &xml, const QString &path, Par_Gen_Data &data,
             continue;
         Report_Value_Element_Extras(child, 0, where, lines, report);
     }
+    if (full && xml.Not_Utf8_Line() != 0)
+        for (int i = 0; i < Field_Count; ++i)
+            Report_Not_Utf8_Value(report, 0, File_Text(), {}, 0, QString::fromLatin1(Element_Names[i]),
+                                  data.Value[std::size_t(i)].Text);
     if (full)
         Report_Par_Gen_Reads_Otherwise(data, report);
     return report;

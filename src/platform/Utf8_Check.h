@@ -101,3 +101,8 @@ inline std::size_t First_Invalid_Utf8(std::string_view text)
         i += length;
     }
 }
+
+inline bool Is_Utf8(std::string_view text)
+{
+    return First_Invalid_Utf8(text) == std::string_view::npos;
+}

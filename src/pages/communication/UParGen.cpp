@@ -3,10 +3,12 @@
 #include "common/Dotted_Address_Edit.h"
 #include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
+#include "common/Xml_File.h"
 #include "config/Par_Gen_File.h"
 #include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
+#include "platform/Utf8_Check.h"
 #include "platform/Utf8_Text.h"
 
 #include <QCheckBox>
@@ -48,6 +50,7 @@ QLineEdit *New_Edit(QWidget *parent, int x, int y, int width)
 {
     auto *edit = new QLineEdit(parent);
     edit->setGeometry(x, y, width, Edit_Height);
+    edit->setMaxLength(Xml_File::Longest_Text); // the default would cut a long text of the file
     return edit;
 }
 
@@ -302,8 +305,10 @@ Config::Par_Gen_Data TFParGen::Values() const
         const Config::Text_Cell &shown = shown_.Value[std::size_t(i)];
         Config::Text_Cell &value = values.Value[std::size_t(i)];
         if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)])) {
+            // A box keeps the file's own text while it shows the state that text gave it, unless the
+            // text is not UTF-8: the box is then written as it shows.
             const bool was_checked = shown.Text == Config::Par_Gen_Words::On_Text;
-            value = check->isChecked() == was_checked
+            value = check->isChecked() == was_checked && Is_Utf8(shown.Text)
                         ? shown
                         : Config::Text_Cell(std::string(check->isChecked() ? Config::Par_Gen_Words::On_Text
                                                                            : Config::Par_Gen_Words::Off_Text));
