@@ -6,6 +6,7 @@
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
 
+#include "Ordinary_Texts.h"
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
@@ -540,6 +541,42 @@ TEST_F(UDALI_Access_Test, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
         }
         dialog->hide();
         boxes.answers.clear();
+    }
+}
+
+// Each ordinary mnemonic typed into a rule and a function is saved by OK without a question,
+// compiles, passes the check of the whole configuration, and shows again as typed.
+TEST_F(UDALI_Access_Test, Ordinary_Mnemonics_Typed_And_Saved_Compile_And_Show_Again_As_Typed)
+{
+    for (const QString &mnemonic : Ordinary_Mnemonics()) {
+        SCOPED_TRACE(mnemonic.toStdString());
+        QFile::remove(folder.File(u"DALI2_Access.xml"_s));
+        boxes.Clear();
+        Open();
+        Put_Rule(1);
+        Put_Function(1);
+        dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+        Type_Into_Cell(dialog->ASG, Rule_Col::Mnemonic, 1, mnemonic);
+        dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+        Type_Into_Cell(dialog->ACG, Function_Col::Mnemonic, 1, mnemonic);
+        ASSERT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Mnemonic, 1), mnemonic);
+        OK();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Last().toStdString();
+        ASSERT_FALSE(dialog->isVisible());
+        Expect_Compiles_And_Checks(folder.Path(), mnemonic);
+
+        Config::DALI2_Access_Data data;
+        Xml_File xml;
+        Config::Read_DALI2_Access(xml, folder.File(u"DALI2_Access.xml"_s), data);
+        ASSERT_EQ(data.Rules.size(), 1u);
+        EXPECT_EQ(data.Rules[0][Config::SetAccess_Attribute::Mnemonic].Text, mnemonic.toStdString());
+        ASSERT_EQ(data.Functions.size(), 1u);
+        EXPECT_EQ(data.Functions[0][Config::Function_Attribute::Mnemonic].Text, mnemonic.toStdString());
+        Open();
+        EXPECT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Mnemonic, 1), mnemonic);
+        EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Mnemonic, 1), mnemonic);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Last().toStdString();
+        dialog->hide();
     }
 }
 
