@@ -18,16 +18,11 @@
 inline QStringList Ordinary_Mnemonics()
 {
     return {
-        QStringLiteral("Licht & B\u00FCro"),
-        QStringLiteral("K\u00FCche \"S\u00FCd\""),
-        QStringLiteral("A<B \u2265 3"),
-        QStringLiteral("\u20AC & \u00A5"),
-        QStringLiteral("\U0001D11E & more"),
-        QStringLiteral("'Flur' > 2 \u00D7 \u00BD"),
-        QStringLiteral("&amp; is not &"),
-        QStringLiteral("\u0001B\u00FCro"),
-        QStringLiteral("\uFEFFHalle"),
-        QStringLiteral("\u00E9&\u00E9&\u00E9&\u00E9&\u00E9&\u00E9&\u00E9"),
+        QStringLiteral("Licht & B\u00FCro"), QStringLiteral("K\u00FCche \"S\u00FCd\""),
+        QStringLiteral("A<B \u2265 3"),      QStringLiteral("\u20AC & \u00A5"),
+        QStringLiteral("\U0001D11E & more"), QStringLiteral("'Flur' > 2 \u00D7 \u00BD"),
+        QStringLiteral("&amp; is not &"),    QStringLiteral("\u0001B\u00FCro"),
+        QStringLiteral("\uFEFFHalle"),       QStringLiteral("\u00E9&\u00E9&\u00E9&\u00E9&\u00E9&\u00E9&\u00E9"),
     };
 }
 
@@ -56,5 +51,6 @@ inline void Expect_Compiles_And_Checks(const QString &folder, const QString &wha
     EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)).toStdString(), "") << what.toStdString();
     const UI_Texts texts;
     for (const Config::Problem &problem : Config::Check_Folder(folder, texts, '.'))
-        EXPECT_NE(problem.Level, Config::Severity::Error) << what.toStdString() << ": " << problem.Message.toStdString();
+        EXPECT_NE(problem.Level, Config::Severity::Error)
+            << what.toStdString() << ": " << problem.Message.toStdString();
 }
