@@ -8,6 +8,7 @@
 #include "common/Integer_Text.h"
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "image/Image_Compiler.h"
 #include "image/Image_Layout.h"
 #include "language/UI_Texts.h"
@@ -103,7 +104,7 @@ void Fuzz_Modbus_Page_OK(const std::uint8_t *data, std::size_t size)
             FUZZ_CHECK(r.MaxError == number(l.MaxError), where + "another max error");
             FUZZ_CHECK(r.Position == number(l.Position), where + "another position");
             FUZZ_CHECK(r.Bit == bit, where + "another start bit");
-            FUZZ_CHECK(((r.Flags & Image::Modbus_Flag_Swap) != 0) == table.Is_Checked(l.Swap, row),
+            FUZZ_CHECK(((r.Flags & Config::Modbus_Vocabulary::Swap_Flag) != 0) == table.Is_Checked(l.Swap, row),
                        where + "another swap");
         }
     }

@@ -3,6 +3,7 @@ set(TESSERA_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TESSERA_FUZZ_SOURCES
   ${TESSERA_FUZZ_DIR}/Fuzz_Check.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Compile.cpp
+  ${TESSERA_FUZZ_DIR}/Fuzz_Check_Compile.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Image_Dump.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Language_File.cpp
   ${TESSERA_FUZZ_DIR}/Fuzz_Settings_File.cpp
@@ -22,6 +23,7 @@ set(TESSERA_FUZZ_SOURCES
 # name:function of every target.
 set(TESSERA_FUZZ_TARGETS
   compile:Fuzz_Compile
+  check_compile:Fuzz_Check_Compile
   image_dump:Fuzz_Image_Dump
   language_file:Fuzz_Language_File
   settings_file:Fuzz_Settings_File

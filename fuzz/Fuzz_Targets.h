@@ -8,6 +8,7 @@
 using Fuzz_Function = void (*)(const std::uint8_t *data, std::size_t size);
 
 void Fuzz_Compile(const std::uint8_t *data, std::size_t size);
+void Fuzz_Check_Compile(const std::uint8_t *data, std::size_t size);
 void Fuzz_Image_Dump(const std::uint8_t *data, std::size_t size);
 void Fuzz_Language_File(const std::uint8_t *data, std::size_t size);
 void Fuzz_Settings_File(const std::uint8_t *data, std::size_t size);
@@ -30,6 +31,7 @@ struct Fuzz_Target
 
 inline constexpr Fuzz_Target Fuzz_Targets[] = {
     {"compile", Fuzz_Compile},
+    {"check_compile", Fuzz_Check_Compile},
     {"image_dump", Fuzz_Image_Dump},
     {"language_file", Fuzz_Language_File},
     {"settings_file", Fuzz_Settings_File},

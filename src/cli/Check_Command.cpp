@@ -62,11 +62,7 @@ int Check_Command(const QStringList &args)
         QByteArray out;
         for (const Config::Problem &problem : problems)
             out += Config::Problem_Line(problem, folder).toUtf8() + '\n';
-        out += Config::Fill_Places(
-                   texts.Text(Config::Check_Text::Counts),
-                   {QString::number(counts.Errors), QString::number(counts.Warnings), QString::number(counts.Notes)})
-                   .toUtf8() +
-               '\n';
+        out += Config::Counts_Text(counts, texts).toUtf8() + '\n';
         Write_Out(out);
     }
     return counts.Errors > 0 || (strict && counts.Warnings > 0) ? 1 : 0;

@@ -2,6 +2,8 @@
 
 #include "cli/Cli_Modbus_Rules.h"
 #include "config/Modbus_Rules_Vocabulary.h"
+#include "config/Par_Gen_Vocabulary.h"
+#include "config/Problem_Output.h"
 #include "language/UI_Texts.h"
 #include "modbus/Modbus_Read_Test.h"
 #include "modbus/Modbus_Result_Text.h"
@@ -58,6 +60,34 @@ const char *Outcome_Name(Outcome_Kind kind)
         return "stopped";
     }
     return "";
+}
+
+// The cell to look at first: the one an exception points to, else the slave's address.
+const char *Outcome_Column(const Read_Outcome &outcome)
+{
+    namespace A = Config::Modbus_Attribute;
+    std::size_t column = A::IP_Address;
+    if (outcome.Kind == Outcome_Kind::Exception) {
+        switch (outcome.Exception_Code) {
+        case 1:
+            column = A::Type;
+            break;
+        case 2:
+            column = A::Address;
+            break;
+        case 3:
+            column = A::NPoint;
+            break;
+        case 11:
+            column = A::Slave_ID;
+            break;
+        default:
+            break;
+        }
+    } else if (outcome.Kind == Outcome_Kind::Refused) {
+        column = A::Port;
+    }
+    return Config::Modbus_Vocabulary::Attribute_Name[column];
 }
 
 QJsonObject Result_Json(const Rule_Result &r, const UI_Texts &texts)
@@ -120,7 +150,7 @@ int Probe_Command(const QStringList &args)
 {
     QString folder;
     std::vector<long long> picked;
-    long long timeout = 1000;
+    long long timeout = 0;
     bool timeout_given = false;
     bool json = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -149,7 +179,9 @@ int Probe_Command(const QStringList &args)
     QString file;
     if (!Cli::Load_Modbus_Rules(folder, data, file))
         return 1;
-    const std::vector<Rule_Request> all = Read_Requests(data);
+    const UI_Texts texts;
+    // What the check refuses is listed as failed, never sent.
+    const std::vector<Rule_Request> all = Read_Requests(data, &texts);
     std::vector<Rule_Request> rules;
     if (picked.empty()) {
         for (const Rule_Request &r : all)
@@ -167,7 +199,20 @@ int Probe_Command(const QStringList &args)
         }
     }
 
-    const UI_Texts texts;
+    // The gateway's own time-out unless another is asked for.
+    bool from_file = false;
+    const QString par_gen = QDir(folder).filePath(QString::fromUtf8(Config::Par_Gen_Words::File_Name));
+    const Test_Timeouts timeouts =
+        timeout_given ? Test_Timeouts{int(timeout), int(timeout)} : Configured_Timeouts(par_gen, &from_file);
+    if (!json)
+        Cli::Print_Line(
+            QStringLiteral("time-out %1 ms%2")
+                .arg(timeouts.Answer_Ms)
+                .arg(timeout_given ? QStringLiteral(" (--timeout)")
+                     : from_file
+                         ? QStringLiteral(" (the Modbus TCP time-out of %1)").arg(QDir::toNativeSeparators(par_gen))
+                         : QStringLiteral(" (%1 gives none: the default)").arg(QDir::toNativeSeparators(par_gen))));
+
     Read_Test test;
     running_test.store(&test);
     struct sigaction stop
@@ -181,11 +226,10 @@ int Probe_Command(const QStringList &args)
     sigaction(SIGINT, &stop, &old_int);
     sigaction(SIGTERM, &stop, &old_term);
     // Text output shows each rule as its turn comes: the slaves are taken one after the other.
-    const std::vector<Rule_Result> results =
-        test.Run(rules, {int(timeout), int(timeout)}, [&](std::size_t, const Rule_Result &r) {
-            if (!json)
-                Print_Result(r, texts);
-        });
+    const std::vector<Rule_Result> results = test.Run(rules, timeouts, [&](std::size_t, const Rule_Result &r) {
+        if (!json)
+            Print_Result(r, texts);
+    });
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGTERM, &old_term, nullptr);
     running_test.store(nullptr);
@@ -196,11 +240,14 @@ int Probe_Command(const QStringList &args)
             ++answered;
             continue;
         }
-        Cli::Print_Problem(file, r.Request.Line, "error",
-                           QStringLiteral("%1 row %2: %3")
-                               .arg(QLatin1String(Config::Modbus_Vocabulary::Read_Section))
-                               .arg(r.Request.Rule)
-                               .arg(Outcome_Text(r.Outcome, texts)));
+        Config::Problem problem;
+        problem.File = QDir::toNativeSeparators(file);
+        problem.Table = QLatin1String(Config::Modbus_Vocabulary::Read_Section);
+        problem.Row = r.Request.Rule;
+        problem.Column = QLatin1String(Outcome_Column(r.Outcome));
+        problem.Line = r.Request.Line;
+        problem.Message = Outcome_Text(r.Outcome, texts);
+        std::fputs((Config::Problem_Line(problem) + u'\n').toUtf8().constData(), stderr);
     }
     int tested = 0;
     for (const Rule_Result &r : results)
@@ -217,6 +264,10 @@ int Probe_Command(const QStringList &args)
             {QStringLiteral("answered"), answered},
             {QStringLiteral("write_rules_not_sent"), int(data.Write.size())},
             {QStringLiteral("stopped"), test.Stopping()},
+            {QStringLiteral("timeout_ms"), timeouts.Answer_Ms},
+            {QStringLiteral("timeout_from"), timeout_given ? QStringLiteral("--timeout")
+                                             : from_file   ? QStringLiteral("configuration")
+                                                           : QStringLiteral("default")},
         };
         const QByteArray bytes = QJsonDocument(out).toJson(QJsonDocument::Indented);
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);

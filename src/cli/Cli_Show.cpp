@@ -11,6 +11,7 @@
 #include "config/Par_Gen_File.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -27,11 +28,12 @@ int Usage()
 }
 
 // A value as one line holds it: controls escaped, and quoted when blanks at its ends, quotes or
-// emptiness would not show.
-std::string Shown(const std::string &text)
+// emptiness would not show (or, in a row's line, any blank, which would run into the next value).
+std::string Shown(const std::string &text, bool in_row = false)
 {
     std::string out;
-    bool quote = text.empty() || text.front() == ' ' || text.back() == ' ' || text.front() == '"';
+    const bool quote = text.empty() || text.front() == ' ' || text.back() == ' ' || text.front() == '"' ||
+                       (in_row && text.find_first_of(" =") != std::string::npos);
     for (const char c : text) {
         switch (c) {
         case '\\':
@@ -70,14 +72,19 @@ std::string Row_Number(std::size_t row, std::size_t rows)
     return std::string(std::size_t(std::max<int>(0, width - int(number.size()))), '0') + number;
 }
 
+// One line per row, without its number: a row inserted or removed is that one line in a diff, not
+// every row below it renumbered.
 template <typename Row, std::size_t N>
 void Table_Lines(std::string &out, const char *table, const std::vector<Row> &rows, const char *const (&names)[N])
 {
-    for (std::size_t r = 0; r < rows.size(); ++r)
+    for (const Row &row : rows) {
+        out += table;
+        out += ':';
         for (std::size_t c = 0; c < N; ++c)
-            if (rows[r][c].Present)
-                out += std::string(table) + ' ' + Row_Number(r + 1, rows.size()) + ' ' + names[c] + " = " +
-                       Shown(rows[r][c].Text) + '\n';
+            if (row[c].Present)
+                out += std::string(" ") + names[c] + '=' + Shown(row[c].Text, true);
+        out += '\n';
+    }
 }
 
 enum class Kind { Unknown, Par_Gen, DALI_Access, DALI2_Access, Modbus };
@@ -109,10 +116,22 @@ Kind Kind_Of(const QString &path)
     return Kind::Unknown;
 }
 
-void Print_Problem(const QString &path, const File_Finding &finding)
+// What show cannot present as values it prints as the file's own text, so that git diff (whose
+// textconv driver it is) never aborts and never shows a changed file as unchanged.
+int Show_As_It_Stands(const QString &path, const QString &why)
 {
-    std::fprintf(stderr, "%s:%d:0: error: %s\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(), finding.Line,
-                 finding.Text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s:0:0: warning: %s; shown as the file's own text\n",
+                 QDir::toNativeSeparators(path).toLocal8Bit().constData(), why.toLocal8Bit().constData());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s:0:0: error: %s\n", QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+                     file.errorString().toLocal8Bit().constData());
+        return 1;
+    }
+    char buffer[65536];
+    for (qint64 n; (n = file.read(buffer, sizeof buffer)) > 0;)
+        std::fwrite(buffer, 1, std::size_t(n), stdout);
+    return 0;
 }
 
 } // namespace
@@ -130,11 +149,8 @@ int Run_Show(const QStringList &args)
         return 1;
     }
     const Kind kind = Kind_Of(path);
-    if (kind == Kind::Unknown) {
-        std::fprintf(stderr, "%s:0:0: error: not one of the four configuration files\n",
-                     shown_path.toLocal8Bit().constData());
-        return 1;
-    }
+    if (kind == Kind::Unknown)
+        return Show_As_It_Stands(path, QStringLiteral("not one of the four configuration files"));
 
     Xml_File xml;
     File_Report report;
@@ -179,11 +195,19 @@ int Run_Show(const QStringList &args)
     case Kind::Unknown:
         break;
     }
+    // The lines would leave out or change what the file holds: a section missing, rows not read,
+    // names the file does not define, text that is no XML. (A row's missing attribute shows as
+    // missing from its line.)
     for (const File_Finding &finding : report.Findings)
-        if (finding.What == File_Finding::Kind::Not_Read) {
-            Print_Problem(path, finding);
-            return 1;
-        }
+        if (finding.What != File_Finding::Kind::Reads_Otherwise && finding.What != File_Finding::Kind::Value_Missing)
+            return Show_As_It_Stands(path, finding.Text);
+    // A second element beside the root is read by nobody and shows in no line.
+    int top_elements = 0;
+    for (const pugi::xml_node node : xml.Document().children())
+        top_elements += node.type() == pugi::node_element ? 1 : 0;
+    if (top_elements > 1)
+        return Show_As_It_Stands(
+            path, QStringLiteral("%1 elements at the top of the document, where one root is read").arg(top_elements));
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

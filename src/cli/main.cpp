@@ -1,6 +1,7 @@
 // tessera-cli: compiles a configuration folder into its image, or shows what an image holds,
 // without a window.
 #include "cli/Check_Command.h"
+#include "cli/Cli_Conventions.h"
 #include "cli/Cli_Diff.h"
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
+const char Usage[] = "usage: tessera-cli --help | --version\n"
+                     "       tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
                      "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
                      "       tessera-cli map PROJECT_FOLDER [--json]\n"
@@ -31,7 +33,7 @@ const char Usage[] = "usage: tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
                      "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n"
                      "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
-                     "       tessera-cli import FOLDER TABLE FILE [--append] [--json]\n"
+                     "       tessera-cli import FOLDER TABLE FILE [--append] [--dry-run] [--json]\n"
                      "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
                      "       tessera-cli serve FOLDER [--address A] [--port P]\n";
 
@@ -167,6 +169,8 @@ int main(int argc, char **argv)
         }
         args << text;
     }
+    if (const std::optional<int> done = Cli::Help_Or_Version(args, Usage))
+        return *done;
     if (args.isEmpty())
         return Usage_Error();
     const QString command = args.takeFirst();

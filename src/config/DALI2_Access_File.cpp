@@ -603,7 +603,7 @@ void Report_DALI2_Reads_Otherwise(const DALI2_Access_Data &data, File_Report &re
         if (!looks.empty())
             note(Functions_Name, i, row.Line, "Condition",
                  QStringLiteral("Condition \"%1\" is not \"%2\": the gateway reads %3")
-                     .arg(Q(row[Condition].Text), Q(looks), Q(Conditions[0].Text)));
+                     .arg(Q(row[Condition].Text), Q(looks), Q(Condition_Text(0))));
         if (!row[Value].Present) {
             note(Functions_Name, i, row.Line, "Value", QStringLiteral("without Value the gateway takes the value 1"));
         } else {

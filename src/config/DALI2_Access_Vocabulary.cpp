@@ -17,19 +17,56 @@ std::int64_t Integer_Or(std::string_view text, std::int64_t fallback)
 
 } // namespace
 
-std::string_view Required_Condition(Event_Group group)
+int Required_Condition_Code(Event_Group group)
 {
     switch (group) {
     case Event_Group::Button:
-        return Conditions[1].Text;
+        return Condition_Equal;
     case Event_Group::NAND:
-        return Conditions[7].Text;
+        return Condition_NAND;
     case Event_Group::AND:
-        return Conditions[4].Text;
+        return Condition_AND;
     case Event_Group::Value:
         break;
     }
+    return -1;
+}
+
+std::string_view Required_Condition(Event_Group group)
+{
+    const int code = Required_Condition_Code(group);
+    return code < 0 ? std::string_view() : Condition_Text(unsigned(code));
+}
+
+std::string_view Type_Text(bool sensor, unsigned code)
+{
+    if (sensor)
+        return code < std::size(Sensor_Types) ? Sensor_Types[code] : std::string_view();
+    return code < std::size(Device_Types) ? Device_Types[code] : std::string_view();
+}
+
+std::string_view Function_Text(unsigned code)
+{
+    for (const Coded_Text &entry : Functions)
+        if (unsigned(entry.Code) == code)
+            return entry.Text;
     return {};
+}
+
+std::string_view Condition_Text(unsigned code)
+{
+    for (const Coded_Text &entry : Conditions)
+        if (unsigned(entry.Code) == code)
+            return entry.Text;
+    return {};
+}
+
+const Event_Entry *Event_Under(unsigned condition_code, float value)
+{
+    for (const Event_Entry &entry : Events)
+        if (Required_Condition_Code(entry.Group) == int(condition_code) && float(entry.Value) == value)
+            return &entry;
+    return nullptr;
 }
 
 std::string Target_Text(int code)

@@ -86,6 +86,12 @@ inline constexpr Event_Entry Events[] = {{"Button Released", 0, Event_Group::But
                                          {"Movement Sensor", 8, Event_Group::AND}};
 inline constexpr std::size_t Button_Event_Count = 9;
 
+// The condition codes the event groups require.
+inline constexpr int Condition_Equal = 1;
+inline constexpr int Condition_AND = 4;
+inline constexpr int Condition_NAND = 7;
+// The condition code an event group requires; -1 for a value, which requires none.
+int Required_Condition_Code(Event_Group group);
 // The condition an event group requires; empty for a value.
 std::string_view Required_Condition(Event_Group group);
 
@@ -125,6 +131,61 @@ std::int64_t Event_Code(std::string_view event);
 // The function a set access rule starts: the text before its first blank, trimmed, as an integer;
 // 0 for a text without a blank or one that is not a number.
 std::int64_t Function_Number(std::string_view function);
+// ---- the texts of the image's codes ----
+
+// The list text of a type code, a function code or a condition code; empty for a code of none.
+std::string_view Type_Text(bool sensor, unsigned code);
+std::string_view Function_Text(unsigned code);
+std::string_view Condition_Text(unsigned code);
+inline std::string_view Device_Sensor_Text(bool sensor)
+{
+    return sensor ? Sensor_Text : Device_Text;
+}
+// The event the page shows for a function's value under its condition code, or null.
+const Event_Entry *Event_Under(unsigned condition_code, float value);
+
+// The packed identity of a set access rule in its 32-bit word. Parts are added, so one out of
+// range carries over into the next, as the gateway's own packing does.
+struct Rule_Word_Parts
+{
+    unsigned Instance;    // bits 0-7
+    unsigned Channel;     // bits 8-13
+    unsigned Type_Code;   // bits 14-17
+    bool Sensor;          // bit 18
+    unsigned Event_Code;  // bits 19-28
+    bool Two_Bytes;       // bit 29
+    std::uint32_t Unused; // bits 30-31, as the word holds them
+};
+inline constexpr int Rule_Word_Channel_Shift = 8;
+inline constexpr int Rule_Word_Type_Shift = 14;
+inline constexpr int Rule_Word_Sensor_Shift = 18;
+inline constexpr int Rule_Word_Event_Shift = 19;
+inline constexpr int Rule_Word_Two_Bytes_Shift = 29;
+inline constexpr std::uint32_t Rule_Word_Unused_Bits = 0xC0000000u;
+
+inline std::uint32_t Pack_Rule_Word(std::int64_t instance, std::int64_t channel, std::int64_t type_code,
+                                    std::int64_t device_sensor, std::int64_t event_code, bool two_bytes)
+{
+    // Unsigned arithmetic wraps, which is the modulo 2^32 the format asks for.
+    const std::uint64_t sum = std::uint64_t(instance) + (std::uint64_t(channel) << Rule_Word_Channel_Shift) +
+                              (std::uint64_t(type_code) << Rule_Word_Type_Shift) +
+                              (std::uint64_t(device_sensor) << Rule_Word_Sensor_Shift) +
+                              (std::uint64_t(event_code) << Rule_Word_Event_Shift) +
+                              (two_bytes ? std::uint64_t(1) << Rule_Word_Two_Bytes_Shift : 0);
+    return std::uint32_t(sum);
+}
+
+inline constexpr Rule_Word_Parts Unpack_Rule_Word(std::uint32_t word)
+{
+    return {word & 0xFFu,
+            (word >> Rule_Word_Channel_Shift) & 0x3Fu,
+            (word >> Rule_Word_Type_Shift) & 0xFu,
+            ((word >> Rule_Word_Sensor_Shift) & 1u) != 0,
+            (word >> Rule_Word_Event_Shift) & 0x3FFu,
+            ((word >> Rule_Word_Two_Bytes_Shift) & 1u) != 0,
+            word & Rule_Word_Unused_Bits};
+}
+
 // Target code: the first "DALI Channel " anywhere gives the number after it, else the first
 // "DALI Group " gives 63 + the number after it (64 when none), else "DALI Broadcast" anywhere 80,
 // else 0.

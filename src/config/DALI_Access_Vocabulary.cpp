@@ -49,4 +49,17 @@ std::uint16_t Flag_Word(const Device_Row &device)
     return word;
 }
 
+std::string Recall_Text(std::uint16_t word)
+{
+    std::string text;
+    for (const Recall_Level &level : Recall_Levels) {
+        if (level.Flag == 0 || (word & level.Flag) == 0)
+            continue;
+        if (!text.empty())
+            text += " + ";
+        text += level.Text;
+    }
+    return text.empty() ? std::string(Recall_Levels[0].Text) : text;
+}
+
 } // namespace Config::DALI

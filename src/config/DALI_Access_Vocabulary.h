@@ -33,6 +33,15 @@ inline constexpr Recall_Level Recall_Levels[] = {
 inline constexpr std::uint16_t Enabled_Flag = 0x8000;
 inline constexpr std::uint16_t Start_Break_Flag = 0x0001;
 inline constexpr std::uint16_t Min_Max_Flag = 0x0004;
+inline constexpr std::uint16_t Recall_Min_Max_Flag = Recall_Levels[1].Flag;
+inline constexpr std::uint16_t Recall_Old_Value_Flag = Recall_Levels[2].Flag;
+// Every bit of a device's flag word that means something to the gateway.
+inline constexpr std::uint16_t Known_Flags =
+    Enabled_Flag | Start_Break_Flag | Min_Max_Flag | Recall_Min_Max_Flag | Recall_Old_Value_Flag;
+
+// The recall level a flag word holds, in the page's words: "None", one level, or, for a word
+// holding both bits (which no page writes), both joined by " + ".
+std::string Recall_Text(std::uint16_t word);
 
 // The element name of one value of device n.
 std::string Element_Name(std::size_t device, std::size_t value);

@@ -150,10 +150,55 @@ inline std::uint8_t Function_Code(Modbus_Table table, std::string_view type, qin
     return npoint == 1 ? entry->Single_Code : entry->Multiple_Code;
 }
 
-// Coils and inputs address bits; every other function code, 0 included, counts registers.
-inline constexpr bool Bit_Function(std::uint8_t code)
+// The list entry of a function code in either table, with the table; null for a code of none.
+struct Coded_Type
 {
-    return code == 1 || code == 2 || code == 5 || code == 15;
+    const Type_Entry *Entry;
+    Modbus_Table Table;
+};
+inline Coded_Type Type_Of_Code(std::uint8_t code)
+{
+    for (const Modbus_Table table : {Modbus_Table::Read, Modbus_Table::Write})
+        for (const Type_Entry &entry : Types(table))
+            if (entry.Single_Code == code || entry.Multiple_Code == code)
+                return {&entry, table};
+    return {nullptr, Modbus_Table::Read};
 }
 
+// Coils and inputs address bits; every other function code, 0 included, counts registers.
+constexpr bool Bit_Function(std::uint8_t code)
+{
+    for (const Type_Entry &entry : Read_Types)
+        if (entry.Bits && (entry.Single_Code == code || entry.Multiple_Code == code))
+            return true;
+    for (const Type_Entry &entry : Write_Types)
+        if (entry.Bits && (entry.Single_Code == code || entry.Multiple_Code == code))
+            return true;
+    return false;
+}
+
+// The function codes of the write table.
+constexpr bool Write_Function(std::uint8_t code)
+{
+    for (const Type_Entry &entry : Write_Types)
+        if (entry.Single_Code == code || entry.Multiple_Code == code)
+            return true;
+    return false;
+}
+
+// The bytes a rule fills in its data area: a bit for each point of coils and inputs, rounded up
+// to whole bytes, else two bytes a register; the image holds the count in one byte.
+constexpr std::uint8_t Byte_Count(std::uint8_t code, std::uint16_t npoint)
+{
+    if (Bit_Function(code))
+        return std::uint8_t((unsigned(npoint) + 7) / 8);
+    return std::uint8_t(2 * (npoint % 256));
+}
+
+// The rule's flag byte in the image: bit 2 is Swap.
+inline constexpr std::uint8_t Swap_Flag = 0x04;
+
 } // namespace Config::Modbus_Vocabulary
+
+static_assert(Config::Modbus_Vocabulary::Bit_Function(1) && Config::Modbus_Vocabulary::Bit_Function(15) &&
+              !Config::Modbus_Vocabulary::Bit_Function(3) && !Config::Modbus_Vocabulary::Bit_Function(0));

@@ -36,6 +36,12 @@ constexpr bool Is_Check_Box(Par_Gen::Field field)
            field == Par_Gen::Disable_Scan || field == Par_Gen::Enable_DALI_2;
 }
 
+// The image's flag bits of the check boxes: the Modbus flag byte's bit 0 maps the DALI devices
+// in a register; the DALI flag word carries the scan and DALI-2 boxes.
+inline constexpr std::uint8_t Modbus_Flag_DALI_Map = 0x01;
+inline constexpr std::uint32_t DALI_Flag_Disable_Scan = 0x10000;
+inline constexpr std::uint32_t DALI_Flag_Enable_DALI_2 = 0x20000;
+
 // The default as a number, for the image.
 std::int64_t Default_Number(Par_Gen::Field field);
 

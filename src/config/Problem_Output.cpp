@@ -1,5 +1,8 @@
 #include "config/Problem_Output.h"
 
+#include "config/Cross_Checks.h"
+#include "language/UI_Texts.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -114,6 +117,16 @@ QJsonObject Problems_Json(const Problems &problems)
     document[QLatin1String("warnings")] = counts.Warnings;
     document[QLatin1String("notes")] = counts.Notes;
     return document;
+}
+
+QString Counts_Text(const Severity_Counts &counts, const UI_Texts &texts)
+{
+    // The singular and the plural of each count, one text each, so that every language words both.
+    const auto count = [&texts](int n, int singular) {
+        return n == 1 ? texts.Text(singular) : Fill_Places(texts.Text(singular + 1), {QString::number(n)});
+    };
+    return Fill_Places(texts.Text(Check_Text::Counts),
+                       {count(counts.Errors, 1524), count(counts.Warnings, 1526), count(counts.Notes, 1528)});
 }
 
 } // namespace Config

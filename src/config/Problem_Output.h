@@ -7,6 +7,8 @@
 
 // The problems of a configuration as people and scripts read them: sorted by file, table and
 // row, one line each in the form compilers use, counted per severity, or as one JSON document.
+class UI_Texts;
+
 namespace Config {
 
 // Files in the order the steps edit them; tables in the order their file holds them.
@@ -25,6 +27,8 @@ struct Severity_Counts
     int Notes = 0;
 };
 Severity_Counts Count_Problems(const Problems &problems);
+// "1 error, 2 warnings, 0 notes" in the texts' language: one is said in the singular.
+QString Counts_Text(const Severity_Counts &counts, const UI_Texts &texts);
 
 // {"problems": [{file, table, row, column, line, severity, text, message}...],
 //  "errors": n, "warnings": n, "notes": n}

@@ -2,6 +2,7 @@
 
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 
 namespace Image::Compiling {
 
@@ -39,8 +40,8 @@ QString Compile_Modbus_Rules(Image_Tables &tables, const QString &path, Xml_File
             r.Port = v.Port;
             r.IP_Address = v.IP_Address;
             r.MaxError = v.MaxError;
-            r.Byte_Count = Modbus_Byte_Count(v.Function_Code, v.NPoint);
-            r.Flags = v.Swap ? Modbus_Flag_Swap : 0;
+            r.Byte_Count = Config::Modbus_Vocabulary::Byte_Count(v.Function_Code, v.NPoint);
+            r.Flags = v.Swap ? Config::Modbus_Vocabulary::Swap_Flag : 0;
         }
     }
     tables.Par.Put_U32(Par::Modbus_Rule_Count, count);

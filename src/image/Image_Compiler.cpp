@@ -91,7 +91,8 @@ void Compile_Run::Compile_SetAccess_Rules(const std::vector<Config::SetAccess_Ro
         }
 
         SetAccess_Rule &record = tables_.SetAccess[count++];
-        record.Rule_Word = Pack_Rule_Word(instance, channel, type_code, sensor ? 1 : 0, event_code, two_bytes);
+        record.Rule_Word =
+            Config::DALI2::Pack_Rule_Word(instance, channel, type_code, sensor ? 1 : 0, event_code, two_bytes);
         record.TimeSend = std::uint32_t(Integer_Value(rule[TimeSend].Text, 0));
         record.TimeOut = std::uint32_t(Integer_Value(rule[TimeOut].Text, 0));
         record.Position = std::uint16_t(position);
@@ -166,14 +167,14 @@ void Compile_Run::Read_Par_Block(const QString &path, QString &error)
     }
     par.Put_U32(Par::Modbus_TCP_Master_TimeOut, std::uint64_t(number(TimeOut)));
     par.Put_U32(Par::Modbus_TCP_Master_Cyclic, std::uint64_t(number(Cyclic)));
-    par.Put_U8(Par::Modbus_Flags, is_on(DALI_MAP) ? 1 : 0);
+    par.Put_U8(Par::Modbus_Flags, is_on(DALI_MAP) ? Config::Par_Gen_Words::Modbus_Flag_DALI_Map : 0);
     par.Put_U16(Par::DALI_CONSOLE_PORT, std::uint64_t(number(Console_Port)));
     par.Put_U32(Par::DALI_Switch_Off_Time, is_on(Switch_Off) ? std::uint64_t(number(DALI_TimeOut)) : 0);
     std::uint32_t dali_flags = 0;
     if (is_on(Disable_Scan))
-        dali_flags |= Par::DALI_Flag_Disable_Scan;
+        dali_flags |= Config::Par_Gen_Words::DALI_Flag_Disable_Scan;
     if (is_on(Enable_DALI_2))
-        dali_flags |= Par::DALI_Flag_Enable_DALI_2;
+        dali_flags |= Config::Par_Gen_Words::DALI_Flag_Enable_DALI_2;
     par.Put_U32(Par::DALI_Flags, dali_flags);
 }
 

@@ -1,5 +1,9 @@
 #include "image/Image_Diff.h"
 
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/DALI_Access_Vocabulary.h"
+#include "config/Modbus_Rules_Vocabulary.h"
+#include "config/Par_Gen_Vocabulary.h"
 #include "image/Image_Layout.h"
 #include "language/UI_Texts.h"
 
@@ -88,62 +92,24 @@ QString Float_Text(float value)
 
 // ---- the lists of the pages, by the codes the compiler gives them ----
 
-const char *const Device_Types[] = {
-    "Fluorescent Lamp", "Emergency Lamp", "High Voltage Discharge", "Alogen Lamp",   "Dimmer",
-    "Converter",        "Led Lamp",       "Actuator On Off",        "Color Control", "Sequencer"};
-const char *const Sensor_Types[] = {"Generic Input", "Push Button",  "Absolute Input", "Occupancy Sensor",
-                                    "Light Sensor",  "Color Sensor", "Relative Input"};
-const char *const Conditions[] = {"No Condition",          "When Equal to Value",   "When Lower to Value",
-                                  "When Greater to Value", "AND Logic with Value",  "OR Logic with Value",
-                                  "XOR Logic with Value",  "NAND Logic with Value", "NOR Logic with Value"};
+namespace DALI2 = Config::DALI2;
+namespace MV = Config::Modbus_Vocabulary;
 
-struct Coded
+QString Latin(std::string_view text)
 {
-    int Code;
-    const char *Text;
-};
-
-const Coded Function_Names[] = {{0, "Function Null"}, {1, "Multiplication"}, {2, "Division"},  {3, "Addition"},
-                                {4, "Subtraction"},   {17, "Set Out"},       {18, "Dim Up"},   {19, "Dim Down"},
-                                {20, "Toggle"},       {21, "Ramp Start"},    {22, "Ramp Stop"}};
-
-// The events of the function page, by the condition it pairs them with and their value.
-struct Event
-{
-    int Condition;
-    float Value;
-    const char *Text;
-};
-
-const Event Events[] = {{1, 0, "Button Released"},  {1, 1, "Button Pressed"},   {1, 2, "Short Press"},
-                        {1, 5, "Double Press"},     {1, 9, "Long Press Start"}, {1, 11, "Long Press Repeat"},
-                        {1, 12, "Long Press Stop"}, {1, 14, "Button Free"},     {1, 15, "Button Stuck"},
-                        {7, 1, "No Movement"},      {7, 2, "Vacant"},           {7, 8, "Presence Sensor"},
-                        {4, 1, "Movement"},         {4, 2, "Occupied"},         {4, 4, "Still Vacant"},
-                        {4, 6, "Still Occupied"},   {4, 8, "Movement Sensor"}};
-
-template <std::size_t N>
-QString Listed(const char *const (&list)[N], unsigned code)
-{
-    return code < N ? QString::fromLatin1(list[code]) : QString::number(code);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QString Function_Name(unsigned code)
+// The list text of a code, or the code itself where no list entry has it.
+QString Listed(std::string_view text, unsigned code)
 {
-    for (const Coded &entry : Function_Names)
-        if (unsigned(entry.Code) == code)
-            return QString::fromLatin1(entry.Text);
-    return QString::number(code);
+    return text.empty() ? QString::number(code) : Latin(text);
 }
 
 QString Target_Name(unsigned code)
 {
-    if (code < 64)
-        return QStringLiteral("DALI Channel %1").arg(code);
-    if (code < 80)
-        return QStringLiteral("DALI Group %1").arg(code - 63);
-    if (code == 80)
-        return QStringLiteral("DALI Broadcast");
+    if (code < unsigned(DALI2::Target_Count))
+        return QString::fromStdString(DALI2::Target_Text(int(code)));
     return QString::number(code);
 }
 
@@ -152,9 +118,8 @@ Value Event_Value(float value, unsigned condition)
 {
     const QString number = Float_Text(value);
     if (std::isfinite(value) && !(value == 0.0f && std::signbit(value)))
-        for (const Event &event : Events)
-            if (unsigned(event.Condition) == condition && event.Value == value)
-                return {number, number + QStringLiteral(" (") + QString::fromLatin1(event.Text) + u')'};
+        if (const DALI2::Event_Entry *event = DALI2::Event_Under(condition, value))
+            return {number, number + QStringLiteral(" (") + Latin(event->Text) + u')'};
     return Plain(number);
 }
 
@@ -465,7 +430,7 @@ bool Zero_Bytes(const QByteArray &image, std::size_t offset, std::size_t size)
 
 bool Is_Write_Code(unsigned code)
 {
-    return code == 5 || code == 6 || code == 15 || code == 16;
+    return code <= 0xFF && MV::Write_Function(std::uint8_t(code));
 }
 
 std::optional<Decoded> Decode(const QByteArray &image)
@@ -501,31 +466,11 @@ std::optional<Decoded> Decode(const QByteArray &image)
 
 std::vector<Value> Modbus_Values(const Writer &w, const Modbus_Rule &r, bool write)
 {
-    QString type;
-    switch (r.Function_Code) {
-    case 1:
-    case 5:
-    case 15:
-        type = QStringLiteral("Coil Status");
-        break;
-    case 2:
-        type = QStringLiteral("Input Status");
-        break;
-    case 3:
-    case 6:
-    case 16:
-        type = QStringLiteral("Holding Register");
-        break;
-    case 4:
-        type = QStringLiteral("Input Register");
-        break;
-    default:
-        type = QString::number(r.Function_Code);
-        break;
-    }
+    const MV::Coded_Type coded = MV::Type_Of_Code(r.Function_Code);
+    QString type = coded.Entry != nullptr ? QString::fromLatin1(coded.Entry->Text) : QString::number(r.Function_Code);
     if (Is_Write_Code(r.Function_Code) != write && r.Function_Code != 0)
         type += QStringLiteral(" (code %1)").arg(r.Function_Code);
-    const int excess = int(r.Byte_Count) - int(Modbus_Byte_Count(r.Function_Code, r.NPoint));
+    const int excess = int(r.Byte_Count) - int(MV::Byte_Count(r.Function_Code, r.NPoint));
     return {Plain(Dotted(r.IP_Address)),
             Number(r.Port),
             Number(r.Slave_ID),
@@ -536,35 +481,33 @@ std::vector<Value> Modbus_Values(const Writer &w, const Modbus_Rule &r, bool wri
             Number(r.MaxError),
             Number(r.Position),
             Number(r.Bit),
-            Plain(w.On_Off((r.Flags & Modbus_Flag_Swap) != 0)),
+            Plain(w.On_Off((r.Flags & MV::Swap_Flag) != 0)),
             // Only a count the rest does not give, or flags beyond Swap, make a difference.
             {QString::number(excess), QString::number(r.Byte_Count)},
-            Plain(Hex(r.Flags & ~unsigned(Modbus_Flag_Swap), 2))};
+            Plain(Hex(r.Flags & ~unsigned(MV::Swap_Flag), 2))};
 }
 
 std::vector<Value> SetAccess_Values(const SetAccess_Rule &r)
 {
-    const quint32 word = r.Rule_Word;
-    const bool sensor = (word >> 18) & 1;
-    const unsigned type = (word >> 14) & 0xF;
-    return {Plain(sensor ? QStringLiteral("Sensor") : QStringLiteral("Device")),
-            {QString::number(type), sensor ? Listed(Sensor_Types, type) : Listed(Device_Types, type)},
-            Number((word >> 8) & 0x3F),
-            Number(word & 0xFF),
-            Number((word >> 19) & 0x3FF),
+    const DALI2::Rule_Word_Parts word = DALI2::Unpack_Rule_Word(r.Rule_Word);
+    return {Plain(Latin(DALI2::Device_Sensor_Text(word.Sensor))),
+            {QString::number(word.Type_Code), Listed(DALI2::Type_Text(word.Sensor, word.Type_Code), word.Type_Code)},
+            Number(word.Channel),
+            Number(word.Instance),
+            Number(word.Event_Code),
             Number(r.Command),
             Number(r.TimeSend),
             Number(r.TimeOut),
             Number(r.Function),
             Number(r.Position),
-            Plain(((word >> 29) & 1) ? QStringLiteral("2") : QStringLiteral("1")),
-            Plain(Hex(word & 0xC0000000u, 8))};
+            Plain(Latin(DALI2::Num_Bytes[word.Two_Bytes ? 1 : 0])),
+            Plain(Hex(word.Unused, 8))};
 }
 
 std::vector<Value> Function_Values(const Function_Rule &r)
 {
-    return {{QString::number(r.Function_Code), Function_Name(r.Function_Code)},
-            {QString::number(r.Condition_Code), Listed(Conditions, r.Condition_Code)},
+    return {{QString::number(r.Function_Code), Listed(DALI2::Function_Text(r.Function_Code), r.Function_Code)},
+            {QString::number(r.Condition_Code), Listed(DALI2::Condition_Text(r.Condition_Code), r.Condition_Code)},
             Event_Value(r.Value, r.Condition_Code),
             {QString::number(r.Target_Code), Target_Name(r.Target_Code)},
             Number(r.Val),
@@ -622,14 +565,16 @@ private:
               QString::number(pb.U32(Par::Modbus_TCP_Master_TimeOut)));
         field(T(563), QString::number(pa.U32(Par::Modbus_TCP_Master_Cyclic)),
               QString::number(pb.U32(Par::Modbus_TCP_Master_Cyclic)));
-        field(T(1264), w_.On_Off(pa.Bytes[Par::Modbus_Flags] & 1), w_.On_Off(pb.Bytes[Par::Modbus_Flags] & 1));
+        constexpr auto map_flag = Config::Par_Gen_Words::Modbus_Flag_DALI_Map;
+        field(T(1264), w_.On_Off(pa.Bytes[Par::Modbus_Flags] & map_flag),
+              w_.On_Off(pb.Bytes[Par::Modbus_Flags] & map_flag));
         field(T(464), QString::number(pa.U16(Par::DALI_CONSOLE_PORT)), QString::number(pb.U16(Par::DALI_CONSOLE_PORT)));
         field(Trimmed(463) + u' ' + T(554), QString::number(pa.U32(Par::DALI_Switch_Off_Time)),
               QString::number(pb.U32(Par::DALI_Switch_Off_Time)));
-        field(T(1290), w_.On_Off(pa.U32(Par::DALI_Flags) & Par::DALI_Flag_Disable_Scan),
-              w_.On_Off(pb.U32(Par::DALI_Flags) & Par::DALI_Flag_Disable_Scan));
-        field(T(1292), w_.On_Off(pa.U32(Par::DALI_Flags) & Par::DALI_Flag_Enable_DALI_2),
-              w_.On_Off(pb.U32(Par::DALI_Flags) & Par::DALI_Flag_Enable_DALI_2));
+        field(T(1290), w_.On_Off(pa.U32(Par::DALI_Flags) & Config::Par_Gen_Words::DALI_Flag_Disable_Scan),
+              w_.On_Off(pb.U32(Par::DALI_Flags) & Config::Par_Gen_Words::DALI_Flag_Disable_Scan));
+        field(T(1292), w_.On_Off(pa.U32(Par::DALI_Flags) & Config::Par_Gen_Words::DALI_Flag_Enable_DALI_2),
+              w_.On_Off(pb.U32(Par::DALI_Flags) & Config::Par_Gen_Words::DALI_Flag_Enable_DALI_2));
         if (By_Files() && a_.Files.Has_Par_Gen && b_.Files.Has_Par_Gen) {
             const File_Side &fa = a_.Files;
             const File_Side &fb = b_.Files;
@@ -646,19 +591,9 @@ private:
 
     void Devices()
     {
-        const auto recall = [](quint16 word) {
-            const bool min_max = word & Device_Recall_Min_Max;
-            const bool old_value = word & Device_Recall_Old_Value;
-            if (min_max && old_value)
-                return QStringLiteral("Recall Min-Max Level for Switch + Recall Old Value Level for Switch");
-            if (min_max)
-                return QStringLiteral("Recall Min-Max Level for Switch");
-            if (old_value)
-                return QStringLiteral("Recall Old Value Level for Switch");
-            return QStringLiteral("None");
-        };
-        constexpr quint16 known =
-            Device_Enabled | Device_Start_Break | Device_Min_Max | Device_Recall_Min_Max | Device_Recall_Old_Value;
+        namespace DALI = Config::DALI;
+        const auto recall = [](quint16 word) { return QString::fromStdString(DALI::Recall_Text(word)); };
+        constexpr quint16 known = DALI::Known_Flags;
         for (std::size_t i = 0; i < Device_Count; ++i) {
             const quint16 a = da_.Tables.Flags.Words[i];
             const quint16 b = db_.Tables.Flags.Words[i];
@@ -671,11 +606,11 @@ private:
                     w_.Changed(Section::DALI_Devices, row, entity, name, w_.On_Off(a & mask), w_.On_Off(b & mask),
                                false);
             };
-            bit(T(759), Device_Enabled);
-            bit(T(762), Device_Min_Max);
+            bit(T(759), DALI::Enabled_Flag);
+            bit(T(762), DALI::Min_Max_Flag);
             if (recall(a) != recall(b))
                 w_.Changed(Section::DALI_Devices, row, entity, T(763), recall(a), recall(b), false);
-            bit(QStringLiteral("Start Break"), Device_Start_Break);
+            bit(Latin(DALI::Start_Break_Text), DALI::Start_Break_Flag);
             if ((a & ~known) != (b & ~known))
                 w_.Changed(Section::DALI_Devices, row, entity, QStringLiteral("Flags"), Hex(a, 4), Hex(b, 4), false);
         }
@@ -865,11 +800,13 @@ private:
                 f.Offset == Par::DALI_Switch_Off_Time)
                 continue;
             if (f.Offset == Par::Modbus_Flags) {
-                field(name, Hex(pa.Bytes[f.Offset] & ~1u, 2), Hex(pb.Bytes[f.Offset] & ~1u, 2));
+                constexpr unsigned known = Config::Par_Gen_Words::Modbus_Flag_DALI_Map;
+                field(name, Hex(pa.Bytes[f.Offset] & ~known, 2), Hex(pb.Bytes[f.Offset] & ~known, 2));
                 continue;
             }
             if (f.Offset == Par::DALI_Flags) {
-                constexpr quint32 known = Par::DALI_Flag_Disable_Scan | Par::DALI_Flag_Enable_DALI_2;
+                constexpr quint32 known =
+                    Config::Par_Gen_Words::DALI_Flag_Disable_Scan | Config::Par_Gen_Words::DALI_Flag_Enable_DALI_2;
                 field(name, Hex(pa.U32(f.Offset) & ~known, 8), Hex(pb.U32(f.Offset) & ~known, 8));
                 continue;
             }

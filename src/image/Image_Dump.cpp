@@ -1,5 +1,8 @@
 #include "image/Image_Dump.h"
 
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/DALI_Access_Vocabulary.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "image/Image_Layout.h"
 
 #include <QFile>
@@ -209,22 +212,22 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
                              {QStringLiteral("Position"), int(r.Position)},
                              {QStringLiteral("Bit"), int(r.Bit)},
                              {QStringLiteral("Byte_Count"), int(r.Byte_Count)},
-                             {QStringLiteral("Swap"), (r.Flags & Modbus_Flag_Swap) != 0},
+                             {QStringLiteral("Swap"), (r.Flags & Config::Modbus_Vocabulary::Swap_Flag) != 0},
                              {QStringLiteral("Flags"), int(r.Flags)}}});
     }
     for (std::size_t i = 0; i < SetAccess_Rule_Records; ++i) {
         const SetAccess_Rule &r = t.SetAccess[i];
         if (i >= setaccess_count && All_Zero(image, SetAccess_Offset + i * SetAccess_Rule_Size, SetAccess_Rule_Size))
             continue;
-        const quint32 w = r.Rule_Word;
+        const Config::DALI2::Rule_Word_Parts w = Config::DALI2::Unpack_Rule_Word(r.Rule_Word);
         dump.SetAccess.append({int(i),
-                               {{QStringLiteral("Rule_Word"), Hex32(w)},
-                                {QStringLiteral("Instance"), int(w & 0xFF)},
-                                {QStringLiteral("ChannelNumber"), int((w >> 8) & 0x3F)},
-                                {QStringLiteral("Type_Code"), int((w >> 14) & 0xF)},
-                                {QStringLiteral("DeviceSensor"), int((w >> 18) & 1)},
-                                {QStringLiteral("Event_Code"), int((w >> 19) & 0x3FF)},
-                                {QStringLiteral("Two_Bytes"), ((w >> 29) & 1) != 0},
+                               {{QStringLiteral("Rule_Word"), Hex32(r.Rule_Word)},
+                                {QStringLiteral("Instance"), int(w.Instance)},
+                                {QStringLiteral("ChannelNumber"), int(w.Channel)},
+                                {QStringLiteral("Type_Code"), int(w.Type_Code)},
+                                {QStringLiteral("DeviceSensor"), int(w.Sensor)},
+                                {QStringLiteral("Event_Code"), int(w.Event_Code)},
+                                {QStringLiteral("Two_Bytes"), w.Two_Bytes},
                                 {QStringLiteral("TimeSend"), double(r.TimeSend)},
                                 {QStringLiteral("TimeOut"), double(r.TimeOut)},
                                 {QStringLiteral("Position"), int(r.Position)},
@@ -250,11 +253,11 @@ bool Build(const QByteArray &image, Dump &dump, QString &error)
         if (word == 0)
             continue;
         QJsonArray set;
-        const QPair<quint16, const char *> bits[] = {{Device_Enabled, "Enabled"},
-                                                     {Device_Start_Break, "Start_Break"},
-                                                     {Device_Min_Max, "Min_Max_Value"},
-                                                     {Device_Recall_Min_Max, "Recall_Min_Max_Level"},
-                                                     {Device_Recall_Old_Value, "Recall_Old_Value_Level"}};
+        const QPair<quint16, const char *> bits[] = {{Config::DALI::Enabled_Flag, "Enabled"},
+                                                     {Config::DALI::Start_Break_Flag, "Start_Break"},
+                                                     {Config::DALI::Min_Max_Flag, "Min_Max_Value"},
+                                                     {Config::DALI::Recall_Min_Max_Flag, "Recall_Min_Max_Level"},
+                                                     {Config::DALI::Recall_Old_Value_Flag, "Recall_Old_Value_Level"}};
         for (const auto &bit : bits)
             if (word & bit.first)
                 set.append(QString::fromLatin1(bit.second));

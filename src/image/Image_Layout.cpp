@@ -110,29 +110,6 @@ void Image_Tables::Reset()
     Par.Put_U16(Par::DALI_CONSOLE_PORT, 10001);
 }
 
-std::uint8_t Modbus_Byte_Count(std::uint8_t function_code, std::uint16_t npoint)
-{
-    switch (function_code) {
-    case 1:
-    case 2:
-    case 5:
-    case 15:
-        return std::uint8_t((unsigned(npoint) + 7) / 8);
-    default:
-        return std::uint8_t(2 * (npoint % 256));
-    }
-}
-
-std::uint32_t Pack_Rule_Word(std::int64_t instance, std::int64_t channel, std::int64_t type_code,
-                             std::int64_t device_sensor, std::int64_t event_code, bool two_bytes)
-{
-    // Unsigned arithmetic wraps, which is the modulo 2^32 the format asks for.
-    const std::uint64_t sum = std::uint64_t(instance) + (std::uint64_t(channel) << 8) +
-                              (std::uint64_t(type_code) << 14) + (std::uint64_t(device_sensor) << 18) +
-                              (std::uint64_t(event_code) << 19) + (two_bytes ? std::uint64_t(1) << 29 : 0);
-    return std::uint32_t(sum);
-}
-
 namespace {
 
 class Writer

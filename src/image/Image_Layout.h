@@ -39,14 +39,6 @@ static_assert(Function_Offset + Function_Rule_Records * Function_Rule_Size == Pa
 static_assert(Par_Block_Offset + Par_Block_Size == Device_Flags_Offset);
 static_assert(Device_Flags_Offset + Device_Flags_Size == Image_Size);
 
-// Modbus rule flags and device flag bits.
-constexpr std::uint8_t Modbus_Flag_Swap = 0x04;
-constexpr std::uint16_t Device_Enabled = 0x8000;
-constexpr std::uint16_t Device_Start_Break = 0x0001;
-constexpr std::uint16_t Device_Min_Max = 0x0004;
-constexpr std::uint16_t Device_Recall_Min_Max = 0x0008;
-constexpr std::uint16_t Device_Recall_Old_Value = 0x0010;
-
 // Parameter block offsets.
 namespace Par {
 constexpr std::size_t Modbus_TCP_Master_TimeOut = 32;
@@ -67,9 +59,6 @@ constexpr std::size_t Version_Text = 1644;
 constexpr std::size_t DALI_Switch_Off_Time = 1888;
 constexpr std::size_t DALI_Flags = 1892;
 constexpr std::size_t Checksum = 2044;
-
-constexpr std::uint32_t DALI_Flag_Disable_Scan = 0x10000;
-constexpr std::uint32_t DALI_Flag_Enable_DALI_2 = 0x20000;
 } // namespace Par
 
 // How the dump shows a parameter block field.
@@ -161,13 +150,6 @@ struct Image_Tables
     // Everything zero, then the fixed values and starting values of a project without files.
     void Reset();
 };
-
-// Byte_Count of a Modbus rule from its function code and NPoint.
-std::uint8_t Modbus_Byte_Count(std::uint8_t function_code, std::uint16_t npoint);
-
-// The packed identity of a set access rule; parts are added, so one out of range carries over.
-std::uint32_t Pack_Rule_Word(std::int64_t instance, std::int64_t channel, std::int64_t type_code,
-                             std::int64_t device_sensor, std::int64_t event_code, bool two_bytes);
 
 // The 43264 bytes of the tables. The parameter block is written as it stands (store the checksum
 // first).

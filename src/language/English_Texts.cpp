@@ -295,7 +295,7 @@ constexpr English_Entry English_Entries[] = {
     {923, u"Place"},
     {924, u"Problem"},
     {925, u"Map of the Data Areas"},
-    {926, u"%d errors, %d warnings, %d notes"},
+    {926, u"%s, %s, %s"},
     {927, u"The check found %d warnings and no error. Compile and update all the same?"},
     {928, u"Rows %d and %d both fill bytes %s"},
     {929, u"Row %d fills bytes %s, past the end of its area of %d bytes"},
@@ -439,6 +439,18 @@ constexpr English_Entry English_Entries[] = {
     {1291, u"Disable the DALI Scan"},
     {1292, u"Enable DALI 2"},
     {1293, u"Enable the DALI 2 protocol"},
+
+    // Step 5 stopped or asking after the check
+    {1520, u"The update did not start: the configuration has 1 error."},
+    {1521, u"The update did not start: the configuration has %d errors."},
+    {1522, u"The check found 1 warning and no error. Compile and update all the same?"},
+    {1523, u"No stops here and shows the list of problems."},
+    {1524, u"1 error"},
+    {1525, u"%d errors"},
+    {1526, u"1 warning"},
+    {1527, u"%d warnings"},
+    {1528, u"1 note"},
+    {1529, u"%d notes"},
 
     // DALI access: DALI-2 rules and functions
     {2500, u"N"},

@@ -15,7 +15,7 @@ namespace V = Config::Modbus_Vocabulary;
 
 bool Rule_Request::Is_Bit_Rule() const
 {
-    return Function_Code == 1 || Function_Code == 2 || Function_Code == 5 || Function_Code == 15;
+    return V::Bit_Function(std::uint8_t(Function_Code));
 }
 
 Data_Table Rule_Request::Table() const
@@ -34,7 +34,7 @@ Data_Table Rule_Request::Table() const
     }
 }
 
-Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool write)
+Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool write, const UI_Texts *texts)
 {
     Rule_Request r;
     r.Rule = rule;
@@ -63,6 +63,23 @@ Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool writ
         r.Not_Sendable = QStringLiteral("%1 \"%2\" is not an address").arg(name, text);
         return r;
     }
+    if (texts != nullptr) {
+        // The fields that go on the wire; where the answer would lie in the data area (Position,
+        // Bit, the bytes it fills) and how often it is asked do not change the request.
+        const auto on_the_wire = [](const QString &column) {
+            for (const std::size_t a : {A::IP_Address, A::Port, A::Slave_ID, A::Type, A::Address, A::NPoint})
+                if (column == QLatin1String(V::Attribute_Name[a]))
+                    return true;
+            return false;
+        };
+        Config::Modbus_Rules_Data one;
+        one.Rows(table).push_back(taken);
+        for (const Config::Problem &problem : Config::Check_Modbus_Rules(one, *texts))
+            if (problem.Level == Config::Severity::Error && on_the_wire(problem.Column)) {
+                r.Not_Sendable = problem.Message;
+                return r;
+            }
+    }
     const Config::Modbus_Rule_Value &v = reading.Value;
     r.Address = {std::uint8_t(v.IP_Address >> 24), std::uint8_t(v.IP_Address >> 16), std::uint8_t(v.IP_Address >> 8),
                  std::uint8_t(v.IP_Address)};
@@ -86,21 +103,21 @@ Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool writ
     return r;
 }
 
-std::vector<Rule_Request> Read_Requests(const Config::Modbus_Rules_Data &rules)
+std::vector<Rule_Request> Read_Requests(const Config::Modbus_Rules_Data &rules, const UI_Texts *texts)
 {
     std::vector<Rule_Request> out;
     out.reserve(rules.Read.size());
     for (std::size_t i = 0; i < rules.Read.size(); ++i)
-        out.push_back(Request_From_Row(rules.Read[i], int(i) + 1, false));
+        out.push_back(Request_From_Row(rules.Read[i], int(i) + 1, false, texts));
     return out;
 }
 
-std::vector<Rule_Request> Write_Requests(const Config::Modbus_Rules_Data &rules)
+std::vector<Rule_Request> Write_Requests(const Config::Modbus_Rules_Data &rules, const UI_Texts *texts)
 {
     std::vector<Rule_Request> out;
     out.reserve(rules.Write.size());
     for (std::size_t i = 0; i < rules.Write.size(); ++i)
-        out.push_back(Request_From_Row(rules.Write[i], int(i) + 1, true));
+        out.push_back(Request_From_Row(rules.Write[i], int(i) + 1, true, texts));
     return out;
 }
 

@@ -10,6 +10,8 @@
 
 // The Modbus requests that the rules make, taken from the rules as the image compiler takes them,
 // so that a test asks each slave exactly what the gateway will ask it.
+class UI_Texts;
+
 namespace Modbus_Slaves {
 
 // The four data tables of a Modbus slave.
@@ -39,11 +41,13 @@ struct Rule_Request
     Data_Table Table() const;
 };
 
-// Every row of Modbus_Read (or Modbus_Write), enabled or not, in document order.
-std::vector<Rule_Request> Read_Requests(const Config::Modbus_Rules_Data &rules);
-std::vector<Rule_Request> Write_Requests(const Config::Modbus_Rules_Data &rules);
+// Every row of Modbus_Read (or Modbus_Write), enabled or not, in document order. With texts, a
+// row that the page's check refuses is not sendable, with the check's message in those texts:
+// nothing the check refuses reaches the wire, cut down to what its field holds.
+std::vector<Rule_Request> Read_Requests(const Config::Modbus_Rules_Data &rules, const UI_Texts *texts = nullptr);
+std::vector<Rule_Request> Write_Requests(const Config::Modbus_Rules_Data &rules, const UI_Texts *texts = nullptr);
 
-Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool write);
+Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool write, const UI_Texts *texts = nullptr);
 
 // The dotted text of an address.
 QString Address_Text(const IP_Parts &address);

@@ -1,5 +1,9 @@
 #include "modbus/Modbus_Read_Test.h"
 
+#include "common/Integer_Text.h"
+#include "common/Xml_File.h"
+#include "config/Par_Gen_File.h"
+
 #include <modbus.h>
 
 #include <arpa/inet.h>
@@ -17,6 +21,23 @@
 #include <utility>
 
 namespace Modbus_Slaves {
+
+Test_Timeouts Configured_Timeouts(const QString &par_gen_path, bool *from_file)
+{
+    Test_Timeouts timeouts;
+    Xml_File xml;
+    Config::Par_Gen_Data data;
+    Config::Read_Par_Gen(xml, par_gen_path, data);
+    const Config::Text_Cell &cell = data[Par_Gen::TimeOut];
+    qint64 value = 0;
+    const bool taken =
+        cell.Present && Read_Integer_Text(std::string_view(cell.Text), value) && value > 0 && value <= 100000;
+    if (taken)
+        timeouts = {int(value), int(value)};
+    if (from_file)
+        *from_file = taken;
+    return timeouts;
+}
 
 namespace {
 

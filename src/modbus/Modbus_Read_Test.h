@@ -46,6 +46,11 @@ struct Test_Timeouts
     int Answer_Ms = 1000;
 };
 
+// The time-outs the gateway would use: the Modbus TCP time-out of the configuration's ParGen.xml
+// for connect and answer alike. Without the file, or where it holds no time-out above 0, the
+// page's default of 1000 ms; from_file tells which.
+Test_Timeouts Configured_Timeouts(const QString &par_gen_path, bool *from_file = nullptr);
+
 // One run over a list of rules. Rules to the same slave (address and port) go over one
 // connection, one after the other, in their order; the slaves are taken in the order of their
 // first rule. Stop() may be called from any thread: a pending connect or answer ends at once.

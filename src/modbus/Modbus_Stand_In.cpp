@@ -13,13 +13,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <set>
 
 namespace Modbus_Slaves {
 
 namespace {
 
-constexpr std::size_t Most_Clients = 64;
+// The Modbus TCP header: transaction (2 bytes), protocol (2, always 0), length (2: the bytes after
+// it, unit identifier and PDU), unit identifier (1).
+constexpr int Header_Size = 7;
+constexpr int Most_Frame = 260;
+constexpr int Least_Length = 2;             // unit identifier and function code
+constexpr int Most_Length = Most_Frame - 6; // 254
+constexpr int Reads_Per_Turn = 16;          // so that a client that sends without pause starves no other
+
+using Clock = std::chrono::steady_clock;
 
 modbus_t *Context(void *context)
 {
@@ -135,6 +142,9 @@ struct Stand_In::Client
     int Socket = -1;
     std::uint16_t Port = 0; // the port it came in on
     QString Peer;
+    std::uint8_t Buffer[Most_Frame] = {};
+    int Held = 0;                           // bytes of the request under way
+    std::optional<Clock::time_point> Begun; // when its first byte came
 };
 
 Stand_In::Stand_In(Stand_In_Plan plan, Log_Callback log, Second_Source second)
@@ -214,8 +224,6 @@ QString Stand_In::Open(const QString &address)
         context_ = modbus_new_tcp(address_text_.toLatin1().constData(), 502);
     if (!context_)
         return QStringLiteral("libmodbus: %1").arg(System_Reason(errno));
-    // A client that stops halfway through a request holds the others up no longer than this.
-    modbus_set_byte_timeout(Context(context_), 0, 500000);
 
     std::vector<std::uint16_t> ports;
     for (const Stand_In_Slave &s : plan_.Slaves)
@@ -292,65 +300,134 @@ void Stand_In::Stop()
 void Stand_In::Serve()
 {
     while (!stop_.load() && !listeners_.empty()) {
+        // Wake for the first client whose request runs out of time, at the latest every 500 ms.
+        int wait_ms = 500;
+        const Clock::time_point now = Clock::now();
+        for (const auto &c : clients_)
+            if (c->Begun) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      *c->Begun + std::chrono::milliseconds(frame_timeout_ms_) - now)
+                                      .count();
+                wait_ms = int(std::clamp<long long>(left + 1, 0, wait_ms));
+            }
         std::vector<pollfd> waits;
         waits.push_back({wake_[0], POLLIN, 0});
         for (const auto &l : listeners_)
             waits.push_back({l->Socket, POLLIN, 0});
         for (const auto &c : clients_)
             waits.push_back({c->Socket, POLLIN, 0});
-        const int rc = ::poll(waits.data(), nfds_t(waits.size()), 500);
-        if (rc <= 0)
-            continue;
+        const int rc = ::poll(waits.data(), nfds_t(waits.size()), wait_ms);
+        if (rc < 0 && errno != EINTR)
+            break;
         if (stop_.load())
             break;
         const std::size_t listener_count = listeners_.size();
-        for (std::size_t i = 0; i < listener_count; ++i)
+        const std::size_t polled_clients = clients_.size();
+        // Every client is served from what it has sent; none waits for another's next byte.
+        std::vector<bool> ended(polled_clients, false);
+        for (std::size_t i = 0; i < polled_clients && rc > 0; ++i)
+            if (waits[1 + listener_count + i].revents & (POLLIN | POLLHUP | POLLERR))
+                ended[i] = !Receive(*clients_[i]);
+        const Clock::time_point after = Clock::now();
+        for (std::size_t i = 0; i < polled_clients; ++i) {
+            Client &c = *clients_[i];
+            if (!ended[i] && c.Begun && after - *c.Begun >= std::chrono::milliseconds(frame_timeout_ms_)) {
+                log_(QStringLiteral("%1:%2 %3: request not whole within %4 ms, connection closed")
+                         .arg(address_text_)
+                         .arg(c.Port)
+                         .arg(c.Peer)
+                         .arg(frame_timeout_ms_));
+                ended[i] = true;
+            }
+        }
+        for (std::size_t i = polled_clients; i-- > 0;) {
+            if (!ended[i])
+                continue;
+            log_(QStringLiteral("%1:%2 %3 disconnected")
+                     .arg(address_text_)
+                     .arg(clients_[i]->Port)
+                     .arg(clients_[i]->Peer));
+            ::close(clients_[i]->Socket);
+            clients_.erase(clients_.begin() + std::ptrdiff_t(i));
+        }
+        // New clients last, so that the indexes above still match the sockets polled.
+        for (std::size_t i = 0; i < listener_count && rc > 0; ++i)
             if (waits[1 + i].revents & POLLIN)
                 Accept(*listeners_[i]);
-        // Clients by their socket: Accept may have added some behind the ones polled.
-        std::set<int> ended;
-        for (std::size_t i = 1 + listener_count; i < waits.size(); ++i) {
-            if (!(waits[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            auto client =
-                std::find_if(clients_.begin(), clients_.end(), [&](const auto &c) { return c->Socket == waits[i].fd; });
-            if (client != clients_.end() && !Answer(**client))
-                ended.insert((*client)->Socket);
-        }
-        for (const int s : ended) {
-            auto client = std::find_if(clients_.begin(), clients_.end(), [&](const auto &c) { return c->Socket == s; });
-            log_(QStringLiteral("%1:%2 %3 disconnected").arg(address_text_).arg((*client)->Port).arg((*client)->Peer));
-            ::close(s);
-            clients_.erase(client);
-        }
     }
 }
 
 void Stand_In::Accept(Listener &listener)
 {
-    sockaddr_in from{};
-    socklen_t size = sizeof from;
-    const int s = ::accept4(listener.Socket, reinterpret_cast<sockaddr *>(&from), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (s < 0)
-        return;
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-    const QString peer = QStringLiteral("%1:%2").arg(QLatin1String(text)).arg(ntohs(from.sin_port));
-    if (clients_.size() >= Most_Clients) {
-        log_(QStringLiteral("%1:%2 connection from %3 refused: %4 clients already")
-                 .arg(address_text_)
-                 .arg(listener.Port)
-                 .arg(peer)
-                 .arg(Most_Clients));
-        ::close(s);
-        return;
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        const int s =
+            ::accept4(listener.Socket, reinterpret_cast<sockaddr *>(&from), &size, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (s < 0)
+            return;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+        const QString peer = QStringLiteral("%1:%2").arg(QLatin1String(text)).arg(ntohs(from.sin_port));
+        if (clients_.size() >= Most_Clients) {
+            log_(QStringLiteral("%1:%2 connection from %3 refused: %4 clients already (the most served at once)")
+                     .arg(address_text_)
+                     .arg(listener.Port)
+                     .arg(peer)
+                     .arg(Most_Clients));
+            ::close(s);
+            continue;
+        }
+        auto client = std::make_unique<Client>();
+        client->Socket = s;
+        client->Port = listener.Port;
+        client->Peer = peer;
+        log_(QStringLiteral("%1:%2 connection from %3").arg(address_text_).arg(listener.Port).arg(peer));
+        clients_.push_back(std::move(client));
     }
-    auto client = std::make_unique<Client>();
-    client->Socket = s;
-    client->Port = listener.Port;
-    client->Peer = peer;
-    log_(QStringLiteral("%1:%2 connection from %3").arg(address_text_).arg(listener.Port).arg(peer));
-    clients_.push_back(std::move(client));
+}
+
+bool Stand_In::Receive(Client &client)
+{
+    for (int turn = 0; turn < Reads_Per_Turn; ++turn) {
+        const ssize_t n = ::recv(client.Socket, client.Buffer + client.Held, std::size_t(Most_Frame - client.Held), 0);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        if (n == 0)
+            return false;
+        if (client.Held == 0)
+            client.Begun = Clock::now();
+        client.Held += int(n);
+        // Every whole request in the buffer, each taken by the length its header declares.
+        while (client.Held >= Header_Size) {
+            const std::uint8_t *b = client.Buffer;
+            const int protocol = b[2] << 8 | b[3];
+            const int length = b[4] << 8 | b[5];
+            auto refuse = [&](const QString &why) {
+                log_(QStringLiteral("%1:%2 %3: %4, connection closed")
+                         .arg(address_text_)
+                         .arg(client.Port)
+                         .arg(client.Peer, why));
+                return false;
+            };
+            if (protocol != 0)
+                return refuse(QStringLiteral("protocol identifier %1 is not Modbus (0)").arg(protocol));
+            if (length < Least_Length || length > Most_Length)
+                return refuse(QStringLiteral("a request of %1 bytes declared (Modbus TCP allows %2 to %3)")
+                                  .arg(length)
+                                  .arg(Least_Length)
+                                  .arg(Most_Length));
+            const int frame = 6 + length;
+            if (client.Held < frame)
+                break;
+            if (!Answer(client, b, frame))
+                return false;
+            std::memmove(client.Buffer, client.Buffer + frame, std::size_t(client.Held - frame));
+            client.Held -= frame;
+            client.Begun = client.Held > 0 ? std::optional<Clock::time_point>(Clock::now()) : std::nullopt;
+        }
+    }
+    return true;
 }
 
 void Stand_In::Refresh_Pattern(Slave_Data &slave)
@@ -385,17 +462,11 @@ void Stand_In::Refresh_Pattern(Slave_Data &slave)
     }
 }
 
-bool Stand_In::Answer(Client &client)
+bool Stand_In::Answer(Client &client, const std::uint8_t *query, int length)
 {
     modbus_t *ctx = Context(context_);
     modbus_set_socket(ctx, client.Socket);
-    std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-    const int length = modbus_receive(ctx, query);
-    if (length < 0)
-        return false;
-    const int h = modbus_get_header_length(ctx);
-    if (length < h + 1)
-        return true;
+    const int h = Header_Size;
     const std::uint8_t unit = query[h - 1];
     const std::uint8_t function = query[h];
     auto word = [&](int at) {
@@ -411,10 +482,13 @@ bool Stand_In::Answer(Client &client)
                        .arg(Function_Name(function))
                        .arg(function, 2, 10, QLatin1Char('0'));
     // Each line is logged before its answer goes out, so the log is complete once the answer came.
+    // The request's function code with its top bit set, whatever the code: an exception to a
+    // code of 0x80 or above must not read as an answer to another function.
     auto refuse = [&](int code) {
         log_(line + QStringLiteral(" -> exception %1 %2").arg(code).arg(Exception_Name(code)));
-        modbus_reply_exception(ctx, query, unsigned(code));
-        return true;
+        const std::uint8_t reply[] = {query[0],          query[1], 0, 0, 0, 3, unit, std::uint8_t(function | 0x80),
+                                      std::uint8_t(code)};
+        return ::send(client.Socket, reply, sizeof reply, MSG_NOSIGNAL) == ssize_t(sizeof reply);
     };
 
     const auto slave = slaves_.find({client.Port, unit});
@@ -457,7 +531,16 @@ bool Stand_In::Answer(Client &client)
     line += QStringLiteral(" address %1 (%2)").arg(address).arg(Register_Number(table, address));
     if (!write || function == 15 || function == 16)
         line += QStringLiteral(" count %1").arg(count);
-    if (points < 1 || int(points) > most || (function == 5 && count != 0 && count != 0xFF00))
+    // The PDU must be as long as its function says: address and count (or value), and for the
+    // multiple writes a byte count that matches the count and the bytes it announces.
+    const int pdu = length - h;
+    bool whole = pdu == 5;
+    if (function == 15 || function == 16) {
+        const int bytes = pdu >= 6 ? query[h + 5] : -1;
+        const int wanted = function == 15 ? int((points + 7) / 8) : int(2 * points);
+        whole = bytes >= 0 && pdu == 6 + bytes && bytes == wanted;
+    }
+    if (!whole || points < 1 || int(points) > most || (function == 5 && count != 0 && count != 0xFF00))
         return refuse(MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE);
     if (!data.Serves(table, address, points))
         return refuse(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);

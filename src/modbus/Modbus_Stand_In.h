@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,6 +54,12 @@ struct Stand_In_Plan
 Stand_In_Plan Plan_Stand_In(const std::vector<Rule_Request> &read_rules, const std::vector<Rule_Request> &write_rules,
                             std::optional<std::uint16_t> one_port);
 
+// At most this many clients are connected at once; one more is accepted, logged and closed.
+inline constexpr std::size_t Most_Clients = 64;
+// A request not whole this long after its first byte closes the connection: a client that stops
+// halfway holds nothing but its own socket.
+inline constexpr int Default_Frame_Timeout_Ms = 3000;
+
 class Stand_In
 {
 public:
@@ -70,6 +77,9 @@ public:
     // open, else what could not be bound and the system's reason; nothing stays open then.
     QString Open(const QString &address);
 
+    // How long a request may take from its first byte to its last; before Serve.
+    void Set_Frame_Timeout(int milliseconds) { frame_timeout_ms_ = milliseconds; }
+
     // The ports listened on, in the plan's order of ports.
     std::vector<std::uint16_t> Ports() const;
 
@@ -85,8 +95,10 @@ private:
     struct Client;
 
     void Accept(Listener &listener);
-    // False when the connection ended.
-    bool Answer(Client &client);
+    // Reads what the client sent and answers every whole request; false when the connection is to end.
+    bool Receive(Client &client);
+    // False when the connection is to end.
+    bool Answer(Client &client, const std::uint8_t *frame, int length);
     void Refresh_Pattern(Slave_Data &slave);
     void Close_All();
 
@@ -98,6 +110,7 @@ private:
     std::vector<std::unique_ptr<Client>> clients_;
     std::map<std::pair<std::uint16_t, std::uint8_t>, std::unique_ptr<Slave_Data>> slaves_;
     void *context_ = nullptr; // the libmodbus context that frames the answers
+    int frame_timeout_ms_ = Default_Frame_Timeout_Ms;
     std::atomic<bool> stop_{false};
     int wake_[2] = {-1, -1};
 };

@@ -2,9 +2,11 @@
 
 #include "config/Cross_Checks.h"
 #include "config/Problem_Output.h"
+#include "config/Problem_Place.h"
 #include "language/UI_Texts.h"
 
-QList<Problem_List_Row> Problem_List_Rows(const Config::Problems &problems)
+QList<Problem_List_Row> Problem_List_Rows(const Config::Problems &problems, const Config::Configuration_Data &data,
+                                          const UI_Texts &texts)
 {
     QList<Problem_List_Row> rows;
     rows.reserve(problems.size());
@@ -21,14 +23,7 @@ QList<Problem_List_Row> Problem_List_Rows(const Config::Problems &problems)
             row.Severity = Problem_List_Row::Level::Note;
             break;
         }
-        QStringList place{problem.File};
-        if (!problem.Table.isEmpty())
-            place << (problem.Row > 0 ? QStringLiteral("%1 %2").arg(problem.Table).arg(problem.Row) : problem.Table);
-        else if (problem.Row > 0)
-            place << QString::number(problem.Row);
-        if (!problem.Column.isEmpty())
-            place << problem.Column;
-        row.Place = place.join(QLatin1String(", "));
+        row.Place = Config::Problem_Place(problem, data, texts);
         row.Message = problem.Message;
         row.Target = Problem_Target{problem.File, problem.Table, problem.Row, problem.Column};
         rows << row;
@@ -41,9 +36,7 @@ QString Problem_Summary(const Config::Problems &problems, const UI_Texts &texts)
     if (problems.isEmpty())
         return texts.Text(Config::Check_Text::No_Problems);
     const Config::Severity_Counts counts = Config::Count_Problems(problems);
-    return Config::Fill_Places(
-        texts.Text(Config::Check_Text::Counts),
-        {QString::number(counts.Errors), QString::number(counts.Warnings), QString::number(counts.Notes)});
+    return Config::Counts_Text(counts, texts);
 }
 
 QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
@@ -74,4 +67,26 @@ QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
         areas << shown;
     }
     return areas;
+}
+
+QString Warnings_Question(const Config::Problems &problems, const Config::Configuration_Data &data, int warnings,
+                          const UI_Texts &texts)
+{
+    constexpr int Shown = 5;
+    QString question = warnings == 1 ? texts.Text(1522)
+                                     : Config::Fill_Places(texts.Text(Config::Check_Text::Warnings_Question),
+                                                           {QString::number(warnings)});
+    question += QLatin1Char('\n');
+    int listed = 0;
+    for (const Problem_List_Row &row : Problem_List_Rows(problems, data, texts)) {
+        if (row.Severity != Problem_List_Row::Level::Warning)
+            continue;
+        if (listed == Shown)
+            break;
+        question += QStringLiteral("\n- %1: %2").arg(row.Place, row.Message);
+        ++listed;
+    }
+    if (warnings > Shown)
+        question += QLatin1Char('\n') + Config::Fill_Places(texts.Text(914), {QString::number(warnings - Shown)});
+    return question + QStringLiteral("\n\n") + texts.Text(1523);
 }

@@ -124,17 +124,26 @@ void Program_Windows::Wire()
 
 namespace {
 
-Config::Problems Check_Of(const Runtime_State &state)
+struct Checked
 {
-    return Config::Check_Folder(state.Project_Folder, state.Texts, Get_Decimal_Separator().toLatin1());
+    Config::Configuration_Data Data;
+    Config::Problems Problems;
+};
+
+Checked Check_Of(const Runtime_State &state)
+{
+    Checked checked{Config::Read_Configuration(state.Project_Folder), {}};
+    checked.Problems = Config::Check_Configuration(checked.Data, state.Texts, Get_Decimal_Separator().toLatin1());
+    return checked;
 }
 
 } // namespace
 
 void Program_Windows::Fill_Problems_List()
 {
-    const Config::Problems problems = Check_Of(state_);
-    Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+    const Checked checked = Check_Of(state_);
+    Problems_List().Set_Rows(Problem_List_Rows(checked.Problems, checked.Data, state_.Texts),
+                             Problem_Summary(checked.Problems, state_.Texts));
 }
 
 void Program_Windows::Show_Check()
@@ -145,17 +154,26 @@ void Program_Windows::Show_Check()
 
 bool Program_Windows::Check_Before_Compile()
 {
-    const Config::Problems problems = Check_Of(state_);
+    const Checked checked = Check_Of(state_);
+    const Config::Problems &problems = checked.Problems;
     const Config::Severity_Counts counts = Config::Count_Problems(problems);
+    const UI_Texts &texts = state_.Texts;
     if (counts.Errors > 0) {
-        Problems_List().Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state_.Texts));
+        const QString stopped = counts.Errors == 1
+                                    ? texts.Text(1520)
+                                    : Config::Fill_Places(texts.Text(1521), {QString::number(counts.Errors)});
+        Problems_List().Set_Rows(Problem_List_Rows(problems, checked.Data, texts),
+                                 stopped + QLatin1Char('\n') + Problem_Summary(problems, texts));
         runner_.Run_Modal(Problems_List());
         return false;
     }
-    if (counts.Warnings > 0)
-        return context_.Boxes.Question(Config::Fill_Places(state_.Texts.Text(Config::Check_Text::Warnings_Question),
-                                                           {QString::number(counts.Warnings)}));
-    return true;
+    if (counts.Warnings == 0)
+        return true;
+    if (context_.Boxes.Question(Warnings_Question(problems, checked.Data, counts.Warnings, texts)))
+        return true;
+    Problems_List().Set_Rows(Problem_List_Rows(problems, checked.Data, texts), Problem_Summary(problems, texts));
+    runner_.Run_Modal(Problems_List());
+    return false;
 }
 
 void Program_Windows::Show_Map()

@@ -55,11 +55,14 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     Temp_Folder copy;
     const QString folder = Local_Example(copy, port);
 
-    // Nothing listens yet: every rule fails, each named with its line.
+    // Nothing listens yet: every rule fails, each named with its row and the cell to look at.
     const Ran refused = Run_Tool({QStringLiteral("probe"), folder, QStringLiteral("--timeout"), QStringLiteral("300")});
     EXPECT_EQ(refused.Exit_Code, 1);
-    EXPECT_TRUE(refused.Err.contains("ModbusTCPM_SetAccess.xml:1:1: error: Modbus_Read row 1: Connection refused"))
+    EXPECT_TRUE(refused.Err.contains("ModbusTCPM_SetAccess.xml:1:Port: error: [Modbus_Read] Connection refused"))
         << refused.Err.constData();
+    EXPECT_TRUE(refused.Err.contains("ModbusTCPM_SetAccess.xml:4:Port: error: [Modbus_Read] Connection refused"))
+        << refused.Err.constData();
+    EXPECT_TRUE(refused.Out.contains("time-out 300 ms (--timeout)")) << refused.Out.constData();
 
     QProcess serve;
     serve.start(QStringLiteral(TESSERA_CLI), {QStringLiteral("serve"), folder});
@@ -73,6 +76,8 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     EXPECT_EQ(result[QStringLiteral("tested")].toInt(), 3); // the enabled read rules
     EXPECT_EQ(result[QStringLiteral("answered")].toInt(), 3);
     EXPECT_EQ(result[QStringLiteral("write_rules_not_sent")].toInt(), 2);
+    EXPECT_EQ(result[QStringLiteral("timeout_ms")].toInt(), 1000); // the copy holds no ParGen.xml
+    EXPECT_EQ(result[QStringLiteral("timeout_from")].toString(), QStringLiteral("default"));
     const QJsonObject meter = result[QStringLiteral("rules")].toArray()[0].toObject();
     EXPECT_EQ(meter[QStringLiteral("request")].toObject()[QStringLiteral("register_number")].toString(),
               QStringLiteral("40001"));
@@ -91,6 +96,38 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     const QByteArray log = serve.readAllStandardOutput();
     EXPECT_TRUE(log.contains("unit 7: Read Discrete Inputs (02) address 0 (10001) count 8")) << log.constData();
     EXPECT_TRUE(log.contains("stopped")) << log.constData();
+}
+
+// Without --timeout the probe waits as long as the gateway would; a time-out the file does not
+// hold (none, 0, not a number) is the page's default.
+TEST(Cli_Modbus, Probe_Waits_The_Time_Out_Of_The_Configuration)
+{
+    const Modbus_Test_Support::Silent_Slave silent;
+    Temp_Folder copy;
+    const QString folder = Local_Example(copy, silent.Port());
+    const struct
+    {
+        const char *file; // ParGen.xml; nullptr: none
+        const char *wait;
+        const char *from;
+    } cases[] = {
+        {"<Par_Gen><Modbus_TCP_Master_TimeOut>200</Modbus_TCP_Master_TimeOut></Par_Gen>", "No answer within 200 ms",
+         "time-out 200 ms (the Modbus TCP time-out of "},
+        {"<Par_Gen><Modbus_TCP_Master_TimeOut>0</Modbus_TCP_Master_TimeOut></Par_Gen>", "No answer within 1000 ms",
+         "time-out 1000 ms ("},
+        {nullptr, "No answer within 1000 ms", "gives none: the default"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(copy.Path() + QStringLiteral("/ParGen.xml"));
+        if (c.file)
+            copy.Write(QStringLiteral("ParGen.xml"), c.file);
+        const Ran probe = Run_Tool({QStringLiteral("probe"), folder, QStringLiteral("--rule"), QStringLiteral("2")});
+        EXPECT_EQ(probe.Exit_Code, 1) << c.wait;
+        EXPECT_TRUE(probe.Out.contains(c.from)) << probe.Out.constData();
+        EXPECT_TRUE(probe.Err.contains(
+            QByteArray(QByteArray("ModbusTCPM_SetAccess.xml:2:IP_Address: error: [Modbus_Read] ") + c.wait)))
+            << probe.Err.constData();
+    }
 }
 
 TEST(Cli_Modbus, Usage_And_Binding_Errors)

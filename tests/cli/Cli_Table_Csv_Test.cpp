@@ -122,6 +122,87 @@ TEST(Cli_Table_Csv, Append_Puts_The_Rows_After_The_Last_Row)
     EXPECT_TRUE(file.Modbus.Read.empty());
 }
 
+// A read rule of the Modbus file, or the same as a line of its spreadsheet file.
+QByteArray Rule_Xml(const char *poll_time, const char *mnemonic)
+{
+    return QByteArray("<row Enable=\"Y\" IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" Type=\"Holding "
+                      "Register\" Address=\"0\" NPoint=\"1\" PollTime=\"") +
+           poll_time + "\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+}
+
+QByteArray Rule_Csv(const char *poll_time, const char *mnemonic)
+{
+    return QByteArray("Y,10.0.0.1,502,1,Holding Register,0,1,") + poll_time + ",3,0,0,N," + mnemonic + "\n";
+}
+
+// The import says what it changes, cell by cell, and names what a spreadsheet program rewrote;
+// --dry-run says the same and leaves the file alone.
+TEST(Cli_Table_Csv, Import_Reports_Each_Change_And_The_Texts_A_Spreadsheet_Rewrote)
+{
+    Temp_Folder folder;
+    folder.Write(QStringLiteral("ModbusTCPM_SetAccess.xml"),
+                 "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Rule_Xml("100", "3.10") +
+                     Rule_Xml("100", "12345678901234567890") + Rule_Xml("100", "1,5") + Rule_Xml("250", "3.10") +
+                     Rule_Xml("100", "2.50") + Rule_Xml("100", "gone") +
+                     "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>");
+    const QByteArray before = folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml"));
+    const QString csv = folder.Write(
+        QStringLiteral("read.csv"),
+        "Enable,IP_Address,Port,Slave_ID,Type,Address,NPoint,PollTime,MaxError,Position,Bit,Swap,mnemonic\n" +
+            Rule_Csv("100", "3.1") + Rule_Csv("100", "1.23456789012346E+019") + Rule_Csv("100", "1.5") +
+            Rule_Csv("100", "3.2") + Rule_Csv("100", "2.05"));
+    const QStringList import = {QStringLiteral("import"), folder.Path(), QStringLiteral("modbus-read"), csv};
+
+    const Cli_Run dry = Cli(import + QStringList{QStringLiteral("--dry-run")});
+    ASSERT_EQ(dry.Exit_Code, 0) << dry.Err.constData();
+    EXPECT_EQ(dry.Out, "modbus-read row 1: Mnemonic \"3.10\" -> \"3.1\" (warning: a spreadsheet program dropped the "
+                       "trailing zero of a number-like text)\n"
+                       "modbus-read row 2: Mnemonic \"12345678901234567890\" -> \"1.23456789012346E+019\" (warning: a "
+                       "spreadsheet program turned a long number-like text into an exponent)\n"
+                       "modbus-read row 3: Mnemonic \"1,5\" -> \"1.5\" (warning: a spreadsheet program changed the "
+                       "decimal separator of a number-like text)\n"
+                       "modbus-read row 4: PollTime \"250\" -> \"100\"\n"
+                       "modbus-read row 4: Mnemonic \"3.10\" -> \"3.2\"\n"
+                       "modbus-read row 5: Mnemonic \"2.50\" -> \"2.05\"\n"
+                       "modbus-read row 6: removed: Enable=\"Y\" IP_Address=\"10.0.0.1\" Port=\"502\" Slave_ID=\"1\" "
+                       "Type=\"Holding Register\" Address=\"0\" NPoint=\"1\" PollTime=\"100\" MaxError=\"3\" "
+                       "Position=\"0\" Bit=\"0\" Swap=\"N\" Mnemonic=\"gone\"\n"
+                       "0 rows added, 5 changed, 1 removed; --dry-run: nothing written\n");
+    // Each warning placed at its line of the spreadsheet file.
+    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":2:mnemonic: warning: Mnemonic was \"3.10\" in the table")))
+        << dry.Err.constData();
+    EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":4:mnemonic: warning: "))) << dry.Err.constData();
+    EXPECT_EQ(dry.Err.count("warning"), 3) << dry.Err.constData();
+    EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
+
+    // Appended, every row of the file is added; as a document.
+    const Cli_Run json =
+        Cli(import + QStringList{QStringLiteral("--append"), QStringLiteral("--dry-run"), QStringLiteral("--json")});
+    ASSERT_EQ(json.Exit_Code, 0) << json.Err.constData();
+    const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+    EXPECT_EQ(root[QStringLiteral("added")].toInt(), 5);
+    EXPECT_EQ(root[QStringLiteral("changed")].toInt(), 0);
+    EXPECT_EQ(root[QStringLiteral("removed")].toInt(), 0);
+    EXPECT_TRUE(root[QStringLiteral("dry_run")].toBool());
+    EXPECT_FALSE(root[QStringLiteral("written")].toBool());
+    const QJsonObject seventh = root[QStringLiteral("changes")].toArray()[0].toObject();
+    EXPECT_EQ(seventh[QStringLiteral("change")].toString(), QStringLiteral("added"));
+    EXPECT_EQ(seventh[QStringLiteral("row")].toInt(), 7);
+    EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
+
+    const Cli_Run written = Cli(import + QStringList{QStringLiteral("--json")});
+    ASSERT_EQ(written.Exit_Code, 0) << written.Err.constData();
+    const QJsonObject done = QJsonDocument::fromJson(written.Out).object();
+    EXPECT_TRUE(done[QStringLiteral("written")].toBool());
+    const QJsonObject first = done[QStringLiteral("changes")].toArray()[0].toObject();
+    const QJsonObject cell = first[QStringLiteral("cells")].toArray()[0].toObject();
+    EXPECT_EQ(cell[QStringLiteral("before")].toString(), QStringLiteral("\"3.10\""));
+    EXPECT_EQ(cell[QStringLiteral("after")].toString(), QStringLiteral("\"3.1\""));
+    EXPECT_FALSE(cell[QStringLiteral("warning")].toString().isEmpty());
+    EXPECT_EQ(done[QStringLiteral("problems")].toArray().size(), 3);
+    EXPECT_TRUE(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")).contains("Mnemonic=\"1.23456789012346E+019\""));
+}
+
 TEST(Cli_Table_Csv, Usage_Errors_Exit_With_2)
 {
     const QStringList cases[] = {

@@ -60,6 +60,44 @@ TEST(Cli, Usage_Errors_Exit_With_2)
     }
 }
 
+// Help is asked for, so it goes where the user reads and ends well; a usage error does neither.
+TEST(Cli, Help_And_Version_Print_On_Standard_Output_And_Exit_With_0)
+{
+    const struct
+    {
+        QStringList args;
+        const char *shown;     // in standard output
+        const char *not_shown; // a line of another command; nullptr: none
+    } cases[] = {
+        {{QStringLiteral("--help")}, "tessera-cli serve FOLDER", nullptr},
+        {{QStringLiteral("-h")}, "tessera-cli compile PROJECT_FOLDER", nullptr},
+        {{QStringLiteral("check"), QStringLiteral("--help")}, "usage: tessera-cli check PROJECT_FOLDER", "dump"},
+        {{QStringLiteral("import"), QStringLiteral("a"), QStringLiteral("-h")},
+         "usage: tessera-cli import FOLDER",
+         "export"},
+        {{QStringLiteral("serve"), QStringLiteral("--help")}, "[--address A] [--port P]", "probe"},
+        {{QStringLiteral("--version")}, "tessera-cli " TESSERA_VERSION_TEXT " (Tessera, KQ30417", nullptr},
+    };
+    for (const auto &c : cases) {
+        const Run_Result result = Run_Cli(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(result.Exit_Code, 0) << what;
+        EXPECT_TRUE(result.Out.contains(c.shown)) << what << ": " << result.Out.constData();
+        if (c.not_shown) {
+            EXPECT_FALSE(result.Out.contains(c.not_shown)) << what << ": " << result.Out.constData();
+        }
+        EXPECT_TRUE(result.Err.isEmpty()) << what << ": " << result.Err.constData();
+    }
+    // --version takes nothing beside it; a usage error prints to the error stream alone.
+    const QStringList errors[] = {{QStringLiteral("--version"), QStringLiteral("x")}, {QStringLiteral("--helpme")}};
+    for (const QStringList &args : errors) {
+        const Run_Result result = Run_Cli(args);
+        EXPECT_EQ(result.Exit_Code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(result.Out.isEmpty()) << args.join(u' ').toStdString();
+        EXPECT_TRUE(result.Err.contains("usage")) << args.join(u' ').toStdString();
+    }
+}
+
 TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
 {
     QStringList folders;

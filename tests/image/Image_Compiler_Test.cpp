@@ -2,6 +2,7 @@
 #include "image/Compile_And_Write_Image.h"
 
 #include "common/Product_Identity.h"
+#include "config/DALI_Access_Vocabulary.h"
 #include "common/Xml_File.h"
 #include "platform/File_Save.h"
 
@@ -751,7 +752,7 @@ TEST(Image_Compiler, Office_Example_Holds_What_Its_Files_Say)
     EXPECT_EQ(t.Functions[1].Next_Function, 2u);
     EXPECT_EQ(t.Functions[5].Value, 12.5f);
     EXPECT_EQ(t.Modbus[3].Function_Code, 16);
-    EXPECT_EQ(t.Flags.Words[0] & Device_Enabled, Device_Enabled);
+    EXPECT_EQ(t.Flags.Words[0] & Config::DALI::Enabled_Flag, Config::DALI::Enabled_Flag);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "image/Image_Layout.h"
 
+#include "config/DALI2_Access_Vocabulary.h"
+#include "config/Modbus_Rules_Vocabulary.h"
+
 #include "Image_Test_Support.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +76,9 @@ TEST(Image_Layout, Records_Are_Written_Field_By_Field)
                         502,
                         (192u << 24) | (168u << 16) | (1u << 8) | 10u,
                         3,
-                        Modbus_Byte_Count(3, 125),
-                        Modbus_Flag_Swap};
-    tables.SetAccess[1] = {Pack_Rule_Word(1, 5, 3, 1, 9, false), 200, 5000, 1440, 160, 4};
+                        Config::Modbus_Vocabulary::Byte_Count(3, 125),
+                        Config::Modbus_Vocabulary::Swap_Flag};
+    tables.SetAccess[1] = {Config::DALI2::Pack_Rule_Word(1, 5, 3, 1, 9, false), 200, 5000, 1440, 160, 4};
     tables.Functions[3] = {2, 17, 1, 8.0f, 79, 254};
     tables.Flags.Words[7] = 0x8010;
     tables.Par.Store_Checksum();
@@ -176,13 +179,13 @@ TEST(Image_Layout, Every_Byte_Is_Written)
 
 TEST(Image_Layout, Rule_Word_Adds_Its_Parts)
 {
-    EXPECT_EQ(Pack_Rule_Word(1, 5, 3, 1, 9, false), 5031169u);
-    EXPECT_EQ(Pack_Rule_Word(0, 0, 0, 1, 0, true), (1u << 18) | (1u << 29));
+    EXPECT_EQ(Config::DALI2::Pack_Rule_Word(1, 5, 3, 1, 9, false), 5031169u);
+    EXPECT_EQ(Config::DALI2::Pack_Rule_Word(0, 0, 0, 1, 0, true), (1u << 18) | (1u << 29));
     // A part out of range carries into the next one instead of being masked.
-    EXPECT_EQ(Pack_Rule_Word(256, 0, 0, 0, 0, false), 1u << 8);
-    EXPECT_EQ(Pack_Rule_Word(0, 64, 0, 0, 0, false), 1u << 14);
-    EXPECT_EQ(Pack_Rule_Word(-1, 0, 0, 0, 0, false), 0xFFFFFFFFu);
-    EXPECT_EQ(Pack_Rule_Word(0, 0, 0, 0, 1024 + 8, false), (8u << 19) | (1u << 29));
+    EXPECT_EQ(Config::DALI2::Pack_Rule_Word(256, 0, 0, 0, 0, false), 1u << 8);
+    EXPECT_EQ(Config::DALI2::Pack_Rule_Word(0, 64, 0, 0, 0, false), 1u << 14);
+    EXPECT_EQ(Config::DALI2::Pack_Rule_Word(-1, 0, 0, 0, 0, false), 0xFFFFFFFFu);
+    EXPECT_EQ(Config::DALI2::Pack_Rule_Word(0, 0, 0, 0, 1024 + 8, false), (8u << 19) | (1u << 29));
 }
 
 TEST(Image_Layout, Byte_Count_Follows_Function_Code_And_NPoint)
@@ -196,7 +199,8 @@ TEST(Image_Layout, Byte_Count_Follows_Function_Code_And_NPoint)
     const Case cases[] = {{3, 125, 250}, {1, 2000, 250}, {1, 9, 2},      {2, 1, 1},     {5, 1, 1},  {15, 16, 2},
                           {15, 17, 3},   {6, 1, 2},      {16, 123, 246}, {4, 200, 144}, {0, 7, 14}, {3, 256, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(Modbus_Byte_Count(c.Code, c.NPoint), c.Bytes) << "code " << int(c.Code) << " NPoint " << c.NPoint;
+        EXPECT_EQ(Config::Modbus_Vocabulary::Byte_Count(c.Code, c.NPoint), c.Bytes)
+            << "code " << int(c.Code) << " NPoint " << c.NPoint;
 }
 
 TEST(Image_Layout, Checksum_Covers_Only_The_Parameter_Block)

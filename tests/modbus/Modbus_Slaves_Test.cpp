@@ -1,5 +1,7 @@
 #include "Modbus_Test_Support.h"
 
+#include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
 #include "modbus/Modbus_Read_Test.h"
 #include "modbus/Modbus_Result_Text.h"
@@ -83,6 +85,41 @@ TEST(Modbus_Request, Rows_Become_The_Requests_The_Gateway_Makes)
     EXPECT_EQ(Pattern_Register(3, 5, 1), 0x8305);
     EXPECT_TRUE(Pattern_Bit(3, 1, 0));
     EXPECT_FALSE(Pattern_Bit(3, 1, 1));
+}
+
+// What goes on the wire is what the page's check accepts: a value past its field is refused with
+// the check's message, never cut down to what the field holds; the limits themselves are sent.
+TEST(Modbus_Request, A_Row_The_Check_Refuses_Is_Never_Sent)
+{
+    const UI_Texts texts;
+    struct Case
+    {
+        std::size_t attribute;
+        const char *text;
+        const char *type;
+        bool sendable;
+    } cases[] = {
+        {A::Address, "65535", "Holding Register", true}, {A::Address, "65536", "Holding Register", false},
+        {A::Address, "-1", "Holding Register", false},   {A::Slave_ID, "0", "Holding Register", false},
+        {A::Slave_ID, "1", "Holding Register", true},    {A::Slave_ID, "247", "Holding Register", true},
+        {A::Slave_ID, "248", "Holding Register", false}, {A::Slave_ID, "255", "Holding Register", false},
+        {A::Slave_ID, "256", "Holding Register", false}, {A::NPoint, "125", "Holding Register", true},
+        {A::NPoint, "126", "Holding Register", false},   {A::NPoint, "2000", "Coil Status", true},
+        {A::NPoint, "2001", "Coil Status", false},       {A::Port, "65536", "Holding Register", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(Config::Modbus_Vocabulary::Attribute_Name[c.attribute]) + " " + c.text);
+        const Config::Modbus_Row row = Rule_Row({{c.attribute, c.text}, {A::Type, c.type}});
+        const Rule_Request r = Request_From_Row(row, 1, false, &texts);
+        EXPECT_EQ(r.Not_Sendable.isEmpty(), c.sendable) << r.Not_Sendable.toStdString();
+        if (!c.sendable) {
+            Config::Modbus_Rules_Data data;
+            data.Read.push_back(row);
+            const Config::Problems problems = Config::Check_Modbus_Rules(data, texts);
+            ASSERT_FALSE(problems.isEmpty());
+            EXPECT_EQ(r.Not_Sendable, problems.front().Message);
+        }
+    }
 }
 
 // Every data table read from the stand-in with its pattern, the bytes placed as the gateway

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -167,8 +168,8 @@ TEST(Check_Windows, Map_From_The_Rule_Dialog_Shows_Unsaved_Rules)
     EXPECT_EQ(opened, 1);
 }
 
-// With warnings only, Step 5 asks; No stops before the image, Yes compiles and opens the update
-// dialog.
+// With warnings only, Step 5 asks, naming the warning; No stops before the image and shows the
+// list, Yes compiles and opens the update dialog.
 TEST(Check_Windows, Step_5_With_Warnings_Asks_Whether_To_Go_On)
 {
     for (const bool go_on : {false, true}) {
@@ -178,10 +179,28 @@ TEST(Check_Windows, Step_5_With_Warnings_Asks_Whether_To_Go_On)
         p.windows->Main().Btn_Click(Main_Button::Update_Device);
         ASSERT_EQ(p.boxes.shown.size(), 1u);
         EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Question_Box);
-        EXPECT_EQ(p.boxes.shown[0].text, p.state.Texts.Text(927).replace(u"%d"_s, u"1"_s));
+        const QString question = p.boxes.shown[0].text;
+        EXPECT_TRUE(question.startsWith(p.state.Texts.Text(1522))) << question.toStdString();
+        EXPECT_TRUE(question.contains(u"Rows 1 and 2 both fill bytes 6-7"_s)) << question.toStdString();
+        EXPECT_TRUE(question.endsWith(p.state.Texts.Text(1523)));
         EXPECT_EQ(QFileInfo::exists(p.state.Image_File()), go_on);
-        EXPECT_EQ(p.runner.Shown.size(), go_on ? 1u : 0u);
+        ASSERT_EQ(p.runner.Shown.size(), 1u);
+        EXPECT_EQ(p.runner.Shown[0] == &p.windows->Problems_List(), !go_on);
     }
+}
+
+// Stopped by errors, Step 5 says in the list that the update did not start, with the count.
+TEST(Check_Windows, Step_5_Stopped_By_Errors_Says_The_Update_Did_Not_Start)
+{
+    Checked_Program p("<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("126", "4", "0") +
+                      "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>");
+    p.windows->Main().Btn_Click(Main_Button::Update_Device);
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.state.Image_File()));
+    ASSERT_EQ(p.runner.Shown.size(), 1u);
+    EXPECT_EQ(p.runner.Shown[0], &p.windows->Problems_List());
+    EXPECT_TRUE(p.windows->Problems_List().L_Summary->text().startsWith(p.state.Texts.Text(1520)))
+        << p.windows->Problems_List().L_Summary->text().toStdString();
 }
 
 // The map from the list draws the overlap hatched, names both rules in the hint, and a click

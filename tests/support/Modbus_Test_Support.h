@@ -145,7 +145,8 @@ private:
 class Running_Stand_In
 {
 public:
-    Running_Stand_In(const Config::Modbus_Rules_Data &rules, long long second = 0)
+    Running_Stand_In(const Config::Modbus_Rules_Data &rules, long long second = 0,
+                     int frame_timeout_ms = Modbus_Slaves::Default_Frame_Timeout_Ms)
         : stand_in_(
               Modbus_Slaves::Plan_Stand_In(Modbus_Slaves::Read_Requests(rules), Modbus_Slaves::Write_Requests(rules),
                                            std::uint16_t(0)),
@@ -155,6 +156,7 @@ public:
               },
               [second] { return second; })
     {
+        stand_in_.Set_Frame_Timeout(frame_timeout_ms);
         error_ = stand_in_.Open(QStringLiteral("127.0.0.1"));
         if (error_.isEmpty())
             thread_ = std::thread([this] { stand_in_.Serve(); });

@@ -83,7 +83,7 @@ void Render_Check(const QString &out)
         Config::Check_Configuration(data, state.Texts, Get_Decimal_Separator().toLatin1());
 
     TFProblems_List list(context);
-    list.Set_Rows(Problem_List_Rows(problems), Problem_Summary(problems, state.Texts));
+    list.Set_Rows(Problem_List_Rows(problems, data, state.Texts), Problem_Summary(problems, state.Texts));
     Save_Shot(list, out, QStringLiteral("check_problems"));
     list.hide();
 

@@ -6,7 +6,8 @@
 
 namespace Modbus {
 
-std::vector<Modbus_Slaves::Rule_Request> Test_Read_Requests(const Rule_Table &read, std::vector<int> rows)
+std::vector<Modbus_Slaves::Rule_Request> Test_Read_Requests(const Rule_Table &read, std::vector<int> rows,
+                                                            const UI_Texts &texts)
 {
     // The rows as saving would write them, so the test asks what the saved rule would ask.
     const std::vector<Config::Modbus_Row> saved = Table_Rows(read, Table_Kind::Read);
@@ -16,7 +17,8 @@ std::vector<Modbus_Slaves::Rule_Request> Test_Read_Requests(const Rule_Table &re
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty()) {
         for (int row = 1; row <= content; ++row) {
-            Modbus_Slaves::Rule_Request r = Modbus_Slaves::Request_From_Row(saved[std::size_t(row - 1)], row, false);
+            Modbus_Slaves::Rule_Request r =
+                Modbus_Slaves::Request_From_Row(saved[std::size_t(row - 1)], row, false, &texts);
             if (r.Enabled)
                 out.push_back(std::move(r));
         }
@@ -24,7 +26,7 @@ std::vector<Modbus_Slaves::Rule_Request> Test_Read_Requests(const Rule_Table &re
     }
     for (const int row : rows)
         if (row >= 1 && row <= content)
-            out.push_back(Modbus_Slaves::Request_From_Row(saved[std::size_t(row - 1)], row, false));
+            out.push_back(Modbus_Slaves::Request_From_Row(saved[std::size_t(row - 1)], row, false, &texts));
     return out;
 }
 

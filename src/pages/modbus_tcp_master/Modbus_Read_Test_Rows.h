@@ -11,6 +11,7 @@ namespace Modbus {
 
 // The given rows (from 1, in table order; rows past the end of content are left out), or every
 // enabled rule of the table when none is given.
-std::vector<Modbus_Slaves::Rule_Request> Test_Read_Requests(const Rule_Table &read, std::vector<int> rows);
+std::vector<Modbus_Slaves::Rule_Request> Test_Read_Requests(const Rule_Table &read, std::vector<int> rows,
+                                                            const UI_Texts &texts);
 
 } // namespace Modbus

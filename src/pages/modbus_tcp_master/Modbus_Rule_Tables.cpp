@@ -184,8 +184,16 @@ std::vector<Config::Modbus_Row> Table_Rows(const Rule_Table &table, Table_Kind k
     std::vector<Config::Modbus_Row> result(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         Config::Modbus_Row &row = result[std::size_t(r)];
-        for (std::size_t i = 0; i < order.size(); ++i)
-            row[order[i]] = Config::Text_Cell(table.Cell_At(int(i) + 1, r + 1).Text.toStdString());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int column = int(i) + 1;
+            const QString &text = table.Cell_At(column, r + 1).Text;
+            // A box never touched shows unchecked: it is written so, not as an empty text that
+            // the file would read otherwise.
+            if (text.isEmpty() && table.Column(column).Editor == Cell_Editor::Check_Box)
+                row[order[i]] = Config::Text_Cell(V::No);
+            else
+                row[order[i]] = Config::Text_Cell(text.toStdString());
+        }
         if (kind == Table_Kind::Write) {
             row[A::OnChange] = Config::Text_Cell(V::Unused_Flag);
             row[A::OnCMD] = Config::Text_Cell(V::Unused_Flag);

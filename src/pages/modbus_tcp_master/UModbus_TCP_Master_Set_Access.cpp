@@ -279,7 +279,9 @@ void TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick()
             rows.push_back(row);
     if (!read_test_)
         read_test_ = new TFModbus_Read_Test(Context(), this);
-    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows), Test_Read_Timeouts);
+    read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows, Texts()),
+                      Test_Read_Timeouts ? *Test_Read_Timeouts
+                                         : Modbus_Slaves::Configured_Timeouts(Context().Configuration.Files.ParGen));
     // Window-modal without a loop of its own: the test runs on while the list is shown.
     read_test_->open();
 }

@@ -44,7 +44,9 @@ public:
     void Btn_Test_ReadClick();
     // The result list, once Test Read has opened it.
     TFModbus_Read_Test *Read_Test_Page() const { return read_test_; }
-    Modbus_Slaves::Test_Timeouts Test_Read_Timeouts;
+    // The time-outs of Test Read; when not set, the Modbus TCP time-out of the configuration's
+    // communication settings, read when the test starts.
+    std::optional<Modbus_Slaves::Test_Timeouts> Test_Read_Timeouts;
 
     Rule_Table &Read_Table() { return read_table_; }
     Rule_Table &Write_Table() { return write_table_; }

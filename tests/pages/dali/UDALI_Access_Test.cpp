@@ -2,6 +2,7 @@
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
 #include "config/DALI2_Access_File.h"
+#include "config/Configuration_Check.h"
 #include "config/DALI_Access_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
@@ -147,6 +148,39 @@ TEST_F(UDALI_Access_Test, Ok_At_Once_Without_Files_Writes_Both_Files)
     EXPECT_EQ(DALI().count("<DALI_ID_DEVICE_"), 192);
     EXPECT_EQ(DALI2(),
               "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access><!--SW_VERSION = 1.201-->");
+}
+
+// Rows typed in with every box and list left as it shows are written as texts that read as
+// they look: the check has nothing to say of either file, and the next opening names nothing.
+TEST_F(UDALI_Access_Test, New_Rows_With_Untouched_Boxes_Are_Written_As_They_Show)
+{
+    Open();
+    Rule_Table &rules = dialog->Rule_Table_Data();
+    const std::pair<int, QString> rule_cells[] = {
+        {Rule_Col::Dev_Sen, u"Sensor"_s}, {Rule_Col::Type, u"Push Button"_s}, {Rule_Col::Ch_Number, u"5"_s},
+        {Rule_Col::Instance, u"0"_s},     {Rule_Col::Command, u"0"_s},        {Rule_Col::Time_Send, u"1000"_s},
+        {Rule_Col::Time_Out, u"5000"_s},  {Rule_Col::Function, u"1 - "_s},    {Rule_Col::Position, u"0"_s},
+        {Rule_Col::Num_Bytes, u"1"_s},
+    };
+    for (const auto &[column, text] : rule_cells)
+        rules.Set_Cell(column, 1, text);
+    Rule_Table &functions = dialog->Function_Table();
+    const std::pair<int, QString> function_cells[] = {
+        {Function_Col::Function, u"Set Out"_s}, {Function_Col::Condition, u"No Condition"_s},
+        {Function_Col::Event_Value, u"0"_s},    {Function_Col::Channel, u"DALI Group 1"_s},
+        {Function_Col::Brightness, u"254"_s},   {Function_Col::Next_Function, u"0"_s},
+    };
+    for (const auto &[column, text] : function_cells)
+        functions.Set_Cell(column, 1, text);
+    OK();
+    ASSERT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+
+    for (const Config::Problem &problem : Config::Check_Folder(folder.Path(), context.Texts, '.'))
+        EXPECT_FALSE(problem.File.startsWith(u"DALI"_s)) << problem.Message.toStdString();
+
+    dialog = std::make_unique<TFDALI_Access>(context.Context);
+    Open();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
 }
 
 TEST_F(UDALI_Access_Test, Cancel_And_The_Close_Box_Write_Nothing)

@@ -43,7 +43,7 @@ struct Page
                          "OnChange=\"N\" OnCMD=\"N\" MaxError=\"3\" Position=\"0\" Bit=\"0\" Swap=\"N\" "
                          "Mnemonic=\"w\"/></Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>");
         page = std::make_unique<TFModbus_TCP_Master_Set_Access>(context.Context);
-        page->Test_Read_Timeouts = {300, 300};
+        page->Test_Read_Timeouts = Modbus_Slaves::Test_Timeouts{300, 300};
         page->show();
         QApplication::processEvents();
     }
@@ -119,7 +119,7 @@ TEST(Modbus_Read_Test_Page, Stop_Ends_A_Waiting_Test_At_Once)
 {
     const Silent_Slave silent;
     Page p(Row("Y", silent.Port(), "0", "a") + Row("Y", silent.Port(), "1", "b"));
-    p.page->Test_Read_Timeouts = {5000, 5000};
+    p.page->Test_Read_Timeouts = Modbus_Slaves::Test_Timeouts{5000, 5000};
     TFModbus_Read_Test &list = p.Test_Read();
     ASSERT_TRUE(list.Running());
     list.Btn_Stop->click();
@@ -130,3 +130,16 @@ TEST(Modbus_Read_Test_Page, Stop_Ends_A_Waiting_Test_At_Once)
 }
 
 } // namespace
+
+// Without a time-out of its own the test waits as long as the gateway would: the Modbus TCP
+// time-out of the communication settings.
+TEST(Modbus_Read_Test_Page, Waits_The_Time_Out_Of_The_Communication_Settings)
+{
+    const Silent_Slave silent;
+    Page p(Row("Y", silent.Port(), "0", "a"));
+    p.folder.Write(u"ParGen.xml"_s, "<Par_Gen><Modbus_TCP_Master_TimeOut>250</Modbus_TCP_Master_TimeOut></Par_Gen>");
+    p.page->Test_Read_Timeouts.reset();
+    TFModbus_Read_Test &list = p.Test_Read();
+    QTRY_VERIFY_WITH_TIMEOUT(!list.Running(), 5000);
+    EXPECT_EQ(p.Line(0)[2], u"No answer within 250 ms"_s);
+}

@@ -2,6 +2,7 @@
 #include "common/Rule_Table_View.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
+#include "config/Configuration_Check.h"
 #include "image/Image_Compiler.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
@@ -430,6 +431,51 @@ TEST(Modbus_Page, A_Register_Rule_With_An_Empty_Start_Bit_Compiles)
     EXPECT_EQ(compiler.Tables().Modbus[0].Function_Code, 3);
     EXPECT_EQ(compiler.Tables().Modbus[0].Bit, 0);
     EXPECT_EQ(compiler.Tables().Modbus[0].Position, 4);
+}
+
+// A row typed in with every box left as it shows is written as texts that read as they look:
+// the check has nothing to say of it, and the next opening names nothing.
+TEST(Modbus_Page, A_New_Row_With_Untouched_Boxes_Is_Written_As_It_Shows)
+{
+    Page p;
+    p.Show();
+    const std::pair<int, QString> read_cells[] = {
+        {R::IP_Address, u"127.0.0.1"_s}, {R::Port, u"502"_s},
+        {R::Slave_ID, u"1"_s},           {R::Type, u"Holding Register"_s},
+        {R::Address, u"100"_s},          {R::NPoint, u"2"_s},
+        {R::PollTime, u"1000"_s},        {R::MaxError, u"3"_s},
+        {R::Position, u"4"_s},           {R::Bit, u"0"_s},
+    };
+    const std::pair<int, QString> write_cells[] = {
+        {W::IP_Address, u"127.0.0.1"_s},
+        {W::Port, u"502"_s},
+        {W::Slave_ID, u"2"_s},
+        {W::Type, u"Coil Status"_s},
+        {W::Address, u"7"_s},
+        {W::NPoint, u"1"_s},
+        {W::PollTime, u"0"_s},
+        {W::MaxError, u"3"_s},
+        {W::Position, u"9"_s},
+        {W::Bit, u"3"_s},
+    };
+    Rule_Table_Model *read = p.page->ACG_Modbus_Read->Table_Model();
+    for (const auto &[column, text] : read_cells)
+        ASSERT_TRUE(read->setData(read->Cell_Index(column, 1), text, Qt::EditRole));
+    Rule_Table_Model *write = p.page->ACG_Modbus_Write->Table_Model();
+    for (const auto &[column, text] : write_cells)
+        ASSERT_TRUE(write->setData(write->Cell_Index(column, 1), text, Qt::EditRole));
+    p.OK();
+    ASSERT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+    EXPECT_FALSE(p.File().contains("Swap=\"\"")) << p.File().toStdString();
+
+    for (const Config::Problem &problem : Config::Check_Folder(p.folder.Path(), p.context.Texts, '.'))
+        EXPECT_NE(problem.File, File_Name) << problem.Message.toStdString();
+
+    p.page = std::make_unique<TFModbus_TCP_Master_Set_Access>(p.context.Context);
+    p.Show();
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+    EXPECT_EQ(p.Read().Cell(R::Swap, 1), u"N"_s);
+    EXPECT_EQ(p.Write().Cell(W::Swap, 1), u"N"_s);
 }
 
 // After an edit Cancel, Escape and the close box ask before dropping it; No keeps the page.

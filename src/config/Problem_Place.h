@@ -1,0 +1,17 @@
+#pragma once
+
+#include "config/Config_Problem.h"
+#include "config/Configuration_Check.h"
+
+#include <QString>
+
+class UI_Texts;
+
+// Where a problem lies, in the words of the page that shows the row: the page's name of the row
+// with its number, the row's mnemonic, and the page's title of the column, as in
+// Modbus read rule 5 "Energy meter", Swap. A problem of a file as a whole is named by the file.
+namespace Config {
+
+QString Problem_Place(const Problem &problem, const Configuration_Data &data, const UI_Texts &texts);
+
+} // namespace Config
