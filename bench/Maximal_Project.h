@@ -30,12 +30,25 @@ inline pugi::xml_node Start(pugi::xml_document &doc, const char *root)
     return node;
 }
 
-// The largest configuration the pages can write, created once.
+// The largest configuration the pages can write, created once. With_Problems gives every rule
+// and function two attributes the rows do not know: a configuration that compiles to the same
+// image and whose check words thousands of problems.
 class Maximal_Project
 {
 public:
-    Maximal_Project()
+    enum class Flavour { Clean, With_Problems };
+
+    explicit Maximal_Project(Flavour flavour = Flavour::Clean)
     {
+        const bool problems = flavour == Flavour::With_Problems;
+        const auto Add_Row = [problems](pugi::xml_node section,
+                                        std::initializer_list<std::pair<const char *, std::string>> attributes) {
+            ::Add_Row(section, attributes);
+            if (problems) {
+                section.last_child().append_attribute("Note").set_value("spare");
+                section.last_child().append_attribute("Owner").set_value("site");
+            }
+        };
         const auto save = [this](const char *name, const pugi::xml_document &doc) {
             Save_Xml_Atomic(dir_.filePath(QString::fromLatin1(name)), doc);
         };
@@ -130,6 +143,8 @@ public:
         Sources = Image_Sources::In_Folder(dir_.path());
         Image_File = dir_.filePath(QStringLiteral("bin/bank.bin"));
     }
+
+    QString Folder() const { return dir_.path(); }
 
     Image_Sources Sources;
     QString Image_File;

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "Maximal_Project.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,6 +90,24 @@ void BM_Check_Maximal_Configuration(benchmark::State &bench)
     bench.counters["problems"] = double(problems);
 }
 BENCHMARK(BM_Check_Maximal_Configuration)->Unit(benchmark::kMillisecond);
+
+// "Check" of the maximal configuration whose every row holds two attributes the files do not
+// know: thousands of problems, listed (budget 100 ms; in instructions within 3 times the compile
+// of the same files, counted by scripts/bench).
+void BM_Check_Thousands_Of_Problems(benchmark::State &bench)
+{
+    const Maximal_Project project(Maximal_Project::Flavour::With_Problems);
+    const UI_Texts texts;
+    const char separator = Get_Decimal_Separator().toLatin1();
+    qsizetype problems = 0;
+    for (auto _ : bench) {
+        const Config::Problems found = Config::Check_Folder(project.Folder(), texts, separator);
+        problems = found.size();
+        benchmark::DoNotOptimize(problems);
+    }
+    bench.counters["problems"] = double(problems);
+}
+BENCHMARK(BM_Check_Thousands_Of_Problems)->Unit(benchmark::kMillisecond);
 
 // The map of the maximal configuration computed and painted whole (budget 100 ms).
 void BM_Map_Drawn(benchmark::State &bench)

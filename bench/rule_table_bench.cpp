@@ -1,11 +1,15 @@
 #include "common/Row_Routines.h"
 #include "common/Rule_Table.h"
+#include "common/Rule_Table_Filter.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "language/UI_Texts.h"
 #include "platform/Message_Boxes.h"
 
 #include <QApplication>
+#include <QUndoStack>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -131,5 +135,116 @@ void Rule_Table_Insert_And_Delete_Row_Shown(benchmark::State &state)
     }
 }
 BENCHMARK(Rule_Table_Insert_And_Delete_Row_Shown)->Unit(benchmark::kMillisecond);
+
+// A block of every shown column of the full table, as a spreadsheet hands it over.
+QByteArray Full_Block(const Rule_Table &table, const QString &tag)
+{
+    QByteArray block;
+    for (int row = 1; row <= table.Rule_Rows(); ++row) {
+        QStringList fields;
+        for (int column = First_Data_Column; column < table.Column_Count(); ++column) {
+            if (table.Column(column).Hidden)
+                continue;
+            fields << (table.Column(column).Editor == Cell_Editor::Check_Box
+                           ? QStringLiteral("Y")
+                           : tag + QString::number(row * 100 + column));
+        }
+        block += fields.join(u'\t').toUtf8() + "\r\n";
+    }
+    return block;
+}
+
+// Undo and redo of a 512-row paste over the full, shown table, each with its repaint (budget
+// 100 ms each).
+void Rule_Table_Undo_Redo_512_Row_Paste(benchmark::State &state)
+{
+    Rule_Table table;
+    Fill_Large_Table(table);
+    Rule_Table_Model model(table);
+    QUndoStack stack;
+    UI_Texts texts;
+    Always_Yes boxes;
+    model.Set_Undo_Stack(&stack, &texts);
+    Rule_Table_View view;
+    view.resize(1000, 480);
+    view.Set_Table_Model(&model);
+    view.Follow_Block_Keys(&texts, &boxes);
+    view.show();
+    QApplication::processEvents();
+    view.Set_Current_Cell(Write_Column::Enable, 1);
+    if (!view.Paste_Block(Full_Block(table, QStringLiteral("p"))) || stack.count() != 1)
+        state.SkipWithError("the paste did not make one step");
+    for (auto _ : state) {
+        stack.undo();
+        QApplication::processEvents();
+        stack.redo();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(Rule_Table_Undo_Redo_512_Row_Paste)->Unit(benchmark::kMillisecond);
+
+// The heap one hundred undo steps hold on the full table (budget 20 MB): cell edits, Delete Row
+// and Insert Row at row 1 (every row moves), 16-row block pastes and one 512-row paste.
+void Rule_Table_Hundred_Undo_Steps_Memory(benchmark::State &state)
+{
+    UI_Texts texts;
+    Always_Yes boxes;
+    const Row_Editing editing{.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 1161};
+    for (auto _ : state) {
+        Rule_Table table;
+        Fill_Large_Table(table);
+        Rule_Table_Model model(table);
+        QUndoStack stack;
+        model.Set_Undo_Stack(&stack, &texts);
+        Rule_Table_View view;
+        view.Set_Table_Model(&model);
+        view.Follow_Block_Keys(&texts, &boxes);
+        const QByteArray big = Full_Block(table, QStringLiteral("q"));
+        const QByteArray small = big.split('\n').mid(0, 16).join('\n') + "\n";
+        const std::size_t heap_before = mallinfo2().uordblks;
+        for (int step = 0; step < 100; ++step) {
+            switch (step % 4) {
+            case 0:
+                model.Set_Cell(Write_Column::Mnemonic, 1 + step, QStringLiteral("edited %1").arg(step));
+                break;
+            case 1:
+                model.Delete_Row(1, editing, texts, boxes);
+                break;
+            case 2:
+                model.Insert_Row(1, editing);
+                break;
+            default:
+                view.Set_Current_Cell(Write_Column::Enable, 1 + step);
+                view.Paste_Block(step == 99 ? big : small);
+            }
+        }
+        const std::size_t heap_after = mallinfo2().uordblks;
+        if (stack.count() != 100)
+            state.SkipWithError("not one hundred steps");
+        state.counters["MB"] = double(heap_after - heap_before) / 1e6;
+    }
+}
+BENCHMARK(Rule_Table_Hundred_Undo_Steps_Memory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One key typed into Find over the full, shown table: the rows filtered again and the view
+// repainted (budget 50 ms a key). The texts alternate between a longer and a shorter match.
+void Rule_Table_Filter_Key(benchmark::State &state)
+{
+    Rule_Table table;
+    Fill_Large_Table(table);
+    Rule_Table_Model model(table);
+    Rule_Table_View view;
+    view.resize(1000, 480);
+    view.Set_Table_Model(&model);
+    view.show();
+    QApplication::processEvents();
+    const QString texts[] = {QStringLiteral("192.168.1"), QStringLiteral("192.168.12")};
+    int key = 0;
+    for (auto _ : state) {
+        view.Filter()->Set_Text(texts[key++ % 2]);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(Rule_Table_Filter_Key)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -62,7 +62,7 @@ void Table_Csv_Import_Modbus_512(benchmark::State &state)
             state.SkipWithError("the rows did not come back");
         Table_File file = f.file;
         Put_Table_File_Rows(file, import.Rows);
-        benchmark::DoNotOptimize(Check_Table_File(file, f.texts, '.'));
+        benchmark::DoNotOptimize(Check_Table_File(f.dir.path(), file, f.texts, '.'));
     }
 }
 BENCHMARK(Table_Csv_Import_Modbus_512)->Unit(benchmark::kMillisecond);
@@ -89,7 +89,7 @@ void Table_Csv_Preview_Open_Modbus_512(benchmark::State &state)
         input.Check = [&f](const QList<Preview_Row> &result) {
             Table_File file = f.file;
             Put_Table_File_Rows(file, From_Preview_Rows(Csv_Table::Modbus_Write, result));
-            return To_Preview_Problems(Csv_Table::Modbus_Write, Check_Table_File(file, f.texts, '.'));
+            return To_Preview_Problems(Csv_Table::Modbus_Write, Check_Table_File(f.dir.path(), file, f.texts, '.'));
         };
         preview.Set_Input(std::move(input));
         preview.show();

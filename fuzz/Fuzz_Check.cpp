@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -42,4 +43,17 @@ QString Fuzz_Write_Scratch(const QString &name, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
     return path;
+}
+
+void Fuzz_Write_Configuration(const std::uint8_t *data, std::size_t size)
+{
+    static const QString names[4] = {QStringLiteral("ParGen.xml"), QStringLiteral("DALI_Access.xml"),
+                                     QStringLiteral("DALI2_Access.xml"), QStringLiteral("ModbusTCPM_SetAccess.xml")};
+    const QList<QByteArray> parts = Fuzz_Bytes(data, size).split('\0');
+    for (int i = 0; i < 4; ++i) {
+        if (i < parts.size() && !parts[i].isEmpty())
+            Fuzz_Write_Scratch(names[i], parts[i]);
+        else
+            QFile::remove(Fuzz_Scratch_Folder() + u'/' + names[i]);
+    }
 }

@@ -51,3 +51,6 @@ inline std::string Fuzz_Text(const QString &text)
 QString Fuzz_Scratch_Folder();
 // Writes bytes to name in the scratch folder and returns its path.
 QString Fuzz_Write_Scratch(const QString &name, const QByteArray &bytes);
+// The input split at zero bytes into ParGen.xml, DALI_Access.xml, DALI2_Access.xml and
+// ModbusTCPM_SetAccess.xml in the scratch folder; an empty or absent part is a missing file.
+void Fuzz_Write_Configuration(const std::uint8_t *data, std::size_t size);

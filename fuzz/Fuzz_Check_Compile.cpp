@@ -8,20 +8,9 @@
 #include "image/Image_Compiler.h"
 #include "language/UI_Texts.h"
 
-#include <QFile>
-#include <QList>
-
 void Fuzz_Check_Compile(const std::uint8_t *data, std::size_t size)
 {
-    static const QString names[4] = {QStringLiteral("ParGen.xml"), QStringLiteral("DALI_Access.xml"),
-                                     QStringLiteral("DALI2_Access.xml"), QStringLiteral("ModbusTCPM_SetAccess.xml")};
-    const QList<QByteArray> parts = Fuzz_Bytes(data, size).split('\0');
-    for (int i = 0; i < 4; ++i) {
-        if (i < parts.size() && !parts[i].isEmpty())
-            Fuzz_Write_Scratch(names[i], parts[i]);
-        else
-            QFile::remove(Fuzz_Scratch_Folder() + u'/' + names[i]);
-    }
+    Fuzz_Write_Configuration(data, size);
     static Image_Compiler compiler;
     const QString stop = compiler.Compile_Image(Image_Sources::In_Folder(Fuzz_Scratch_Folder()));
     static const UI_Texts texts;

@@ -14,13 +14,7 @@ void Fuzz_Compile(const std::uint8_t *data, std::size_t size)
 {
     static const QString names[4] = {QStringLiteral("ParGen.xml"), QStringLiteral("DALI_Access.xml"),
                                      QStringLiteral("DALI2_Access.xml"), QStringLiteral("ModbusTCPM_SetAccess.xml")};
-    const QList<QByteArray> parts = Fuzz_Bytes(data, size).split('\0');
-    for (int i = 0; i < 4; ++i) {
-        if (i < parts.size() && !parts[i].isEmpty())
-            Fuzz_Write_Scratch(names[i], parts[i]);
-        else
-            QFile::remove(Fuzz_Scratch_Folder() + u'/' + names[i]);
-    }
+    Fuzz_Write_Configuration(data, size);
     const Image_Sources sources = Image_Sources::In_Folder(Fuzz_Scratch_Folder());
 
     // The program keeps one compiler for the whole run; a fresh one must give the same result.

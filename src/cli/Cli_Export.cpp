@@ -11,7 +11,7 @@
 
 namespace {
 
-const char Export_Usage[] = "usage: tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
+const char Export_Usage[] = "usage: tessera-cli export FOLDER TABLE [-o FILE|-] [--separator ;]\n"
                             "       TABLE: devices, dali2-rules, dali2-functions, modbus-read or modbus-write\n";
 
 int Export_Usage_Error()
@@ -85,7 +85,7 @@ int Export_Table_Command(const QStringList &args)
 
     const std::string bytes =
         Config::Export_Table_Csv(*table, Config::Table_File_Rows(file), separator ? separator : ',');
-    if (output.isEmpty()) {
+    if (output.isEmpty() || output == QLatin1String("-")) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char Import_Usage[] = "usage: tessera-cli import FOLDER TABLE FILE [--append] [--dry-run] [--json]\n"
+const char Import_Usage[] = "usage: tessera-cli import FOLDER TABLE FILE [--append] [--dry-run] [--force] [--json]\n"
                             "       TABLE: devices, dali2-rules, dali2-functions, modbus-read or modbus-write\n";
 
 int Import_Usage_Error()
@@ -286,11 +286,14 @@ int Import_Table_Command(const QStringList &args)
     bool append = false;
     bool json = false;
     bool dry_run = false;
+    bool force = false;
     for (const QString &arg : args) {
         if (arg == QLatin1String("--append") && !append)
             append = true;
         else if (arg == QLatin1String("--dry-run") && !dry_run)
             dry_run = true;
+        else if (arg == QLatin1String("--force") && !force)
+            force = true;
         else if (arg == QLatin1String("--json") && !json)
             json = true;
         else if (arg.startsWith(u'-'))
@@ -378,23 +381,26 @@ int Import_Table_Command(const QStringList &args)
         }
 
     bool errors = false;
-    for (const Config::Problem &problem : Config::Check_Table_File(file, texts, Get_Decimal_Separator().toLatin1())) {
+    for (const Config::Problem &problem :
+         Config::Check_Table_File(folder, file, texts, Get_Decimal_Separator().toLatin1())) {
         Config::Problem placed = Config::Placed_In_Csv(problem, import, first_imported, outcome.Csv_Path);
         if (placed.File == problem.File)
             placed.File = QDir(folder).filePath(problem.File);
         errors = errors || placed.Level == Config::Severity::Error;
         outcome.Problems << placed;
     }
-    if (errors)
+    // The configuration as it would be has errors: Step 5 would refuse it, so nothing is written
+    // unless the user says so; the exit code still says that errors remain.
+    if (errors && !force)
         return Finish(outcome, json, 1);
 
     if (dry_run)
-        return Finish(outcome, json, 0);
+        return Finish(outcome, json, errors ? 1 : 0);
     const QString error = Config::Write_Table_File(file);
     if (!error.isEmpty()) {
         outcome.Problems << Error_At(file.Path, 0, QStringLiteral("cannot be written: ") + error);
         return Finish(outcome, json, 1);
     }
     outcome.Written = true;
-    return Finish(outcome, json, 0);
+    return Finish(outcome, json, errors ? 1 : 0);
 }

@@ -28,31 +28,19 @@ const char *Area_Name(Area_Kind kind)
     return "";
 }
 
-// The area cut into runs of bytes with the same owners: free bytes, one rule's, or an overlap.
-struct Run
+// The area's runs with the one that holds the area's last byte and the next cut there; the
+// bytes past the end that no rule fills are left out.
+std::vector<Cover_Run> Runs_Of(const Data_Area &area)
 {
-    int First;
-    int Last;
-    std::vector<std::size_t> Owners;
-};
-
-std::vector<Run> Runs_Of(const Data_Area &area)
-{
-    std::vector<std::vector<std::size_t>> owners(std::size_t(area.Size));
-    int end = area.Size;
-    for (std::size_t s = 0; s < area.Spans.size(); ++s) {
-        end = std::max(end, area.Spans[s].Last + 1);
-    }
-    owners.resize(std::size_t(end));
-    for (std::size_t s = 0; s < area.Spans.size(); ++s)
-        for (int b = area.Spans[s].First; b <= area.Spans[s].Last; ++b)
-            owners[std::size_t(b)].push_back(s);
-    std::vector<Run> runs;
-    for (int b = 0; b < end; ++b) {
-        if (!runs.empty() && runs.back().Owners == owners[std::size_t(b)] && !(b == area.Size))
-            runs.back().Last = b;
-        else
-            runs.push_back({b, b, owners[std::size_t(b)]});
+    std::vector<Cover_Run> runs;
+    runs.reserve(area.Runs.size() + 1);
+    for (const Cover_Run &run : area.Runs) {
+        if (run.First < area.Size && run.Last >= area.Size) {
+            runs.push_back({run.First, area.Size - 1, run.Items});
+            runs.push_back({area.Size, run.Last, run.Items});
+        } else if (run.First < area.Size || !run.Items.empty()) {
+            runs.push_back(run);
+        }
     }
     return runs;
 }
@@ -110,11 +98,14 @@ int Map_Command(const QStringList &args)
                                          {QStringLiteral("last"), span.Last},
                                          {QStringLiteral("mnemonic"), QString::fromStdString(span.Mnemonic)}});
             QJsonArray overlaps;
-            for (const Area_Overlap &overlap : area.Overlaps)
-                overlaps.append(QJsonObject{{QStringLiteral("rows"), QJsonArray{area.Spans[overlap.Earlier].Row,
-                                                                                area.Spans[overlap.Later].Row}},
+            for (const Area_Overlap &overlap : area.Overlaps) {
+                QJsonArray rows;
+                for (std::size_t s : overlap.Spans)
+                    rows.append(area.Spans[s].Row);
+                overlaps.append(QJsonObject{{QStringLiteral("rows"), rows},
                                             {QStringLiteral("first"), overlap.First},
                                             {QStringLiteral("last"), overlap.Last}});
+            }
             areas.append(QJsonObject{{QStringLiteral("area"), QLatin1String(Area_Name(area.Kind))},
                                      {QStringLiteral("size"), area.Size},
                                      {QStringLiteral("file"), QLatin1String(area.File)},
@@ -130,16 +121,16 @@ int Map_Command(const QStringList &args)
                        .arg(area.Size)
                        .arg(QLatin1String(area.File), QLatin1String(area.Table))
                        .toUtf8();
-            for (const Run &run : Runs_Of(area)) {
+            for (const Cover_Run &run : Runs_Of(area)) {
                 const QString range = run.First == run.Last ? QString::number(run.First)
                                                             : QStringLiteral("%1-%2").arg(run.First).arg(run.Last);
                 QString owner;
-                if (run.Owners.empty())
+                if (run.Items.empty())
                     owner = QStringLiteral("free");
-                else if (run.Owners.size() == 1)
-                    owner = Rows_Text(area, run.Owners);
+                else if (run.Items.size() == 1)
+                    owner = Rows_Text(area, run.Items);
                 else
-                    owner = QStringLiteral("OVERLAP ") + Rows_Text(area, run.Owners);
+                    owner = QStringLiteral("OVERLAP ") + Rows_Text(area, run.Items);
                 if (run.First >= area.Size)
                     owner += QStringLiteral(" PAST THE END");
                 out += QStringLiteral("  %1  %2\n").arg(range, -11).arg(owner).toUtf8();

@@ -6,10 +6,12 @@
 #include "cli/Cli_Export.h"
 #include "cli/Cli_Import.h"
 #include "cli/Cli_Probe.h"
+#include "cli/Cli_Report.h"
 #include "cli/Cli_Serve.h"
 #include "cli/Cli_Show.h"
 #include "image/Image_Dump.h"
 #include "image/Compile_And_Write_Image.h"
+#include "image/Image_Compiler.h"
 #include "language/Language_Template.h"
 #include "platform/File_Save.h"
 
@@ -20,22 +22,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 const char Usage[] = "usage: tessera-cli --help | --version\n"
-                     "       tessera-cli compile PROJECT_FOLDER [-o FILE]\n"
+                     "       tessera-cli compile PROJECT_FOLDER [-o FILE|-]   (-: the standard output)\n"
                      "       tessera-cli dump IMAGE_FILE [--json]\n"
                      "       tessera-cli check PROJECT_FOLDER [--json] [--strict]\n"
                      "       tessera-cli map PROJECT_FOLDER [--json]\n"
                      "       tessera-cli diff A B [--json]   (configuration folders or image files)\n"
                      "       tessera-cli show FILE   (one configuration file as sorted lines, one per value)\n"
                      "       tessera-cli language-template FILE\n"
-                     "       tessera-cli export FOLDER TABLE [-o FILE] [--separator ;]\n"
+                     "       tessera-cli export FOLDER TABLE [-o FILE|-] [--separator ;]\n"
                      "       tessera-cli import FOLDER TABLE FILE [--append] [--dry-run] [--json]\n"
                      "       tessera-cli probe FOLDER [--rule N]... [--timeout MS] [--json]\n"
-                     "       tessera-cli serve FOLDER [--address A] [--port P]\n";
+                     "       tessera-cli serve FOLDER [--address A] [--port P]\n"
+                     "       tessera-cli report FOLDER -o FILE.html|FILE.pdf [--all] [--page-size A4|Letter] "
+                     "[--language NAME]\n";
 
 int Usage_Error()
 {
@@ -72,6 +78,22 @@ int Compile(const QStringList &args)
     // Resolved once, as the system resolves it ("link/.." is the link target's parent): the files
     // are read and bin/ is created in the same folder.
     folder = QFileInfo(folder).canonicalFilePath();
+    if (output == QLatin1String("-")) {
+        Image_Compiler compiler;
+        const QString error = compiler.Compile_Image(Image_Sources::In_Folder(folder));
+        if (!error.isEmpty()) {
+            Print_Error(error);
+            return 1;
+        }
+        const QByteArray &image = compiler.Image();
+        if (std::fwrite(image.constData(), 1, std::size_t(image.size()), stdout) != std::size_t(image.size()) ||
+            std::fflush(stdout) != 0) {
+            Print_Error(QStringLiteral("the standard output cannot be written: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return 1;
+        }
+        return 0;
+    }
     if (!output.isEmpty()) {
         const QFileInfo out(output);
         const QString parent = QFileInfo(out.path()).canonicalFilePath();
@@ -159,6 +181,8 @@ QString Escaped(const char *argument)
 
 int main(int argc, char **argv)
 {
+    // What the next reading finishes of a save that a crash stopped is told on the error output.
+    Set_Save_Notice_Function([](const QString &text) { Print_Error(text); });
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         QString text;
@@ -196,5 +220,8 @@ int main(int argc, char **argv)
         return Probe_Command(args);
     if (command == QLatin1String("serve"))
         return Serve_Command(args);
+    // The handover report, HTML or PDF.
+    if (command == QLatin1String("report"))
+        return Report_Command(args);
     return Usage_Error();
 }

@@ -186,6 +186,22 @@ QString Row_Number_Text(const QString &text, int row)
     return filled;
 }
 
+QString Fill_Places(const QString &text, const QStringList &values)
+{
+    QString filled;
+    qsizetype next = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool place = text[at] == u'%' && at + 1 < text.size() && (text[at + 1] == u'd' || text[at + 1] == u's');
+        if (place && next < values.size()) {
+            filled += values[next++];
+            ++at;
+        } else {
+            filled += text[at];
+        }
+    }
+    return filled;
+}
+
 bool Delete_Row_Button(Rule_Table &table, int row, const Row_Editing &editing, const UI_Texts &texts,
                        Message_Boxes &boxes)
 {

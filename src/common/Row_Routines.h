@@ -60,6 +60,8 @@ Enter_Move Enter_Next_Cell(int column, int row, int visible_column_count, int ro
 // A message with its row number: the first "%d" is replaced, or the number is appended when the
 // text has none (both styles exist among the delete questions).
 QString Row_Number_Text(const QString &text, int row);
+// A message with its places ("%d" and "%s") filled in order; places without a value stay.
+QString Fill_Places(const QString &text, const QStringList &values);
 
 // The four row buttons of a rule-table dialog. Written best with designated initialisers:
 //   Row_Editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554}

@@ -41,6 +41,8 @@ struct Rule_Cell
     bool Check_Box = false; // the cell carries a check box; its text is then its state
     bool Read_Only = false;
     int Colour = No_Colour; // overrides the column's colour
+
+    friend bool operator==(const Rule_Cell &, const Rule_Cell &) = default;
 };
 
 // Column 0 holds the row numbers; the rule's fields start at column 1 (Enable, where a table has

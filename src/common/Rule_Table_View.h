@@ -5,9 +5,14 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
+class Message_Boxes;
 class QStyledItemDelegate;
+class Rule_Table_Filter;
 class Rule_Table_Model;
+class UI_Texts;
 struct Stored_Options;
 
 // The options-driven features a table takes part in; a table that does not use one leaves it off.
@@ -37,6 +42,17 @@ public:
     // Hands the model to the view now, if it waits for one.
     void Attach_Model() const;
     Rule_Table_Model *Table_Model() const { return model_; }
+    // The rows the view shows: the view's indexes are this model's, and every table row the view
+    // names is mapped through it.
+    Rule_Table_Filter *Filter() const { return filter_; }
+    // The view's index of a table cell (invalid when outside the table or not shown) and the
+    // table row (1..R) of one of the view's indexes (0 when invalid).
+    QModelIndex View_Index(int column, int row) const;
+    int Row_Of(const QModelIndex &index) const;
+    // The table rows with a selected cell, in view order.
+    std::vector<int> Selected_Rows() const;
+    // The table rows whose every shown cell is selected.
+    std::vector<int> Whole_Selected_Rows() const;
 
     // Widths and hidden flags from the column definitions (after a change to them).
     void Apply_Columns();
@@ -47,11 +63,43 @@ public:
     // The options the view follows, read at each key press or double click.
     void Follow_Options(const Stored_Options *options, View_Features features);
 
+    // Blocks to and from spreadsheet programs: Ctrl+C copies the selected cells as tab-separated
+    // text, Ctrl+V pastes such a block at the selection's first cell in one undo step, after the
+    // questions and with the dialog's check of the rows it changes (messages of what the check
+    // finds in rows first..last of the table as it would be).
+    using Block_Check = std::function<QStringList(const Rule_Table &after, int first_row, int last_row)>;
+    void Follow_Block_Keys(const UI_Texts *texts, Message_Boxes *boxes, Block_Check check = {});
+    // The selected cells (their bounding block, shown columns only) as tab-separated text.
+    QByteArray Selected_Block() const;
+    void Copy_Block() const;
+    // True when the block was pasted.
+    bool Paste_Block(const QByteArray &bytes);
+    // Fill: the first selected row's cells copied into the same columns of the other selected rows
+    // (Ctrl+D), or counted on from row to row (Fill Series, Ctrl+Shift+D): a whole number by one,
+    // unless the dialog's rule counts the column otherwise (nothing from it: the default). One undo
+    // step; read-only cells stay. True when something was filled.
+    using Series_Rule = std::function<std::optional<QString>(const Rule_Table &table, int column, int previous_row)>;
+    void Set_Series_Rule(Series_Rule rule) { series_rule_ = std::move(rule); }
+    bool Fill_Down();
+    bool Fill_Series();
+
+    // The shown data columns from this one on.
+    std::vector<int> Shown_Columns_From(int column) const;
+
     // The table row of the current cell (1..R), 0 when there is none.
     int Current_Row() const;
     int Current_Column() const;
+    // A cell the filter hides is shown again: the filter is cleared first.
     void Set_Current_Cell(int column, int row);
     void Select_Row(int row);
+
+    // Widens every column to show its title whole, its widest list entry and the usual value given
+    // for it (by column index; empty: none), in the texts now set. A column never gets narrower
+    // than its own width, which stays the base for the next language.
+    void Fit_Column_Widths(const QStringList &usual_values = {});
+    // The width a column needs for a text in its cells, and for its title.
+    int Cell_Text_Width(const QString &text) const;
+    int Title_Text_Width(const QString &text) const;
 
     // Fits the column's width to its longest text, title included, with no margin beyond the one
     // the style draws texts in.
@@ -81,7 +129,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    // Row 1, first data column.
+    // The first shown row, first data column.
     void Set_First_Cell();
     bool Enter_Jump_Active() const;
     void Move_On_Enter();
@@ -91,10 +139,19 @@ private:
     void Attach_Now();
 
     Rule_Table_Model *model_ = nullptr;
+    Rule_Table_Filter *filter_ = nullptr;
     QStyledItemDelegate *delegate_ = nullptr;
     bool attached_ = true; // the view shows model_
     Editor_Callback editor_callback_;
     const Stored_Options *options_ = nullptr;
     bool enter_jump_ = false;
     bool title_auto_size_ = false;
+    const UI_Texts *block_texts_ = nullptr;
+    Message_Boxes *block_boxes_ = nullptr;
+    Block_Check block_check_;
+    Series_Rule series_rule_;
+    std::vector<int> base_widths_; // the columns' own widths, before any fitting
+
+    bool Fill(bool series);
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };

@@ -40,22 +40,42 @@ void Data_Map_Canvas::Set_Areas(const QList<Map_Area> &areas)
 {
     areas_ = areas;
     first_owner_.assign(std::size_t(areas_.size()), {});
-    many_.assign(std::size_t(areas_.size()), {});
+    overlap_.assign(std::size_t(areas_.size()), {});
+    std::vector<int> next_free;
     for (qsizetype a = 0; a < areas_.size(); ++a) {
         const Map_Area &area = areas_[a];
+        const int size = std::max(area.Size, 0);
         std::vector<int> &first = first_owner_[std::size_t(a)];
-        std::vector<unsigned char> &many = many_[std::size_t(a)];
-        first.assign(std::size_t(std::max(area.Size, 0)), -1);
-        many.assign(first.size(), 0);
+        first.assign(std::size_t(size), -1);
+        // Each byte is given once, to the first rule in row order that fills it: next_free leads
+        // past the bytes already given, so the rules cost their number, not their bytes.
+        next_free.resize(std::size_t(size) + 1);
+        for (int b = 0; b <= size; ++b)
+            next_free[std::size_t(b)] = b;
+        const auto free_from = [&](int b) {
+            int root = b;
+            while (next_free[std::size_t(root)] != root)
+                root = next_free[std::size_t(root)];
+            while (next_free[std::size_t(b)] != root) {
+                const int up = next_free[std::size_t(b)];
+                next_free[std::size_t(b)] = root;
+                b = up;
+            }
+            return root;
+        };
         for (qsizetype s = 0; s < area.Spans.size(); ++s) {
             const Map_Span &span = area.Spans[s];
-            for (int b = std::max(span.First, 0); b <= span.Last && b < area.Size; ++b) {
-                if (first[std::size_t(b)] < 0)
-                    first[std::size_t(b)] = int(s);
-                else
-                    many[std::size_t(b)] = 1;
+            const int last = std::min(span.Last, size - 1);
+            for (int b = free_from(std::max(span.First, 0)); b <= last; b = free_from(b)) {
+                first[std::size_t(b)] = int(s);
+                next_free[std::size_t(b)] = b + 1;
             }
         }
+        std::vector<int> &overlap = overlap_[std::size_t(a)];
+        overlap.assign(std::size_t(size), -1);
+        for (qsizetype o = 0; o < area.Overlaps.size(); ++o)
+            for (int b = std::max(area.Overlaps[o].First, 0); b <= area.Overlaps[o].Last && b < size; ++b)
+                overlap[std::size_t(b)] = int(o);
     }
     Lay_Out();
     update();
@@ -108,9 +128,15 @@ std::vector<int> Data_Map_Canvas::Owners(int area, int byte) const
 
 QString Data_Map_Canvas::Hint_At(int area, int byte) const
 {
+    // Where many rules overlap, the warning names them all; the hint shows the first few whole.
+    constexpr std::size_t Rules_Shown = 10;
     QStringList lines{QStringLiteral("%1").arg(byte)};
-    for (int s : Owners(area, byte))
-        lines << areas_[area].Spans[s].Hint;
+    const int overlap = overlap_[std::size_t(area)][std::size_t(byte)];
+    if (overlap >= 0)
+        lines << areas_[area].Overlaps[overlap].Message;
+    const std::vector<int> owners = Owners(area, byte);
+    for (std::size_t i = 0; i < owners.size() && i < Rules_Shown; ++i)
+        lines << areas_[area].Spans[owners[i]].Hint;
     return lines.join(u'\n');
 }
 
@@ -135,7 +161,7 @@ void Data_Map_Canvas::paintEvent(QPaintEvent *event)
         p.drawText(QRect(4, top, width() - 8, Title_Line - 4), Qt::AlignLeft | Qt::AlignBottom, area.Title);
         p.setFont(small);
         const std::vector<int> &first = first_owner_[std::size_t(a)];
-        const std::vector<unsigned char> &many = many_[std::size_t(a)];
+        const std::vector<int> &overlap = overlap_[std::size_t(a)];
         for (int r = 0; r < rows; ++r) {
             const int y = top + Title_Line + r * Cell;
             if (y > event->rect().bottom() || y + Cell < event->rect().top())
@@ -149,7 +175,7 @@ void Data_Map_Canvas::paintEvent(QPaintEvent *event)
                     break;
                 const QRect cell(Left + c * Cell, y, Cell, Cell);
                 const int owner = first[std::size_t(b)];
-                if (many[std::size_t(b)]) {
+                if (overlap[std::size_t(b)] >= 0) {
                     p.fillRect(cell, Error_Colour.lighter(170));
                     p.fillRect(cell, QBrush(Error_Colour, Qt::BDiagPattern));
                 } else {

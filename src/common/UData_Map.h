@@ -22,17 +22,26 @@ struct Map_Span
     Problem_Target Target;
 };
 
-// One data area: its title, its size in bytes and the rules that fill it.
+// Bytes two rules or more fill, with the check's warning about them.
+struct Map_Overlap
+{
+    int First = 0;
+    int Last = 0;
+    QString Message;
+};
+
+// One data area: its title, its size in bytes, the rules that fill it and where they overlap.
 struct Map_Area
 {
     QString Title;
     int Size = 0;
     QList<Map_Span> Spans;
+    QList<Map_Overlap> Overlaps; // by first byte, apart from one another
 };
 
 // The areas drawn as rows of byte cells, each cell in the colour of the rule that fills it, a
-// cell two rules fill hatched in the error colour. A cell's hint names its rules and their bytes;
-// a click opens the first of them.
+// cell two rules fill hatched in the error colour. A cell's hint names its rules and their bytes,
+// and the check's warning where they overlap; a click opens the first of them.
 class Data_Map_Canvas : public QWidget
 {
     Q_OBJECT
@@ -52,6 +61,10 @@ public:
     // The spans that hold the byte, in row order.
     std::vector<int> Owners(int area, int byte) const;
     QString Hint_At(int area, int byte) const;
+    // The span whose colour the byte's cell shows: the first in row order that holds it, -1 for none.
+    int First_Owner(int area, int byte) const { return first_owner_[std::size_t(area)][std::size_t(byte)]; }
+    // Whether the byte's cell is hatched as an overlap.
+    bool Overlapped(int area, int byte) const { return overlap_[std::size_t(area)][std::size_t(byte)] >= 0; }
 
     std::function<void(const Problem_Target &)> Open_Target;
 
@@ -64,9 +77,9 @@ private:
     void Lay_Out();
 
     QList<Map_Area> areas_;
-    std::vector<int> area_top_;                    // top of each area's title line
-    std::vector<std::vector<int>> first_owner_;    // per area and byte: first span, -1 for none
-    std::vector<std::vector<unsigned char>> many_; // per area and byte: filled by two rules or more
+    std::vector<int> area_top_;                 // top of each area's title line
+    std::vector<std::vector<int>> first_owner_; // per area and byte: first span, -1 for none
+    std::vector<std::vector<int>> overlap_;     // per area and byte: its overlap, -1 for none
 };
 
 // "Map of the Data Areas": the canvas in a scroll area, with the note under it.

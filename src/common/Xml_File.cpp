@@ -2,6 +2,8 @@
 #include "platform/Utf8_Check.h"
 #include "platform/Utf8_Text.h"
 
+#include "platform/File_Save.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -243,6 +245,10 @@ int Line_Of_Offset(std::string_view text, std::size_t offset)
 
 Xml_Outcome Xml_File::Load(const QString &path, Xml_Repeats repeats)
 {
+    // A save of several files of this folder that a crash stopped between its renames is finished
+    // or undone before anything of the folder is read.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    Finish_Stopped_Save(slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.left(slash));
     doc_.reset();
     error_.clear();
     original_.clear();

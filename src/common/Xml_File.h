@@ -22,7 +22,9 @@
 //   ever expanded without bound, and no reference is read as plain text;
 // - an element that repeats an attribute makes the file not well-formed.
 //
-// Only regular files are read, and only up to Max_File_Size bytes.
+// Only regular files are read, and only up to Max_File_Size bytes. Load first finishes a save of
+// several files of the file's folder that a crash stopped (Finish_Stopped_Save), so no reader ever
+// sees some of them new and the others old.
 enum class Xml_Outcome {
     Loaded,
     Missing, // no file of that name: the reader takes its defaults, without a message

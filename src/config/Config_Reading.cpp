@@ -99,9 +99,10 @@ QString Where_Text(const QString &file, const QString &table, int row)
 {
     if (table.isEmpty())
         return file + QStringLiteral(": ");
+    // Joined, not formatted: a file of many findings builds this once for each.
     if (row == 0)
-        return QStringLiteral("%1, %2: ").arg(file, table);
-    return QStringLiteral("%1, %2 row %3: ").arg(file, table).arg(row);
+        return file + QLatin1String(", ") + table + QLatin1String(": ");
+    return file + QLatin1String(", ") + table + QLatin1String(" row ") + QString::number(row) + QLatin1String(": ");
 }
 
 namespace {

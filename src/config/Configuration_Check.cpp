@@ -9,7 +9,10 @@
 #include "config/Problem_Output.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -130,6 +133,29 @@ Problems Check_Configuration(const Configuration_Data &data, const UI_Texts &tex
 Problems Check_Folder(const QString &folder, const UI_Texts &texts, char separator)
 {
     return Check_Configuration(Read_Configuration(folder), texts, separator);
+}
+
+Problems Check_Configuration_After(const QString &folder, const QList<QPair<QString, QByteArray>> &replaced,
+                                   const UI_Texts &texts, char separator)
+{
+    // The files as they would stand, read by the one reader of each: a copy of the folder with
+    // the new bytes in it, so that nothing of the reading differs from the check after the save.
+    QTemporaryDir after;
+    if (!after.isValid())
+        return Check_Folder(folder, texts, separator);
+    for (const char *name : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml", "ModbusTCPM_SetAccess.xml"}) {
+        const QString file = QLatin1String(name);
+        const auto it = std::find_if(replaced.begin(), replaced.end(),
+                                     [&file](const QPair<QString, QByteArray> &r) { return r.first == file; });
+        if (it != replaced.end()) {
+            QFile out(Path_In(after.path(), name));
+            if (!out.open(QIODevice::WriteOnly) || out.write(it->second) != it->second.size())
+                return Check_Folder(folder, texts, separator);
+        } else if (QFile::exists(Path_In(folder, name))) {
+            QFile::copy(Path_In(folder, name), Path_In(after.path(), name));
+        }
+    }
+    return Check_Folder(after.path(), texts, separator);
 }
 
 } // namespace Config

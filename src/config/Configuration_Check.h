@@ -35,4 +35,10 @@ Problems Check_Configuration(const Configuration_Data &data, const UI_Texts &tex
 // Read_Configuration, then Check_Configuration.
 Problems Check_Folder(const QString &folder, const UI_Texts &texts, char separator);
 
+// The check of the configuration in folder as it would be with some of its files holding other
+// bytes (an import, a page's tables not yet saved): the same problems, texts and severities as
+// the check of the folder once those bytes are written. replaced pairs a file name with its bytes.
+Problems Check_Configuration_After(const QString &folder, const QList<QPair<QString, QByteArray>> &replaced,
+                                   const UI_Texts &texts, char separator);
+
 } // namespace Config

@@ -4,6 +4,7 @@
 #include "common/Integer_Text.h"
 #include "config/DALI2_Access_Vocabulary.h"
 #include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
 #include "platform/Utf8_Text.h"
 
@@ -107,6 +108,15 @@ QString Fill_Places(QString text, std::initializer_list<QString> values)
     return text;
 }
 
+QString Overlap_Text(const Data_Area &area, const Area_Overlap &overlap, const UI_Texts &texts)
+{
+    std::vector<int> rows;
+    rows.reserve(overlap.Spans.size());
+    for (std::size_t s : overlap.Spans)
+        rows.push_back(area.Spans[s].Row);
+    return Fill_Places(texts.Text(Check_Text::Overlap), {Row_List(rows), Byte_Range_Text(overlap.First, overlap.Last)});
+}
+
 Problems Check_Data_Areas(const Data_Map &map, const UI_Texts &texts)
 {
     Problems problems;
@@ -120,13 +130,11 @@ Problems Check_Data_Areas(const Data_Map &map, const UI_Texts &texts)
                              Fill_Places(texts.Text(Check_Text::Past_End),
                                          {N(span.Row), Byte_Range_Text(area.Size, span.Last), N(area.Size)}));
         }
+        // One warning for each run of bytes that two rules or more fill, on the second of its rows.
         for (const Area_Overlap &overlap : area.Overlaps) {
-            const Area_Span &earlier = area.Spans[overlap.Earlier];
-            const Area_Span &later = area.Spans[overlap.Later];
-            problems << Make(Severity::Warning, area.File, area.Table, later.Row, area.Position_Column, later.Line,
-                             Check_Text::Overlap,
-                             Fill_Places(texts.Text(Check_Text::Overlap),
-                                         {N(earlier.Row), N(later.Row), Byte_Range_Text(overlap.First, overlap.Last)}));
+            const Area_Span &second = area.Spans[overlap.Spans[1]];
+            problems << Make(Severity::Warning, area.File, area.Table, second.Row, area.Position_Column, second.Line,
+                             Check_Text::Overlap, Overlap_Text(area, overlap, texts));
         }
     }
     return problems;
@@ -271,57 +279,62 @@ Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &t
                 port = 502;
             // Coils and registers are separate spaces; the write codes for one and many points
             // reach the same ones.
-            QString type = QString::fromUtf8(row[Modbus_Attribute::Type].Text.c_str()).toUpper();
-            int family = 0;
-            if (type == QLatin1String("COIL STATUS"))
-                family = 1;
-            else if (read && type == QLatin1String("INPUT STATUS"))
-                family = 2;
-            else if (type == QLatin1String("HOLDING REGISTER"))
-                family = 3;
-            else if (read && type == QLatin1String("INPUT REGISTER"))
-                family = 4;
-            if (family == 0)
+            // The space is named by the read function of the same type: a coil written is a coil read.
+            const Modbus_Vocabulary::Type_Entry *entry = Modbus_Vocabulary::Find_Type(
+                read ? Modbus_Table::Read : Modbus_Table::Write, row[Modbus_Attribute::Type].Text);
+            if (entry == nullptr)
                 continue;
+            const Modbus_Vocabulary::Type_Entry *space = Modbus_Vocabulary::Find_Type(Modbus_Table::Read, entry->Text);
+            if (space == nullptr)
+                continue;
+            const int family = space->Single_Code;
             const IP_Parts &p = *ip;
             const std::uint32_t key =
                 std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+            // Far past any register, so that the sum cannot overflow.
+            constexpr qint64 far = qint64(1) << 40;
+            address = std::clamp<qint64>(address, -far, far);
+            npoint = std::min<qint64>(npoint, far);
             polls.push_back({key, port & 0xFFFF, slave & 0xFF, family, address, address + npoint - 1, int(i + 1)});
         }
+        // Each slave's registers of one kind on their own line: one note for each run of registers
+        // that two rules or more poll, naming them all, on the second of its rows.
+        const auto same_slave = [](const Poll &a, const Poll &b) {
+            return std::tie(a.Address_Key, a.Port, a.Slave, a.Family) ==
+                   std::tie(b.Address_Key, b.Port, b.Slave, b.Family);
+        };
         std::stable_sort(polls.begin(), polls.end(), [](const Poll &a, const Poll &b) {
-            return std::tie(a.Address_Key, a.Port, a.Slave, a.Family, a.First) <
-                   std::tie(b.Address_Key, b.Port, b.Slave, b.Family, b.First);
+            return std::tie(a.Address_Key, a.Port, a.Slave, a.Family) <
+                   std::tie(b.Address_Key, b.Port, b.Slave, b.Family);
         });
-        std::vector<std::size_t> open;
-        for (std::size_t i = 0; i < polls.size(); ++i) {
-            const Poll &poll = polls[i];
-            std::erase_if(open, [&](std::size_t o) {
-                const Poll &other = polls[o];
-                return std::tie(other.Address_Key, other.Port, other.Slave, other.Family) !=
-                           std::tie(poll.Address_Key, poll.Port, poll.Slave, poll.Family) ||
-                       other.Last < poll.First;
-            });
-            for (std::size_t o : open) {
-                const Poll &other = polls[o];
-                const int earlier = std::min(other.Row, poll.Row);
-                const int later = std::max(other.Row, poll.Row);
-                const std::size_t earlier_index = earlier == poll.Row ? i : o;
-                const std::size_t later_index = earlier == poll.Row ? o : i;
-                const Poll &e = polls[earlier_index];
-                const Poll &l = polls[later_index];
-                const Modbus_Row &row = rows[std::size_t(later - 1)];
-                const qint64 first = std::max(e.First, l.First);
-                const qint64 last = std::min(e.Last, l.Last);
-                Problem problem = Make(
-                    Severity::Note, Modbus_File, read ? "Modbus_Read" : "Modbus_Write", later, "Address", row.Line,
-                    Check_Text::Same_Registers,
-                    Fill_Places(texts.Text(Check_Text::Same_Registers),
-                                {N(earlier), N(later), Utf8(std::string(Trimmed(row[Modbus_Attribute::Type].Text))),
-                                 first == last ? N(first) : QStringLiteral("%1-%2").arg(first).arg(last),
-                                 Utf8(std::string(Trimmed(row[Modbus_Attribute::IP_Address].Text))), N(l.Slave)}));
-                problems << problem;
+        std::vector<std::pair<qint64, qint64>> registers;
+        std::vector<int> members;
+        for (std::size_t from = 0; from < polls.size();) {
+            std::size_t to = from + 1;
+            while (to < polls.size() && same_slave(polls[from], polls[to]))
+                ++to;
+            registers.clear();
+            for (std::size_t i = from; i < to; ++i)
+                registers.emplace_back(polls[i].First, polls[i].Last);
+            for (const Cover_Run &run : Cover_Runs(registers, false)) {
+                if (run.Items.size() < 2)
+                    continue;
+                members.clear();
+                for (std::size_t item : run.Items)
+                    members.push_back(polls[from + item].Row);
+                std::sort(members.begin(), members.end());
+                const Modbus_Row &first = rows[std::size_t(members[0] - 1)];
+                const Modbus_Row &second = rows[std::size_t(members[1] - 1)];
+                problems << Make(
+                    Severity::Note, Modbus_File, read ? "Modbus_Read" : "Modbus_Write", members[1], "Address",
+                    second.Line, Check_Text::Same_Registers,
+                    Fill_Places(
+                        texts.Text(Check_Text::Same_Registers),
+                        {Row_List(members), Utf8(std::string(Trimmed(first[Modbus_Attribute::Type].Text))),
+                         run.First == run.Last ? N(run.First) : QStringLiteral("%1-%2").arg(run.First).arg(run.Last),
+                         Utf8(std::string(Trimmed(first[Modbus_Attribute::IP_Address].Text))), N(polls[from].Slave)}));
             }
-            open.push_back(i);
+            from = to;
         }
     }
     std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) {
@@ -336,8 +349,11 @@ Problems Check_Disabled_Rows(const Modbus_Rules_Data &modbus, const DALI2_Access
     const auto note = [&](const char *file, const char *table, const std::vector<int> &rows, int line) {
         if (rows.empty())
             return;
-        problems << Make(Severity::Note, file, table, rows.front(), "Enable", line, Check_Text::Disabled_Rows,
-                         Fill_Places(texts.Text(Check_Text::Disabled_Rows), {N(qint64(rows.size())), Row_List(rows)}));
+        // One row is said in the singular.
+        const QString message = rows.size() == 1 ? Fill_Places(texts.Text(Check_Text::Disabled_Row), {Row_List(rows)})
+                                                 : Fill_Places(texts.Text(Check_Text::Disabled_Rows),
+                                                               {N(qint64(rows.size())), Row_List(rows)});
+        problems << Make(Severity::Note, file, table, rows.front(), "Enable", line, Check_Text::Disabled_Rows, message);
     };
     const auto holds_data = [](const auto &row, std::size_t enable_column) {
         for (std::size_t c = 0; c < row.Cell.size(); ++c)

@@ -38,21 +38,26 @@ enum : int {
     Map_Cell_Hint = 937,
     Map_Note = 938,
     No_Problems = 939,
+    Disabled_Row = 1700,
 };
 } // namespace Check_Text
 
 // The text with its "%d" and "%s" places filled in order.
 QString Fill_Places(QString text, std::initializer_list<QString> values);
 
-// Overlaps within each area (warnings naming both rules and the bytes) and bytes past an area's
-// end (errors; a warning for the DALI-2 array, whose size is known only from the page's range).
+// Overlaps within each area (one warning for each run of bytes that two rules or more fill, naming
+// every rule that fills any of it) and bytes past an area's end (errors; a warning for the DALI-2
+// array, whose size is known only from the page's range).
 Problems Check_Data_Areas(const Data_Map &map, const UI_Texts &texts);
+// The warning's text for one overlap, as the map shows it too.
+QString Overlap_Text(const Data_Area &area, const Area_Overlap &overlap, const UI_Texts &texts);
 
 // Chains that loop or point past the function table (errors), rules and chains that start an
 // empty function (warnings), functions nothing reaches (notes), Brightness outside 0..255.
 Problems Check_Functions(const DALI2_Access_Data &dali2, const UI_Texts &texts);
 
-// Two taken rules of one table on the same registers of the same slave (notes).
+// Taken rules of one table on the same registers of the same slave: one note for each run of
+// registers that two rules or more poll, naming every rule that polls any of it.
 Problems Check_Same_Registers(const Modbus_Rules_Data &modbus, const UI_Texts &texts);
 
 // Rows the image leaves out that still hold data: one note per table.

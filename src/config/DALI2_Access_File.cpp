@@ -85,9 +85,8 @@ void Read_Rows(const Xml_File &xml, const pugi::xml_node &section, std::vector<R
                 if (full)
                     Add_Finding(report, File_Finding::Kind::Unknown_Attribute, row.Line, table, int(count),
                                 QString::fromUtf8(a.name()),
-                                Where_Text(File_Text(), table, int(count)) +
-                                    QStringLiteral("the attribute %1 is unknown and dropped on saving")
-                                        .arg(QString::fromUtf8(a.name())));
+                                Where_Text(File_Text(), table, int(count)) + QLatin1String("the attribute ") +
+                                    QString::fromUtf8(a.name()) + QLatin1String(" is unknown and dropped on saving"));
                 continue;
             }
             auto &cell = row.Cell[std::size_t(i)];

@@ -3,27 +3,16 @@
 #include "common/Integer_Text.h"
 #include "config/DALI2_Access_Vocabulary.h"
 #include "config/Modbus_Rules_File.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
 #include <string_view>
 
 namespace Config {
 
 namespace {
-
-bool Equal_Upper(std::string_view text, std::string_view upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
 
 bool Integer(const Text_Cell &cell, qint64 &value)
 {
@@ -34,38 +23,23 @@ bool Integer(const Text_Cell &cell, qint64 &value)
 // only the coil and input status codes move bits.
 bool Is_Bit_Type(const Modbus_Row &row, Modbus_Table table)
 {
-    const std::string &type = row[Modbus_Attribute::Type].Text;
-    if (Equal_Upper(type, "COIL STATUS"))
-        return true;
-    return table == Modbus_Table::Read && Equal_Upper(type, "INPUT STATUS");
+    const Modbus_Vocabulary::Type_Entry *entry = Modbus_Vocabulary::Find_Type(table, row[Modbus_Attribute::Type].Text);
+    return entry != nullptr && entry->Bits;
 }
 
 void Find_Overlaps(Data_Area &area)
 {
-    // Sweep by first byte; each span meets only the spans still open when it starts.
-    std::vector<std::size_t> order(area.Spans.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return area.Spans[a].First < area.Spans[b].First; });
-    std::vector<std::size_t> open;
-    for (std::size_t index : order) {
-        const Area_Span &span = area.Spans[index];
-        std::erase_if(open, [&](std::size_t o) { return area.Spans[o].Last < span.First; });
-        for (std::size_t o : open) {
-            const Area_Span &other = area.Spans[o];
-            Area_Overlap overlap;
-            overlap.Earlier = std::min(o, index);
-            overlap.Later = std::max(o, index);
-            overlap.First = span.First;
-            overlap.Last = std::min(span.Last, other.Last);
-            area.Overlaps.push_back(overlap);
-        }
-        open.push_back(index);
-    }
-    std::sort(area.Overlaps.begin(), area.Overlaps.end(), [](const Area_Overlap &a, const Area_Overlap &b) {
-        return a.Later != b.Later ? a.Later < b.Later : a.Earlier < b.Earlier;
-    });
+    std::vector<std::pair<qint64, qint64>> items;
+    items.reserve(area.Spans.size());
+    for (const Area_Span &span : area.Spans)
+        items.emplace_back(span.First, span.Last);
+    area.Runs = Cover_Runs(items, true);
+    const qint64 end = area.Runs.empty() ? 0 : area.Runs.back().Last + 1;
+    if (end < area.Size)
+        area.Runs.push_back({end, area.Size - 1, {}});
+    for (const Cover_Run &run : area.Runs)
+        if (run.Items.size() > 1)
+            area.Overlaps.push_back({int(run.First), int(run.Last), run.Items});
 }
 
 void Map_Modbus(const std::vector<Modbus_Row> &rows, Modbus_Table table, Data_Area &area)
@@ -81,16 +55,11 @@ void Map_Modbus(const std::vector<Modbus_Row> &rows, Modbus_Table table, Data_Ar
             continue;
         if (position < 0 || npoint < 1 || position > 0xFFFF)
             continue;
-        qint64 last = 0;
-        if (Is_Bit_Type(row, table)) {
-            qint64 bit = 0;
-            if (!Integer(row[Modbus_Attribute::Bit], bit))
-                bit = 0;
-            last = position + (npoint + bit - 1) / 8;
-        } else {
-            last = position + 2 * npoint - 1;
-        }
-        last = std::max(last, position);
+        const bool bits = Is_Bit_Type(row, table);
+        qint64 bit = 0;
+        if (!bits || !Integer(row[Modbus_Attribute::Bit], bit))
+            bit = 0;
+        const qint64 last = Modbus_Last_Byte(bits, position, npoint, bit);
         Area_Span span;
         span.Row = int(i + 1);
         span.First = int(position);
@@ -129,6 +98,60 @@ void Map_DALI2(const std::vector<SetAccess_Row> &rows, Data_Area &area)
 
 } // namespace
 
+std::vector<Cover_Run> Cover_Runs(const std::vector<std::pair<qint64, qint64>> &items, bool from_zero)
+{
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return items[a].first < items[b].first; });
+
+    // The items open at the sweep's place, the one that ends first on top.
+    using End = std::pair<qint64, std::size_t>;
+    std::priority_queue<End, std::vector<End>, std::greater<End>> open;
+    std::vector<Cover_Run> runs;
+    Cover_Run run; // the run being built: its first place, and its items
+    run.First = from_zero || order.empty() ? 0 : items[order.front()].first;
+    std::size_t next = 0;
+    std::vector<std::size_t> starters;
+    while (next < order.size() || !open.empty()) {
+        // The next place where an item starts or the place after one ends.
+        qint64 at = next < order.size() ? items[order[next]].first : open.top().first + 1;
+        if (!open.empty())
+            at = std::min(at, open.top().first + 1);
+        const bool was_shared = open.size() > 1;
+        const std::size_t alone = open.size() == 1 ? open.top().second : 0;
+        const bool had_alone = open.size() == 1;
+        while (!open.empty() && open.top().first < at)
+            open.pop();
+        starters.clear();
+        for (; next < order.size() && items[order[next]].first == at; ++next) {
+            starters.push_back(order[next]);
+            open.push({items[order[next]].second, order[next]});
+        }
+        if (was_shared && open.size() > 1) {
+            // Still filled twice or more: the same shared run, with the items that start here.
+            run.Items.insert(run.Items.end(), starters.begin(), starters.end());
+            continue;
+        }
+        if (at > run.First) {
+            run.Last = at - 1;
+            std::sort(run.Items.begin(), run.Items.end());
+            runs.push_back(std::move(run));
+        }
+        run = Cover_Run{};
+        run.First = at;
+        if (open.size() == 1) {
+            run.Items.push_back(open.top().second);
+        } else if (open.size() > 1) {
+            if (had_alone && items[alone].second >= at)
+                run.Items.push_back(alone);
+            run.Items.insert(run.Items.end(), starters.begin(), starters.end());
+        }
+    }
+    return runs;
+}
+
 bool SetAccess_Row_Taken(const SetAccess_Row &row)
 {
     const Text_Cell &enable = row[SetAccess_Attribute::Enable];
@@ -147,6 +170,12 @@ std::vector<std::size_t> Data_Area::Owners(int byte) const
         if (Spans[i].First <= byte && byte <= Spans[i].Last)
             owners.push_back(i);
     return owners;
+}
+
+qint64 Modbus_Last_Byte(bool bits, qint64 position, qint64 npoint, qint64 bit)
+{
+    const qint64 last = bits ? position + (npoint + bit - 1) / 8 : position + 2 * npoint - 1;
+    return std::max(last, position);
 }
 
 Data_Map Map_Data_Areas(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Which bytes of the gateway's data areas each rule fills or takes, read as the image reads the
@@ -34,13 +35,27 @@ struct Area_Span
     std::string Mnemonic;
 };
 
-// Bytes two rules both fill: Spans[Earlier] and Spans[Later], by row.
+// A run of neighbouring items on one line, each item filling First..Last: runs that nothing fills,
+// runs that one item fills alone, and runs in which every position is filled by two items or more,
+// each of those taken whole, with every item that fills any of it.
+struct Cover_Run
+{
+    qint64 First = 0;
+    qint64 Last = 0;
+    std::vector<std::size_t> Items; // none: free; one: that item's alone; more: shared, in index order
+};
+
+// The runs from 0 (or the first item, when from_zero is false) to the last position any item
+// fills, in order, in n log n: the output grows with the items, not with the pairs of them.
+std::vector<Cover_Run> Cover_Runs(const std::vector<std::pair<qint64, qint64>> &items, bool from_zero);
+
+// Bytes two rules or more fill: every byte of First..Last is filled at least twice; Spans are all
+// the rules that fill any of it, in row order.
 struct Area_Overlap
 {
-    std::size_t Earlier = 0;
-    std::size_t Later = 0;
     int First = 0;
     int Last = 0;
+    std::vector<std::size_t> Spans;
 };
 
 struct Data_Area
@@ -50,8 +65,11 @@ struct Data_Area
     const char *File = "";
     const char *Table = "";
     const char *Position_Column = "Position";
-    std::vector<Area_Span> Spans;       // in row order
-    std::vector<Area_Overlap> Overlaps; // by the later rule's row, then the earlier's
+    std::vector<Area_Span> Spans; // in row order
+    // The area cut into runs of free bytes, one rule's bytes and overlaps, from byte 0 to the
+    // area's end or the last byte a rule fills, whichever is later.
+    std::vector<Cover_Run> Runs;
+    std::vector<Area_Overlap> Overlaps; // by first byte
 
     // The spans that hold byte, in row order (for a cell's hint).
     std::vector<std::size_t> Owners(int byte) const;
@@ -64,6 +82,10 @@ struct Data_Map
 };
 
 Data_Map Map_Data_Areas(const Modbus_Rules_Data &modbus, const DALI2_Access_Data &dali2);
+
+// The last byte a Modbus rule fills from its Position, the Position itself at least: bit points
+// from the start bit on, eight a byte; registers two bytes each.
+qint64 Modbus_Last_Byte(bool bits, qint64 position, qint64 npoint, qint64 bit);
 
 // The image takes a set access rule whose Enable is exactly "Y".
 bool SetAccess_Row_Taken(const SetAccess_Row &row);

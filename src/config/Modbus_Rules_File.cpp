@@ -146,7 +146,9 @@ private:
     QString At(int line) const { return QStringLiteral("%1, line %2: ").arg(file_).arg(line); }
     QString Row_Place(Modbus_Table table, int row) const
     {
-        return QStringLiteral("%1, %2 row %3: ").arg(file_, Latin(V::Section_Name(table))).arg(row);
+        // Joined, not formatted: a file of many findings builds this once for each.
+        return file_ + QLatin1String(", ") + Latin(V::Section_Name(table)) + QLatin1String(" row ") +
+               QString::number(row) + QLatin1String(": ");
     }
 
     Data &data_;
@@ -352,8 +354,8 @@ void Reader<Data>::Read_Row(pugi::xml_node element, Modbus_Table table, int row_
             if (!full_)
                 continue;
             Add(Kind::Unknown_Attribute, row.Line,
-                Row_Place(table, row_number) + QStringLiteral("attribute %1 is not part of the row; saving drops it")
-                                                   .arg(QString::fromUtf8(a.name())),
+                Row_Place(table, row_number) + QLatin1String("attribute ") + QString::fromUtf8(a.name()) +
+                    QLatin1String(" is not part of the row; saving drops it"),
                 &table, row_number, a.name());
             continue;
         }

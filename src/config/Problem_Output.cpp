@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace Config {
 
@@ -35,15 +36,34 @@ int Table_Rank(const QString &table)
 
 void Sort_Problems(Problems &problems)
 {
-    std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) {
-        const int fa = File_Rank(a.File), fb = File_Rank(b.File);
-        if (fa != fb)
-            return fa < fb;
+    // The ranks worked out once for each problem, and the problems moved once, into their order.
+    struct Key
+    {
+        int File;
+        int Table;
+        int Row;
+        qsizetype Index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(problems.size()));
+    for (qsizetype i = 0; i < problems.size(); ++i)
+        keys.push_back({File_Rank(problems[i].File), Table_Rank(problems[i].Table), problems[i].Row, i});
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
         if (a.File != b.File)
             return a.File < b.File;
-        const int ta = Table_Rank(a.Table), tb = Table_Rank(b.Table);
-        return std::tie(ta, a.Row) < std::tie(tb, b.Row);
+        // Files of no known name by name.
+        if (a.File == 4) {
+            const int order = problems[a.Index].File.compare(problems[b.Index].File);
+            if (order != 0)
+                return order < 0;
+        }
+        return std::tie(a.Table, a.Row) < std::tie(b.Table, b.Row);
     });
+    Problems sorted;
+    sorted.reserve(problems.size());
+    for (const Key &key : keys)
+        sorted.push_back(std::move(problems[key.Index]));
+    problems = std::move(sorted);
 }
 
 const char *Severity_Word(Severity level)

@@ -210,11 +210,14 @@ Csv_Cells Csv_New_Row(Csv_Table table)
         break;
     case Csv_Table::DALI2_Functions:
         break;
+    // Swap "N" as the page writes an untouched box: an empty Swap would read otherwise.
     case Csv_Table::Modbus_Read:
         row[M::Enable] = Text_Cell("Y");
+        row[M::Swap] = Text_Cell("N");
         break;
     case Csv_Table::Modbus_Write:
         row[M::Enable] = Text_Cell("Y");
+        row[M::Swap] = Text_Cell("N");
         row[M::OnChange] = Text_Cell("N");
         row[M::OnCMD] = Text_Cell("N");
         break;

@@ -1,5 +1,6 @@
 #include "config/Table_Csv_Files.h"
 
+#include "config/Configuration_Check.h"
 #include "config/DALI2_Access_File.h"
 #include "config/DALI_Access_File.h"
 #include "config/Modbus_Rules_File.h"
@@ -74,25 +75,10 @@ void Put_Table_File_Rows(Table_File &file, const std::vector<Csv_Cells> &rows)
     }
 }
 
-Problems Check_Table_File(const Table_File &file, const UI_Texts &texts, char decimal_separator)
+Problems Check_Table_File(const QString &folder, const Table_File &file, const UI_Texts &texts, char decimal_separator)
 {
-    Problems problems;
-    switch (file.Table) {
-    case Csv_Table::Devices:
-        problems = DALI_Access_Compile_Stops(file.Report);
-        break;
-    case Csv_Table::DALI2_Rules:
-    case Csv_Table::DALI2_Functions:
-        problems = Check_DALI2_Access(file.DALI2, texts, decimal_separator);
-        problems += DALI2_Compile_Stops(file.DALI2, file.Report);
-        break;
-    case Csv_Table::Modbus_Read:
-    case Csv_Table::Modbus_Write:
-        problems = Check_Modbus_Rules(file.Modbus, texts);
-        problems += Modbus_Compile_Stops(file.Modbus, file.Report);
-        break;
-    }
-    return problems;
+    return Check_Configuration_After(folder, {{QFileInfo(file.Path).fileName(), Table_File_Bytes(file)}}, texts,
+                                     decimal_separator);
 }
 
 QStringList Lost_On_Rewrite(const Table_File &file)

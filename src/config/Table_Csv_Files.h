@@ -29,9 +29,9 @@ bool Read_Table_File(const QString &folder, Csv_Table table, Table_File &file);
 std::vector<Csv_Cells> Table_File_Rows(const Table_File &file);
 void Put_Table_File_Rows(Table_File &file, const std::vector<Csv_Cells> &rows);
 
-// The checks of the page that edits the table and what would stop the compiler, over the whole
-// file (both DALI-2 tables, both Modbus tables): what the page's OK and Step 5 would refuse.
-Problems Check_Table_File(const Table_File &file, const UI_Texts &texts, char decimal_separator);
+// The check of the whole configuration in folder with the table's file as it would be written:
+// every problem Step 5 and the check would name, cross checks included.
+Problems Check_Table_File(const QString &folder, const Table_File &file, const UI_Texts &texts, char decimal_separator);
 
 // The findings of the reading that would be lost by writing the file back (attributes or
 // elements the file does not define, rows it could not take in, bytes that are not UTF-8, ...).

@@ -521,7 +521,7 @@ class Comparison
 public:
     Comparison(const Side &a, const Side &b, const Decoded &da, const Decoded &db, const UI_Texts &texts,
                Differences &out)
-        : a_(a), b_(b), da_(da), db_(db), t_(texts), w_(texts, out), out_(out)
+        : a_(a), b_(b), da_(da), db_(db), t_(texts), w_(texts, out)
     {
     }
 
@@ -792,9 +792,14 @@ private:
             };
             // Counts follow from the rules, and the page fields were named above; the flag bytes
             // count here only for their bits no page sets.
+            if (f.Offset == Par::SetAccess_Position_End) {
+                // Where it is what the rules give on both sides, their lines say it already.
+                if (bytes(pa) != bytes(pb) && !(Position_End_Follows(da_) && Position_End_Follows(db_)))
+                    field(name, shown(pa), shown(pb));
+                continue;
+            }
             if (f.Offset == Par::Modbus_Rule_Count || f.Offset == Par::SetAccess_Rule_Count ||
-                f.Offset == Par::SetAccess_Position_End || f.Offset == Par::Checksum ||
-                f.Offset == Par::Gateway_IP_Address || f.Offset == Par::Subnet_Mask ||
+                f.Offset == Par::Checksum || f.Offset == Par::Gateway_IP_Address || f.Offset == Par::Subnet_Mask ||
                 f.Offset == Par::Default_Gateway || f.Offset == Par::Modbus_TCP_Master_TimeOut ||
                 f.Offset == Par::Modbus_TCP_Master_Cyclic || f.Offset == Par::DALI_CONSOLE_PORT ||
                 f.Offset == Par::DALI_Switch_Off_Time)
@@ -839,6 +844,16 @@ private:
         }
     }
 
+    // The end of the set access positions as the compiler gives it: the largest Position + 1
+    // among the rules, 0 without rules.
+    static bool Position_End_Follows(const Decoded &d)
+    {
+        std::uint32_t end = 0;
+        for (std::size_t k = 0; k < d.SetAccess_Used; ++k)
+            end = std::max(end, std::uint32_t(d.Tables.SetAccess[k].Position) + 1);
+        return d.Tables.Par.U32(Par::SetAccess_Position_End) == end;
+    }
+
     // Function record 0 holds no function; the gateway finds nothing there but zero.
     void Unused_Records()
     {
@@ -860,7 +875,6 @@ private:
     const Decoded &db_;
     const UI_Texts &t_;
     Writer w_;
-    Differences &out_;
 };
 
 QString Change_Name(Change kind)

@@ -64,6 +64,8 @@ QList<Map_Area> Map_Areas(const Config::Data_Map &map, const UI_Texts &texts)
                                          QLatin1String(area.Position_Column)};
             shown.Spans << cell;
         }
+        for (const Config::Area_Overlap &overlap : area.Overlaps)
+            shown.Overlaps << Map_Overlap{overlap.First, overlap.Last, Config::Overlap_Text(area, overlap, texts)};
         areas << shown;
     }
     return areas;

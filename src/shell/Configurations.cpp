@@ -1,8 +1,10 @@
 #include "shell/Configurations.h"
 
+#include "platform/File_Save.h"
 #include "platform/Plain_Name.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -24,8 +26,11 @@ Shell_Result Create_Configuration(Runtime_State &state, const QString &name)
     return Create_Configuration(state.Texts, state, state, name);
 }
 
-Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &folders,
-                                  Active_Configuration &configuration, const QString &name)
+namespace {
+
+// The checks of a new name and the making of its folder; folder is set on success.
+Shell_Result Make_Configuration_Folder(const UI_Texts &texts, const Program_Folders &folders, const QString &name,
+                                       QString &folder)
 {
     if (name.isEmpty())
         return Refused(texts, 107);
@@ -33,15 +38,69 @@ Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &
     // refused like a folder that cannot be created.
     if (!Is_Plain_Name(name))
         return Refused(texts, 105);
-    const QString folder = Path_Join(folders.Projects_Folder, name);
+    folder = Path_Join(folders.Projects_Folder, name);
     if (QFileInfo(folder).isDir())
         return Refused(texts, 106);
     if (!QDir().mkdir(folder))
         return Refused(texts, 105);
+    return {};
+}
+
+void Make_Active(Active_Configuration &configuration, const QString &name, const QString &folder)
+{
     QDir().mkpath(Active_Configuration::Bin_Folder_In(folder));
     configuration.Project_Name = name;
     configuration.Project_Folder = folder;
     configuration.Set_Files();
+}
+
+// The files a configuration is made of; everything else in its folder stays behind.
+const char *const Configuration_Files[] = {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml",
+                                           "ModbusTCPM_SetAccess.xml"};
+// Far above any file the pages write: a larger file is no configuration file.
+constexpr qint64 Largest_Configuration_File = 64 << 20;
+
+} // namespace
+
+Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &folders,
+                                  Active_Configuration &configuration, const QString &name)
+{
+    QString folder;
+    const Shell_Result made = Make_Configuration_Folder(texts, folders, name, folder);
+    if (!made.Ok())
+        return made;
+    Make_Active(configuration, name, folder);
+    return {};
+}
+
+Shell_Result Copy_Configuration(const UI_Texts &texts, const Program_Folders &folders,
+                                Active_Configuration &configuration, const QString &source_folder, const QString &name)
+{
+    // Read first, so a source that cannot be read leaves no new folder behind.
+    QList<File_To_Save> files;
+    for (const char *file_name : Configuration_Files) {
+        const QString source = Path_Join(source_folder, QLatin1String(file_name));
+        if (!QFileInfo::exists(source))
+            continue;
+        QFile file(source);
+        if (!QFileInfo(source).isFile() || QFileInfo(source).size() > Largest_Configuration_File ||
+            !file.open(QIODevice::ReadOnly))
+            return {1586, texts.Text(1586) + QDir::toNativeSeparators(source) + QStringLiteral(": ") +
+                              (file.errorString().isEmpty() ? QStringLiteral("not a file") : file.errorString())};
+        files << File_To_Save{QLatin1String(file_name), file.readAll()};
+    }
+    QString folder;
+    const Shell_Result made = Make_Configuration_Folder(texts, folders, name, folder);
+    if (!made.Ok())
+        return made;
+    for (File_To_Save &file : files)
+        file.Path = Path_Join(folder, file.Path);
+    const QString reason = Save_Files_Atomic(files);
+    if (!reason.isEmpty()) {
+        QDir(folder).removeRecursively(); // made just now by this call
+        return {1586, texts.Text(1586) + reason};
+    }
+    Make_Active(configuration, name, folder);
     return {};
 }
 

@@ -24,6 +24,14 @@ Shell_Result Create_Configuration(Runtime_State &state, const QString &name);
 Shell_Result Create_Configuration(const UI_Texts &texts, const Program_Folders &folders,
                                   Active_Configuration &configuration, const QString &name);
 
+// A new configuration name that starts as a copy of the one in source_folder: its four files are
+// copied, each written whole (its bin/ is not: an image belongs to where it was compiled and sent),
+// and the copy becomes active. The name is checked as Create_Configuration checks it; a file that
+// cannot be read or written is refused with 1586 and the system's reason, and the new folder is
+// removed again.
+Shell_Result Copy_Configuration(const UI_Texts &texts, const Program_Folders &folders,
+                                Active_Configuration &configuration, const QString &source_folder, const QString &name);
+
 // The configurations under projects_folder: sub-folders that are neither hidden nor system
 // entries, in the order the file system gives them.
 QStringList List_Configurations(const QString &projects_folder);

@@ -8,6 +8,7 @@
 #include "config/Configuration_Check.h"
 #include "config/Cross_Checks.h"
 #include "config/Problem_Output.h"
+#include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 #include "shell/Check_Windows.h"
 
@@ -55,9 +56,18 @@ Program_Windows::Program_Windows(Runtime_State &state, Message_Boxes &boxes, Win
           list->Open_Map = [this] { Show_Map(); };
           return list;
       }),
-      data_map_([this] { return std::make_unique<TFData_Map>(context_, &main_window_); })
+      data_map_([this] { return std::make_unique<TFData_Map>(context_, &main_window_); }),
+      report_([this] { return std::make_unique<TFReport>(state_.Texts, context_.Boxes, &main_window_); }),
+      save_as_([this] { return std::make_unique<TFSave_As>(context_, state_, &main_window_); })
 {
     Wire();
+    // What a reading of the configuration finishes of a save that a crash stopped is told in a box.
+    Set_Save_Notice_Function([&boxes](const QString &text) { boxes.Warning(text); });
+}
+
+Program_Windows::~Program_Windows()
+{
+    Set_Save_Notice_Function({});
 }
 
 std::unique_ptr<TFSoftOptions> Program_Windows::Build_Soft_Options()
@@ -117,8 +127,18 @@ void Program_Windows::Wire()
     retext(modbus_set_access_);
     retext(problems_list_);
     retext(data_map_);
+    retext(report_);
+    retext(save_as_);
 
     main.Set_Action(Main_Button::Check, [this] { Show_Check(); });
+    main.Set_Action(Main_Button::Report, [this] {
+        Report_Window().Show_Configuration(state_.Project_Folder);
+        runner_.Run_Modal(Report_Window());
+    });
+    main.Set_Action(Main_Button::Save_As, [this, &main] {
+        if (runner_.Run_Modal(Save_As()) == QDialog::Accepted)
+            main.Show_Begin_Lines();
+    });
     main.Set_Before_Compile([this] { return Check_Before_Compile(); });
 }
 

@@ -11,6 +11,8 @@
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/UReport.h"
+#include "shell/USave_As.h"
 #include "shell/USoftOptions.h"
 #include "shell/Version_Check.h"
 #include "shell/UTesseraeFirmWare.h"
@@ -37,6 +39,7 @@ class Program_Windows
 public:
     Program_Windows(Runtime_State &state, Message_Boxes &boxes, Window_Runner &runner, Clock &clock,
                     const QString &program_folder);
+    ~Program_Windows();
 
     TFTesseraeFirmWare &Main() { return main_window_; }
     TFNew_Project &New_Project() { return new_project_.Get(); }
@@ -51,6 +54,8 @@ public:
     TFModbus_TCP_Master_Set_Access &Modbus_Set_Access() { return modbus_set_access_.Get(); }
     TFProblems_List &Problems_List() { return problems_list_.Get(); }
     TFData_Map &Data_Map() { return data_map_.Get(); }
+    TFReport &Report_Window() { return report_.Get(); }
+    TFSave_As &Save_As() { return save_as_.Get(); }
 
     // "Check": the check of the active configuration in the problems list.
     void Show_Check();
@@ -86,4 +91,6 @@ private:
     Built_On_Demand<TFModbus_TCP_Master_Set_Access> modbus_set_access_;
     Built_On_Demand<TFProblems_List> problems_list_;
     Built_On_Demand<TFData_Map> data_map_;
+    Built_On_Demand<TFReport> report_;
+    Built_On_Demand<TFSave_As> save_as_;
 };

@@ -2,6 +2,8 @@
 
 #include "common/Modal_Page.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -16,11 +18,14 @@ public:
     void Set_Lang();
     // Empties the name field and gives it the focus; runs each time the dialog is shown.
     void FormShow() override;
-    // Creates the configuration; closes with OK on success, else reports and stays open.
+    // Creates the configuration, empty or as a copy of the one chosen under C_From; closes with OK
+    // on success, else reports and stays open.
     void Btn_OKClick() override;
 
     QLineEdit *E_Name;
     QLabel *L_Name;
+    QCheckBox *C_From;  // start from an existing configuration
+    QComboBox *CB_From; // which one, refilled at each showing
 
 private:
     Active_Configuration &configuration_;

@@ -22,6 +22,13 @@ TFOpenConf::TFOpenConf(const Page_Context &context, QWidget *parent) : Modal_Pag
     setTabOrder(Btn_OK, Btn_Cancel);
 
     connect(LB_Conf, &QListWidget::currentRowChanged, this, &TFOpenConf::LB_ConfChange);
+    // A double click opens the configuration it lands on, as OK would.
+    connect(LB_Conf, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        if (item == nullptr)
+            return;
+        LB_Conf->setCurrentItem(item);
+        Btn_OK->click();
+    });
 
     Set_Lang();
 }

@@ -81,17 +81,21 @@ struct Step_Button_Place
     int y;
     int caption;
     int hint;
+    int width = 170;
 };
 
-// The step buttons of this product, 170 x 36 each.
+// The step buttons of this product, 36 high; the report's button is narrower, so the maker's web
+// address keeps its place beside it.
 constexpr Step_Button_Place Step_Buttons[] = {
     {Main_Button::New, 80, 112, 15, 22},
     {Main_Button::Open, 258, 112, 16, 23},
+    {Main_Button::Save_As, 436, 112, 1580, 1581},
     {Main_Button::Set_Communication, 80, 156, 20, 24},
     {Main_Button::DALI_Access, 80, 200, 21, 25},
     {Main_Button::Set_Access, 80, 244, 29, 30},
     {Main_Button::Update_Device, 80, 288, 17, 26},
     {Main_Button::Check, 258, 288, 920, 921},
+    {Main_Button::Report, 436, 288, 1530, 1531, 120},
 };
 
 struct Icon_Button_Place
@@ -172,7 +176,7 @@ void TFTesseraeFirmWare::Lay_Out()
     // Tab order follows creation: the steps top to bottom, then the icon buttons.
     for (const Step_Button_Place &place : Step_Buttons) {
         auto *button = new Key_Button(this);
-        button->setGeometry(place.x, place.y, 170, 36);
+        button->setGeometry(place.x, place.y, place.width, 36);
         buttons_[static_cast<int>(place.button)] = button;
         const Main_Button id = place.button;
         connect(button, &QPushButton::clicked, this, [this, id] { Btn_Click(id); });
@@ -260,6 +264,7 @@ void TFTesseraeFirmWare::Set_Lang()
 
 void TFTesseraeFirmWare::Change_Language()
 {
+    Apply_Qt_Translations(state_.Language_Name);
     Set_Lang();
     for (const auto &hook : set_lang_hooks_) {
         if (hook)
@@ -312,6 +317,8 @@ void TFTesseraeFirmWare::Btn_Click(Main_Button button)
     case Main_Button::Set_Access:
     case Main_Button::Update_Device:
     case Main_Button::Check:
+    case Main_Button::Report:
+    case Main_Button::Save_As:
         break;
     }
 

@@ -30,6 +30,8 @@ enum class Main_Button {
     Set_Access,
     Update_Device,
     Check,
+    Report,
+    Save_As,
 };
 
 // The main window: the steps of the product, the run-time state every dialog reads, the
@@ -95,8 +97,8 @@ private:
     Message_Boxes &boxes_;
     Window_Runner &runner_;
     QTimer timer_update_;
-    std::array<QPushButton *, 10> buttons_{};
-    std::array<std::function<void()>, 10> actions_;
+    std::array<QPushButton *, 12> buttons_{};
+    std::array<std::function<void()>, 12> actions_;
     std::function<bool()> before_compile_;
     std::vector<std::function<void()>> set_lang_hooks_;
     std::function<void()> start_version_check_;

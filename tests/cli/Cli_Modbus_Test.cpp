@@ -78,10 +78,14 @@ TEST(Cli_Modbus, Probe_Reads_What_Serve_Stands_In_For)
     EXPECT_EQ(result[QStringLiteral("write_rules_not_sent")].toInt(), 2);
     EXPECT_EQ(result[QStringLiteral("timeout_ms")].toInt(), 1000); // the copy holds no ParGen.xml
     EXPECT_EQ(result[QStringLiteral("timeout_from")].toString(), QStringLiteral("default"));
-    const QJsonObject meter = result[QStringLiteral("rules")].toArray()[0].toObject();
+    const QJsonArray rules = result[QStringLiteral("rules")].toArray();
+    ASSERT_EQ(rules.size(), 3) << probe.Out.constData();
+    const QJsonObject meter = rules[0].toObject();
     EXPECT_EQ(meter[QStringLiteral("request")].toObject()[QStringLiteral("register_number")].toString(),
               QStringLiteral("40001"));
-    EXPECT_EQ(meter[QStringLiteral("values")].toArray()[1].toInt() & 0x7FFF, 0x0101); // rule 1, point 1
+    const QJsonArray values = meter[QStringLiteral("values")].toArray();
+    ASSERT_EQ(values.size(), 10) << probe.Out.constData(); // the meter's NPoint
+    EXPECT_EQ(values[1].toInt() & 0x7FFF, 0x0101);         // rule 1, point 1
 
     // A disabled rule asked for by number is tested too, and the text form says what is never sent.
     const Ran picked = Run_Tool({QStringLiteral("probe"), folder, QStringLiteral("--rule"), QStringLiteral("3")});

@@ -91,8 +91,14 @@ TEST(Cli_Table_Csv, An_Import_With_An_Error_Leaves_The_File_Untouched)
     EXPECT_EQ(json.Exit_Code, 1);
     const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
     EXPECT_FALSE(root[QStringLiteral("written")].toBool());
-    ASSERT_FALSE(root[QStringLiteral("problems")].toArray().isEmpty());
-    EXPECT_EQ(root[QStringLiteral("problems")].toArray()[0].toObject()[QStringLiteral("row")].toInt(), 3);
+    // The configuration as it would be is checked whole; the error is placed in the spreadsheet.
+    QJsonObject error;
+    for (const QJsonValue &problem : root[QStringLiteral("problems")].toArray())
+        if (problem.toObject()[QStringLiteral("severity")].toString() == QStringLiteral("error") && error.isEmpty())
+            error = problem.toObject();
+    ASSERT_FALSE(error.isEmpty());
+    EXPECT_EQ(error[QStringLiteral("row")].toInt(), 3);
+    EXPECT_EQ(error[QStringLiteral("file")].toString(), csv);
 
     // Appending to a full table: refused with the count, the file as it was.
     const Cli_Run append =
@@ -172,7 +178,9 @@ TEST(Cli_Table_Csv, Import_Reports_Each_Change_And_The_Texts_A_Spreadsheet_Rewro
     EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":2:mnemonic: warning: Mnemonic was \"3.10\" in the table")))
         << dry.Err.constData();
     EXPECT_TRUE(dry.Err.contains(QByteArray(csv.toUtf8() + ":4:mnemonic: warning: "))) << dry.Err.constData();
-    EXPECT_EQ(dry.Err.count("warning"), 3) << dry.Err.constData();
+    EXPECT_EQ(dry.Err.count("a spreadsheet program"), 3) << dry.Err.constData();
+    // The whole check of the result: the five rules share bytes 0-1 and poll the same register.
+    EXPECT_TRUE(dry.Err.contains("warning: Rows 1-5 fill the same bytes 0-1")) << dry.Err.constData();
     EXPECT_EQ(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")), before);
 
     // Appended, every row of the file is added; as a document.
@@ -199,7 +207,7 @@ TEST(Cli_Table_Csv, Import_Reports_Each_Change_And_The_Texts_A_Spreadsheet_Rewro
     EXPECT_EQ(cell[QStringLiteral("before")].toString(), QStringLiteral("\"3.10\""));
     EXPECT_EQ(cell[QStringLiteral("after")].toString(), QStringLiteral("\"3.1\""));
     EXPECT_FALSE(cell[QStringLiteral("warning")].toString().isEmpty());
-    EXPECT_EQ(done[QStringLiteral("problems")].toArray().size(), 3);
+    EXPECT_EQ(done[QStringLiteral("problems")].toArray().size(), 5);
     EXPECT_TRUE(folder.Read(QStringLiteral("ModbusTCPM_SetAccess.xml")).contains("Mnemonic=\"1.23456789012346E+019\""));
 }
 

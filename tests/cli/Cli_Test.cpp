@@ -1,10 +1,12 @@
 #include "image/Image_Compiler.h"
+#include "platform/File_Save.h"
 
 #include "Image_Test_Support.h"
 #include "Temp_Folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -98,23 +103,55 @@ TEST(Cli, Help_And_Version_Print_On_Standard_Output_And_Exit_With_0)
     }
 }
 
-TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Compiler_Bytes)
+// The image as tests/data/image/expected/<name>.hex lists it: rows "OFFSET: BYTES" in
+// hexadecimal, every byte not listed zero, "#" lines comments. Empty when the file is not there.
+QByteArray Expected_Image(const QString &name)
 {
-    QStringList folders;
+    QFile file(QStringLiteral(TESSERA_TEST_DATA "/image/expected/") + name + QStringLiteral(".hex"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray image(qsizetype(43264), '\0');
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        bool ok = false;
+        qsizetype at = line.left(colon).toLongLong(&ok, 16);
+        EXPECT_TRUE(ok && colon > 0) << line.constData();
+        for (const QByteArray &byte : line.mid(colon + 1).simplified().split(' '))
+            if (at < image.size())
+                image[at++] = char(byte.toUInt(&ok, 16));
+    }
+    return image;
+}
+
+TEST(Cli, Compiles_Examples_And_Fixtures_To_The_Expected_Bytes)
+{
+    QList<std::pair<QString, QString>> folders; // folder, expected image
     const QDir examples(QStringLiteral(TESSERA_EXAMPLES));
     for (const QString &name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        folders << examples.filePath(name);
-    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root", "Dump_Fields"})
-        folders << Fixture(name);
+        folders.append({examples.filePath(name), name});
+    // Checksum_By_Hand's expected checksum is worked out by hand in its file.
+    for (const char *name : {"Modbus_Rules", "DALI2_Rules", "Par_Gen_Empty_Root", "Dump_Fields", "Checksum_By_Hand"})
+        folders.append({Fixture(name), QString::fromLatin1(name)});
 
-    for (const QString &folder : folders) {
+    for (const auto &[folder, name] : folders) {
+        SCOPED_TRACE(name.toStdString());
         Temp_Folder out;
         const QString image_file = out.File(QStringLiteral("image.bin"));
         const Run_Result result = Run_Cli({QStringLiteral("compile"), folder, QStringLiteral("-o"), image_file});
         ASSERT_EQ(result.Exit_Code, 0) << folder.toStdString() << ": " << result.Err.constData();
-        Image_Compiler compiler;
-        ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)), QString());
-        EXPECT_EQ(Read_File(image_file), compiler.Image()) << folder.toStdString();
+        const QByteArray expected = Expected_Image(name);
+        ASSERT_FALSE(expected.isEmpty()) << "no expected image for " << name.toStdString();
+        const QByteArray image = Read_File(image_file);
+        ASSERT_EQ(image.size(), expected.size());
+        for (qsizetype i = 0; i < image.size(); ++i)
+            if (image[i] != expected[i]) {
+                ADD_FAILURE() << "first difference at offset 0x" << QByteArray::number(i, 16).toUpper().constData()
+                              << ": " << int(static_cast<unsigned char>(image[i])) << ", expected "
+                              << int(static_cast<unsigned char>(expected[i]));
+                break;
+            }
 
         const Run_Result dump = Run_Cli({QStringLiteral("dump"), image_file});
         EXPECT_EQ(dump.Exit_Code, 0);
@@ -381,6 +418,112 @@ TEST(Cli, Language_Template_Writes_Every_Text_As_A_Language_File)
         Run_Cli({QStringLiteral("language-template"), out.File(QStringLiteral("no/such/x.lng"))});
     EXPECT_EQ(refused.Exit_Code, 1);
     EXPECT_FALSE(refused.Err.isEmpty());
+}
+
+// -o onto what is not a regular file: a device or a FIFO is written into and stays, a link stays
+// and its target gets the image, "-" is the standard output.
+TEST(Cli, Compile_Writes_Into_Devices_Fifos_And_Links_And_To_The_Standard_Output)
+{
+    const QString project = QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1");
+    Image_Compiler compiler;
+    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(project)), QString());
+    const QByteArray image = compiler.Image();
+    const auto compile_to = [&](const QString &output) {
+        return Run_Cli({QStringLiteral("compile"), project, QStringLiteral("-o"), output});
+    };
+
+    const Run_Result to_stdout = compile_to(QStringLiteral("-"));
+    EXPECT_EQ(to_stdout.Exit_Code, 0) << to_stdout.Err.constData();
+    EXPECT_EQ(to_stdout.Out, image);
+
+    EXPECT_EQ(compile_to(QStringLiteral("/dev/null")).Exit_Code, 0);
+    const Run_Result full = compile_to(QStringLiteral("/dev/full"));
+    EXPECT_EQ(full.Exit_Code, 1);
+    EXPECT_TRUE(full.Err.contains("No space left on device")) << full.Err.constData();
+    struct stat info;
+    ASSERT_EQ(::lstat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)); // still the device
+
+    Temp_Folder out;
+    const QString fifo = out.File(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray got;
+    std::thread reader([&] {
+        QFile in(fifo);
+        if (in.open(QIODevice::ReadOnly))
+            got = in.readAll();
+    });
+    const Run_Result piped = compile_to(fifo);
+    reader.join();
+    EXPECT_EQ(piped.Exit_Code, 0) << piped.Err.constData();
+    EXPECT_EQ(got, image);
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    QDir().mkdir(out.File(QStringLiteral("images")));
+    out.Write(QStringLiteral("images/bank.bin"), "old");
+    const QString link = out.File(QStringLiteral("bank.bin"));
+    ASSERT_EQ(::symlink("images/bank.bin", QFile::encodeName(link).constData()), 0);
+    const Run_Result linked = compile_to(link);
+    EXPECT_EQ(linked.Exit_Code, 0) << linked.Err.constData();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(out.Read(QStringLiteral("images/bank.bin")), image);
+    EXPECT_EQ(QDir(out.File(QStringLiteral("images"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("bank.bin")});
+
+    // The export takes "-" for the standard output as well.
+    const Run_Result csv = Run_Cli(
+        {QStringLiteral("export"), project, QStringLiteral("devices"), QStringLiteral("-o"), QStringLiteral("-")});
+    EXPECT_EQ(csv.Exit_Code, 0) << csv.Err.constData();
+    EXPECT_TRUE(csv.Out.startsWith("\xEF\xBB\xBF")) << csv.Out.left(40).constData();
+}
+
+// A save of both DALI files stopped by a kill after its first rename: the next compile finishes
+// it before reading, says so, and compiles the files as they were saved.
+TEST(Cli, A_Save_Stopped_Between_Its_Renames_Is_Finished_By_The_Next_Compile)
+{
+    const QString example = QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1");
+    Temp_Folder project, expected;
+    for (const char *name : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml", "ModbusTCPM_SetAccess.xml"}) {
+        const QByteArray bytes = Read_File(example + u'/' + QString::fromLatin1(name));
+        project.Write(QString::fromLatin1(name), bytes);
+        expected.Write(QString::fromLatin1(name), bytes);
+    }
+    const QByteArray one =
+        expected.Read(QStringLiteral("DALI_Access.xml")).replace("<DALI_ID_DEVICE_0>1<", "<DALI_ID_DEVICE_0>0<");
+    const QByteArray two = expected.Read(QStringLiteral("DALI2_Access.xml")).replace("Val=\"254\"", "Val=\"200\"");
+    expected.Write(QStringLiteral("DALI_Access.xml"), one);
+    expected.Write(QStringLiteral("DALI2_Access.xml"), two);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Four steps for each temporary file, seven for the journal, then the first rename.
+        Set_Save_Step_Function([](int step) {
+            if (step == 4 * 2 + 7 + 1)
+                ::raise(SIGKILL);
+        });
+        Save_Files_Atomic({{project.File(QStringLiteral("DALI_Access.xml")), one},
+                           {project.File(QStringLiteral("DALI2_Access.xml")), two}});
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // Killed between the renames: one file new, the other old.
+    ASSERT_EQ(project.Read(QStringLiteral("DALI_Access.xml")), one);
+    ASSERT_EQ(project.Read(QStringLiteral("DALI2_Access.xml")),
+              Read_File(example + QStringLiteral("/DALI2_Access.xml")));
+
+    const Run_Result result =
+        Run_Cli({QStringLiteral("compile"), project.Path(), QStringLiteral("-o"), QStringLiteral("-")});
+    EXPECT_EQ(result.Exit_Code, 0) << result.Err.constData();
+    EXPECT_EQ(result.Err, "tessera-cli: DALI_Access.xml and DALI2_Access.xml: a save that was stopped before its end "
+                          "has been finished; the files hold what was saved\n");
+    Image_Compiler compiler;
+    ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(expected.Path())), QString());
+    EXPECT_EQ(result.Out, compiler.Image());
+    EXPECT_NE(result.Out, Run_Cli({QStringLiteral("compile"), example, QStringLiteral("-o"), QStringLiteral("-")}).Out);
+    EXPECT_EQ(project.Read(QStringLiteral("DALI2_Access.xml")), two);
 }
 
 } // namespace

@@ -78,6 +78,7 @@ TEST(Csv, Reads_What_Spreadsheet_Programs_Save)
         {"empty line", "A\n\nB\n", {{"A"}, {""}, {"B"}}, ','},
         {"a quote inside an unquoted field", "A,B\nsa\"y,2\n", {{"A", "B"}, {"sa\"y", "2"}}, ','},
         {"the separator named on the first line", "sep=;\r\nA,B;C\r\n", {{"A,B", "C"}}, ';'},
+        {"the separator named after a byte-order mark", Bom + "sep=;\r\nA,B;C\r\n", {{"A,B", "C"}}, ';'},
         {"guard taken away once", "A,B\n'=1+1,''-2\n'x,'\n", {{"A", "B"}, {"=1+1", "'-2"}, {"'x", "'"}}, ','},
     };
     for (const Case &c : cases) {

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_F(Rule_Table_Model_Ops, Cell_Writes_And_Reloads_Reach_The_Views)
                   model.Set_Checked(Rules::Swap, 2, false);
               }),
               3);
-    EXPECT_EQ(view.model()->data(model.Cell_Index(Rules::Mnemonic, 3)).toString(), QStringLiteral("chosen"));
+    EXPECT_EQ(view.model()->data(view.View_Index(Rules::Mnemonic, 3)).toString(), QStringLiteral("chosen"));
     EXPECT_EQ(Expect_Views_Told([&] {
                   model.Edit_Rows(2, 3, [](Rule_Table &rules) {
                       for (int row : {2, 3}) {
@@ -209,7 +210,145 @@ TEST_F(Rule_Table_Model_Ops, Cell_Writes_And_Reloads_Reach_The_Views)
     EXPECT_EQ(view.model()->rowCount(), 3);
     EXPECT_TRUE(view.isColumnHidden(Rules::On_Change));
     EXPECT_EQ(view.Current_Row(), 1);
-    EXPECT_EQ(view.model()->data(model.Cell_Index(Rules::Slave_IP_Address, 1)).toString(), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(view.model()->data(view.View_Index(Rules::Slave_IP_Address, 1)).toString(), QStringLiteral("10.0.0.1"));
+}
+
+} // namespace
+
+namespace {
+
+// Every cell's text and flags, number column included.
+std::vector<Cell_State> Whole(const Rule_Table &table)
+{
+    std::vector<Cell_State> cells;
+    for (int row = 1; row <= table.Rule_Rows(); ++row)
+        for (int column = 0; column < table.Column_Count(); ++column)
+            cells.push_back(State_Of(table, column, row));
+    return cells;
+}
+
+class Rule_Table_Undo : public Rule_Table_Model_Ops
+{
+protected:
+    Rule_Table_Undo()
+    {
+        texts.Set(1576, QStringLiteral("Edit Cell"));
+        texts.Set(1104, QStringLiteral("Delete Row"));
+        texts.Set(1105, QStringLiteral("Insert Row"));
+        model.Set_Undo_Stack(&stack, &texts);
+        // Flags that stay in place under the text routines, and a box never set.
+        table.Set_Cell_Colour(Rules::Mnemonic, 2, 0xFCD6F4);
+        table.Cell_At(Rules::Swap, 3).Text.clear();
+    }
+
+    // Runs the operation as one step; undo gives back every cell, redo what the operation gave.
+    void Expect_Undone_And_Redone(const std::function<void()> &operation, const char *what)
+    {
+        SCOPED_TRACE(what);
+        const std::vector<Cell_State> before = Whole(table);
+        const int steps = stack.index();
+        operation();
+        const std::vector<Cell_State> after = Whole(table);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(stack.index(), steps + 1);
+        EXPECT_EQ(stack.count(), steps + 1);
+        changed.clear();
+        stack.undo();
+        EXPECT_EQ(Whole(table), before);
+        EXPECT_FALSE(changed.isEmpty());
+        stack.redo();
+        EXPECT_EQ(Whole(table), after);
+        stack.undo();
+        EXPECT_EQ(Whole(table), before);
+    }
+
+    QUndoStack stack;
+};
+
+TEST_F(Rule_Table_Undo, Each_Row_Operation_Is_One_Step_That_Undo_Takes_Back_Whole)
+{
+    const Row_Editing editings[] = {
+        {.Routines = Row_Routine_Set::Plain, .Column_1_Flag = false, .Delete_Question = 2554},
+        {.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554},
+    };
+    for (const Row_Editing &editing : editings) {
+        for (int row : {1, 2, 3, Rows - 1, Rows}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "row " << row << (editing.Column_1_Flag ? ", check boxes" : ", plain"));
+            boxes.Answer({true});
+            Expect_Undone_And_Redone([&] { EXPECT_TRUE(model.Delete_Row(row, editing, texts, boxes)); }, "delete");
+            Expect_Undone_And_Redone([&] { EXPECT_TRUE(model.Insert_Row(row, editing)); }, "insert");
+            EXPECT_TRUE(model.Copy_Row(row == 2 ? 3 : 2, editing, clipboard));
+            boxes.Answer({true});
+            Expect_Undone_And_Redone(
+                [&] { EXPECT_TRUE(model.Paste_Row(row, editing, Copied_In_Table::Yes, clipboard, texts, boxes)); },
+                "paste");
+        }
+    }
+    // A refused operation makes no step.
+    stack.redo();
+    const int steps = stack.index();
+    boxes.Answer({false});
+    EXPECT_FALSE(model.Delete_Row(3, editings[0], texts, boxes));
+    EXPECT_EQ(stack.index(), steps);
+}
+
+TEST_F(Rule_Table_Undo, Several_Deletes_Undone_In_Turn_Give_The_Table_Back)
+{
+    const Row_Editing editing{.Routines = Row_Routine_Set::Check_Box, .Column_1_Flag = true, .Delete_Question = 2554};
+    const std::vector<Cell_State> before = Whole(table);
+    for (int row : {1, 5, 1, Rows, 3}) {
+        boxes.Answer({true});
+        ASSERT_TRUE(model.Delete_Row(row, editing, texts, boxes));
+    }
+    EXPECT_TRUE(model.Insert_Row(2, editing));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Insert Row"));
+    while (stack.canUndo())
+        stack.undo();
+    EXPECT_EQ(Whole(table), before);
+}
+
+TEST_F(Rule_Table_Undo, Cell_Edits_Are_Steps_And_A_Step_Joins_What_One_Action_Changes)
+{
+    Expect_Undone_And_Redone(
+        [&] { EXPECT_TRUE(model.setData(model.Cell_Index(Rules::Mnemonic, 3), QStringLiteral("x"), Qt::EditRole)); },
+        "typed");
+    EXPECT_EQ(stack.undoText(), QString()); // undone: nothing left to undo
+    stack.redo();
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Cell"));
+    Expect_Undone_And_Redone(
+        [&] { EXPECT_TRUE(model.setData(model.Cell_Index(Rules::Swap, 1), Qt::Checked, Qt::CheckStateRole)); },
+        "check box");
+    Expect_Undone_And_Redone(
+        [&] {
+            const int at = stack.index();
+            model.Begin_Step(QStringLiteral("choice"));
+            model.setData(model.Cell_Index(Rules::Mnemonic, 4), QStringLiteral("first"), Qt::EditRole);
+            model.Begin_Step(QStringLiteral("inner"));
+            model.Set_Cell(Rules::Slave_IP_Address, 4, QStringLiteral("10.0.0.1"));
+            model.Set_Cell(Rules::Mnemonic, 4, QStringLiteral("second"));
+            model.End_Step();
+            EXPECT_EQ(stack.index(), at); // nothing pushed before the outer end
+            model.End_Step();
+            EXPECT_EQ(stack.undoText(), QStringLiteral("choice"));
+        },
+        "one action");
+    // The same text again is no edit, and an edit that changes nothing no step, unless kept.
+    const int steps = stack.index();
+    EXPECT_TRUE(model.setData(model.Cell_Index(Rules::Mnemonic, 5), table.Cell(Rules::Mnemonic, 5), Qt::EditRole));
+    EXPECT_FALSE(model.Edit_Rows(1, Rows, [](Rule_Table &) {}));
+    EXPECT_EQ(stack.index(), steps);
+    model.Edit_Rows(
+        1, Rows, [](Rule_Table &) {}, QStringLiteral("Import"), Rule_Table_Model::Empty_Step::Kept);
+    EXPECT_EQ(stack.index(), steps + 1);
+    Expect_Undone_And_Redone(
+        [&] {
+            model.Edit_Rows(1, Rows, [](Rule_Table &rules) {
+                for (int row = 1; row <= Rows; ++row)
+                    rules.Set_Cell(Rules::Mnemonic, row, QStringLiteral("all"));
+            });
+        },
+        "bulk");
 }
 
 } // namespace

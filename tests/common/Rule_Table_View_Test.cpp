@@ -1,5 +1,6 @@
 #include "common/Row_Buttons.h"
 #include "common/Rule_Table.h"
+#include "common/Rule_Table_Filter.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
 #include "common/Stored_Options.h"
@@ -67,7 +68,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QPoint Centre(int column, int row) { return view.visualRect(model.Cell_Index(column, row)).center(); }
+    QPoint Centre(int column, int row) { return view.visualRect(view.View_Index(column, row)).center(); }
 
     Rule_Table table;
     Rule_Table_Model model;
@@ -143,7 +144,9 @@ TEST(Rule_Table_View_Waiting, A_View_Off_The_Screen_Takes_Its_Model_When_Shown_O
         EXPECT_EQ(view.Table_Model(), &model);
         view.show();
         QApplication::processEvents();
-        EXPECT_EQ(view.model(), &model);
+        // The view shows the table through its filter.
+        EXPECT_EQ(view.model(), view.Filter());
+        EXPECT_EQ(view.Filter()->sourceModel(), &model);
         EXPECT_TRUE(view.isColumnHidden(Sample::Hidden));
         EXPECT_EQ(view.Current_Row(), 1);
     }
@@ -153,7 +156,9 @@ TEST(Rule_Table_View_Waiting, A_View_Off_The_Screen_Takes_Its_Model_When_Shown_O
         view.Set_Table_Model(&model);
         model.Set_Cell(Sample::Key, 4, QStringLiteral("changed while waiting"));
         view.Set_Current_Cell(Sample::Mnemonic, 7);
-        EXPECT_EQ(view.model(), &model);
+        // The view shows the table through its filter.
+        EXPECT_EQ(view.model(), view.Filter());
+        EXPECT_EQ(view.Filter()->sourceModel(), &model);
         EXPECT_EQ(view.Current_Row(), 7);
         EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
         EXPECT_EQ(view.columnWidth(Sample::Key), 70);
@@ -345,18 +350,41 @@ TEST_F(Rule_Table_View_Test, Enter_In_An_Editor_Commits_And_Moves_One_Cell)
     EXPECT_EQ(view.Current_Row(), 9);
 }
 
-TEST_F(Rule_Table_View_Test, Shift_Tab_From_The_First_Cell_Goes_To_The_Row_Above)
+// Tab and Shift+Tab leave the table for the controls beside it; the arrows move between cells,
+// over the hidden column and never into the number column; Return is the table's own.
+TEST_F(Rule_Table_View_Test, Tab_Leaves_The_Table_And_The_Arrows_Move_Between_Cells)
 {
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    view.setParent(&window);
+    auto *after = new QPushButton(QStringLiteral("after"), &window);
+    QWidget::setTabOrder(before, &view);
+    QWidget::setTabOrder(&view, after);
+    window.show();
+    QApplication::processEvents();
+    window.activateWindow();
+    view.setFocus();
     view.Set_Current_Cell(Sample::Enable, 3);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    view.setFocus();
     QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(view.Current_Row(), 3);
+
+    view.Set_Current_Cell(Sample::Enable, 3);
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_EQ(view.Current_Column(), Sample::Enable);
+    view.Set_Current_Cell(Sample::Condition, 3);
+    QTest::keyClick(&view, Qt::Key_Right); // over the hidden column
     EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
-    EXPECT_EQ(view.Current_Row(), 2);
-    QTest::keyClick(&view, Qt::Key_Backtab); // over the hidden column
-    EXPECT_EQ(view.Current_Column(), Sample::Condition);
-    view.Set_Current_Cell(Sample::Enable, 1);
-    QTest::keyClick(&view, Qt::Key_Backtab);
-    EXPECT_EQ(view.Current_Column(), Sample::Mnemonic);
-    EXPECT_EQ(view.Current_Row(), 20);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.Current_Row(), 4);
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    view.setParent(nullptr);
 }
 
 TEST_F(Rule_Table_View_Test, Title_Double_Click_Sizes_Only_With_The_Option)
@@ -416,7 +444,7 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
     EXPECT_EQ(boxes.Last(), QStringLiteral("Are you sure to delete the Row number 5"));
     EXPECT_EQ(table.Cell(Sample::Key, 5), QStringLiteral("key 6"));
     EXPECT_EQ(table.Cell(Sample::Hidden, 5), QStringLiteral("hidden 6"));
-    EXPECT_EQ(view.model()->data(model.Cell_Index(Sample::Key, 5)).toString(), QStringLiteral("key 6"));
+    EXPECT_EQ(view.model()->data(view.View_Index(Sample::Key, 5)).toString(), QStringLiteral("key 6"));
 
     // The buttons edit through the model, so the view hears of the moved rows.
     QSignalSpy told(&model, &QAbstractItemModel::dataChanged);
@@ -436,6 +464,52 @@ TEST_F(Rule_Table_View_Test, Row_Buttons_Act_On_The_Current_Row_Of_The_Active_Ta
     paste.click();
     EXPECT_TRUE(boxes.Nothing_Shown()); // row 5 held only its emptied cells
     EXPECT_EQ(table.Cell(Sample::Hidden, 5), QStringLiteral("hidden 6"));
+}
+
+} // namespace
+
+namespace {
+
+// The view's rows under a filter: the table rows of what is shown, any letter case, hidden columns
+// and check boxes left out; a cell asked for that the filter hides brings every row back.
+TEST_F(Rule_Table_View_Test, A_Filter_Shows_Rows_With_Their_Table_Numbers)
+{
+    const auto shown = [this] {
+        std::vector<int> rows;
+        for (int view_row = 0; view_row < view.model()->rowCount(); ++view_row)
+            rows.push_back(view.Row_Of(view.model()->index(view_row, 0)));
+        return rows;
+    };
+    Rule_Table_Filter *filter = view.Filter();
+    filter->Set_Text(QStringLiteral("KEY 1"));
+    EXPECT_EQ(shown(), (std::vector<int>{1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(view.model()->data(view.model()->index(1, Sample::Number)).toString(), QStringLiteral("10"));
+    filter->Set_Text(QStringLiteral("hidden 5")); // only in the hidden column
+    EXPECT_TRUE(shown().empty());
+
+    filter->Set_Text(QStringLiteral("key 2"));
+    ASSERT_EQ(shown(), (std::vector<int>{2, 20}));
+    view.setCurrentIndex(view.model()->index(1, Sample::Key));
+    EXPECT_EQ(view.Current_Row(), 20);
+    EXPECT_TRUE(view.View_Index(Sample::Key, 20).isValid());
+    EXPECT_FALSE(view.View_Index(Sample::Key, 3).isValid());
+
+    // Enabled only: the box checked and some data beside it.
+    filter->Set_Text(QString());
+    table.Set_Checked(Sample::Enable, 4, false);
+    filter->Set_Enabled_Only(true);
+    std::vector<int> enabled = shown();
+    EXPECT_EQ(enabled.size(), 19u);
+    EXPECT_EQ(std::find(enabled.begin(), enabled.end(), 4), enabled.end());
+
+    // Problems only, from what the dialog names.
+    filter->Set_Enabled_Only(false);
+    filter->Set_Problems_Only(true, [] { return QSet<int>{7, 3}; });
+    EXPECT_EQ(shown(), (std::vector<int>{3, 7}));
+    view.Set_Current_Cell(Sample::Mnemonic, 12);
+    EXPECT_FALSE(filter->Active());
+    EXPECT_EQ(shown().size(), 20u);
+    EXPECT_EQ(view.Current_Row(), 12);
 }
 
 } // namespace

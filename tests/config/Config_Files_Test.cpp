@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using Kind = File_Finding::Kind;
 
@@ -313,3 +316,130 @@ TEST_F(Config_Files_Test, The_Writers_Keep_Every_Text_And_Every_Missing_Attribut
 }
 
 } // namespace
+
+// Every range of the communication page at its limits and one past them, each refused with the
+// message of its field. A field that waits on a check box is tried with the box on; with the box
+// off, anything passes.
+TEST(Communication_Checks, Every_Limit_Passes_And_The_First_Value_Past_It_Fails_With_Its_Message)
+{
+    using namespace Par_Gen;
+    struct Range
+    {
+        Field field;
+        qint64 low;
+        qint64 high;
+    };
+    const std::string ip = "Error Modbus TCP Master!! IP Address ";
+    const std::string mask = "Error Modbus TCP Master!! SUBNET Mask ";
+    const std::string gateway = "Error Modbus TCP Master!! GATEWAY IP ";
+    const std::string bytes = " must be between 0 and 255";
+    std::vector<std::pair<Range, std::string>> ranges;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        ranges.push_back({{Field(IP1 + i), 0, 255}, ip + n + bytes});
+        ranges.push_back({{Field(SM1 + i), 0, 255}, mask + n + bytes});
+        ranges.push_back({{Field(GAT1 + i), 0, 255}, gateway + n + bytes});
+    }
+    ranges.push_back({{TimeOut, 0, 100000}, "Error Modbus TCP Master!! TimeOut must be between 0 and 100000ms"});
+    ranges.push_back({{Cyclic, 0, 10000}, "Error Modbus TCP Master!! Cyclic Delay must be between 0 and 10000ms"});
+    const std::string console = "Error DALI!! DALI Console Port must be between 0 and 65535 and different from 10000";
+    ranges.push_back({{Console_Port, 0, 65535}, console});
+    ranges.push_back({{DALI_TimeOut, 0, 3600000}, "Error DALI!! TimeOut must be between 0 and 3600000 ms"});
+
+    const UI_Texts texts;
+    const auto check = [&](Field field, const std::string &text, bool boxes_on) {
+        Config::Par_Gen_Data data;
+        data[field] = Config::Text_Cell(text);
+        data[EN_GAT] = Config::Text_Cell(boxes_on ? "1" : "0");
+        data[Switch_Off] = Config::Text_Cell(boxes_on ? "1" : "0");
+        const Config::Problems problems = Config::Check_Par_Gen(data, texts);
+        return problems.isEmpty() ? std::string() : problems.front().Message.toStdString();
+    };
+    for (const auto &[range, message] : ranges) {
+        const std::string name = Element_Names[range.field];
+        for (const qint64 passes : {range.low, range.high})
+            EXPECT_EQ(check(range.field, std::to_string(passes), true), "") << name << " " << passes;
+        for (const qint64 fails : {range.low - 1, range.high + 1})
+            EXPECT_EQ(check(range.field, std::to_string(fails), true), message) << name << " " << fails;
+        EXPECT_EQ(check(range.field, "", true), message) << name << " empty";
+        const bool waits_on_a_box = (range.field >= GAT1 && range.field <= GAT4) || range.field == DALI_TimeOut;
+        EXPECT_EQ(check(range.field, std::to_string(range.high + 1), false), waits_on_a_box ? "" : message)
+            << name << " with its box off";
+    }
+    // The console port of the DALI console itself is refused, its neighbours are not.
+    EXPECT_EQ(check(Console_Port, "10000", true), console);
+    EXPECT_EQ(check(Console_Port, "0x2710", true), console);
+    EXPECT_EQ(check(Console_Port, "9999", true), "");
+    EXPECT_EQ(check(Console_Port, "10001", true), "");
+}
+
+// Every range of the set access rules and the function chain at its limits and one past them,
+// each with its message; the table holds two functions.
+TEST_F(Config_Files_Test, Every_DALI2_Limit_Passes_And_The_First_Value_Past_It_Fails_With_Its_Message)
+{
+    struct Limit
+    {
+        const char *attribute;
+        qint64 low;
+        qint64 high;
+        const char *message;
+    };
+    const Limit rule_limits[] = {
+        {"ChannelNumber", 0, 63, "Set Access - Error Row 1!! Channel Number Must be Between 0 and 63"},
+        {"Instance", 0, 31, "Set Access - Error Row 1!! Instance Must be Between 0 and 31"},
+        {"Command", 0, 255, "Set Access - Error Row 1!! Command Must be Between 0 and 255"},
+        {"TimeSend", 0, 100000000, "Set Access - Error Row 1!! Time Send Must be Between 0 and 100000000 milliseconds"},
+        {"TimeOut", 0, 100000000, "Set Access - Error Row 1!! TimeOut Must be Between 0 and 100000000 milliseconds"},
+        {"Position", 0, 1440, "Set Access - Error Row 1!! Position Must be Between 0 and 1440"},
+        {"Function", 0, 2, "Set Access - Error Row 1!! Function Must be between 0 and 2"},
+    };
+    const QByteArray functions =
+        "<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1\" Next_Function=\"0\"/>"
+        "<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1\" Next_Function=\"0\"/>";
+    const auto first_failure = [&](const QByteArray &function_rows, const QByteArray &rule_row) {
+        DALI2("<DALI2_Access><DALI2_Functions_Rules>" + function_rows +
+              "</DALI2_Functions_Rules><DALI2_SetAccess_Rules>" + rule_row + "</DALI2_SetAccess_Rules></DALI2_Access>");
+        const Config::Problems problems = Config::Check_DALI2_Access(dali2, texts, '.');
+        return problems.isEmpty() ? std::string() : problems.front().Message.toStdString();
+    };
+    const auto with = [](const char *attribute, qint64 value) {
+        const QByteArray name(attribute);
+        QByteArray text = QByteArray::number(value);
+        if (name == "Function" && value > 0)
+            text += " - x"; // an entry of the list: its number, a blank, its name
+        QByteArray row = Rule();
+        const qsizetype at = row.indexOf(QByteArray(" " + name + "=\"")) + name.size() + 3;
+        return row.replace(at, row.indexOf('"', at) - at, text);
+    };
+    for (const Limit &limit : rule_limits) {
+        SCOPED_TRACE(limit.attribute);
+        for (const qint64 passes : {limit.low, limit.high})
+            EXPECT_EQ(first_failure(functions, with(limit.attribute, passes)), "") << passes;
+        for (const qint64 fails : {limit.low - 1, limit.high + 1})
+            EXPECT_EQ(first_failure(functions, with(limit.attribute, fails)), limit.message) << fails;
+    }
+
+    // Next_Function: 0 to the number of functions.
+    const auto chain = [&](const char *next) {
+        return first_failure("<row Function=\"Toggle\" Condition=\"No Condition\" Value=\"1\" Next_Function=\"" +
+                                 QByteArray(next) + "\"/>" + functions,
+                             Rule());
+    };
+    EXPECT_EQ(chain("0"), "");
+    EXPECT_EQ(chain("3"), "");
+    EXPECT_EQ(chain("4"), "Functions - Error Row 1!! Next Function must be between 0 and 3");
+    EXPECT_EQ(chain("-1"), "Functions - Error Row 1!! Next Function must be between 0 and 3");
+}
+
+// Short addresses end at 63: an element of device 64 is no device's, the one of 63 is.
+TEST_F(Config_Files_Test, Elements_Past_The_64_Devices_Belong_To_None)
+{
+    Expect_Findings(DALI("<DALI_Access>\n<DALI_ID_DEVICE_63>1</DALI_ID_DEVICE_63>\n"
+                         "<DALI_ID_DEVICE_64>1</DALI_ID_DEVICE_64>\n"
+                         "<DALI_ID_DEVICE_64_MIN_MAN_VALUE>1</DALI_ID_DEVICE_64_MIN_MAN_VALUE>\n</DALI_Access>"),
+                    {{Kind::Unknown_Element, 3, "DALI_ID_DEVICE_64 is unknown"},
+                     {Kind::Unknown_Element, 4, "DALI_ID_DEVICE_64_MIN_MAN_VALUE is unknown"}});
+    EXPECT_EQ(dali.Device[63][Config::Device_Value::Enable].Text, "1");
+    for (std::size_t n = 0; n < 63; ++n)
+        EXPECT_FALSE(dali.Device[n][Config::Device_Value::Min_Man_Value].Present) << n;
+}

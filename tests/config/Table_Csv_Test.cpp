@@ -176,6 +176,20 @@ TEST(Table_Csv, A_Semicolon_File_With_German_Titles_In_Another_Order_Imports)
     EXPECT_EQ(import.File_Column[Modbus_Attribute::Enable], -1);
 }
 
+// Spreadsheet programs leave empty lines below a table, any number of them, with or without
+// separators; none of them is a row.
+TEST(Table_Csv, Empty_Lines_At_The_End_Are_No_Rows)
+{
+    for (const char *end : {"\r\n", "\r\n\r\n", "\r\n\r\n\r\n", ",\r\n,\r\n", "\n,\n\n"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const Csv_Import import =
+            Import(Csv_Table::Modbus_Read, std::string("IP_Address,Port\r\n10.0.0.1,502\r\n,\r\n10.0.0.2,503") + end);
+        ASSERT_TRUE(import.Errors.isEmpty()) << Messages(import).toStdString();
+        ASSERT_EQ(import.Rows.size(), 3u); // an empty row between two rows stays
+        EXPECT_EQ(import.Rows[2][Modbus_Attribute::IP_Address], Text_Cell("10.0.0.2"));
+    }
+}
+
 TEST(Table_Csv, An_Empty_Cell_Of_An_Attribute_A_New_Row_Leaves_Out_Stays_Out)
 {
     const Csv_Import import =

@@ -26,7 +26,10 @@ using Table = std::map<std::string, std::set<std::string>>;
 // - the image compiler and the command line know no window and no shell;
 // - the update pieces know no page and no image;
 // - the Modbus talk (the read test and the slave stand-in) knows no window: the Modbus page shows
-//   its read test and the command line runs both.
+//   its read test and the command line runs both;
+// - the handover report knows no window and no page: it shows the files, the check, the image and
+//   the image last sent (update), so it stands above image and update, and the main window and
+//   the command line both write it.
 const Table Allowed = {
     {"platform", {}},
     {"language", {"platform"}},
@@ -38,11 +41,12 @@ const Table Allowed = {
     {"image", {"platform", "language", "common", "config"}},
     {"update", {"platform", "language", "common", "config"}},
     {"modbus", {"platform", "language", "common", "config"}},
+    {"report", {"platform", "language", "common", "config", "image", "update"}},
     {"shell",
      {"platform", "language", "common", "config", "pages/communication", "pages/dali", "pages/modbus_tcp_master",
-      "image", "update"}},
+      "image", "update", "report"}},
     {"app", {"platform", "language", "common", "config", "shell"}},
-    {"cli", {"platform", "language", "common", "config", "image", "modbus"}},
+    {"cli", {"platform", "language", "common", "config", "image", "modbus", "report"}},
 };
 
 // What the tests of a folder may include beyond their folder's row: the tests of a page prove

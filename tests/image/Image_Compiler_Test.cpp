@@ -448,6 +448,24 @@ TEST(Image_Compiler, Device_Flag_Words)
     for (std::size_t word = 64; word < 81; ++word)
         EXPECT_EQ(U16_At(project.Image, Device_Word_At(word)), 0u) << word;
     EXPECT_EQ(U32_At(project.Image, Device_Flags_Offset), 0u);
+
+    // Elements of devices past the 64 change nothing anywhere in the image.
+    QByteArray without = file;
+    without.replace("<DALI_ID_DEVICE_64>1</DALI_ID_DEVICE_64>", "");
+    Compiled_Project inside;
+    Compile_Project(inside, {{"DALI_Access.xml", without}});
+    ASSERT_TRUE(inside.Error.isEmpty());
+    EXPECT_EQ(project.Image, inside.Image);
+    QByteArray beyond = without;
+    beyond.replace("</DALI_Access>", "<DALI_ID_DEVICE_64_MIN_MAN_VALUE>1</DALI_ID_DEVICE_64_MIN_MAN_VALUE>"
+                                     "<DALI_ID_DEVICE_64_RECALL_LEVEL>Recall Min-Max Level for Switch"
+                                     "</DALI_ID_DEVICE_64_RECALL_LEVEL>"
+                                     "<DALI_ID_DEVICE_64_DIMMING_MODE>Start Break</DALI_ID_DEVICE_64_DIMMING_MODE>"
+                                     "<DALI_ID_DEVICE_80>1</DALI_ID_DEVICE_80></DALI_Access>");
+    Compiled_Project past;
+    Compile_Project(past, {{"DALI_Access.xml", beyond}});
+    ASSERT_TRUE(past.Error.isEmpty());
+    EXPECT_EQ(past.Image, inside.Image);
 }
 
 // ---- stopping ----

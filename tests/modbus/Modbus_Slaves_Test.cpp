@@ -77,6 +77,20 @@ TEST(Modbus_Request, Rows_Become_The_Requests_The_Gateway_Makes)
     for (const auto &[bad, why] : unsendable)
         EXPECT_NE(Request_From_Row(bad, 1, false).Not_Sendable.indexOf(QLatin1String(why)), -1)
             << Request_From_Row(bad, 1, false).Not_Sendable.toStdString();
+    // The most one read may ask for is sent; one more is not.
+    const struct
+    {
+        const char *type;
+        const char *npoint;
+        bool sendable;
+    } counts[] = {{"Holding Register", "125", true}, {"Input Register", "125", true}, {"Input Register", "126", false},
+                  {"Coil Status", "2000", true},     {"Input Status", "2000", true},  {"Coil Status", "2001", false},
+                  {"Input Status", "2001", false}};
+    for (const auto &c : counts) {
+        const Rule_Request r = Request_From_Row(Rule_Row({{A::Type, c.type}, {A::NPoint, c.npoint}}), 1, false);
+        EXPECT_EQ(r.Not_Sendable.isEmpty(), c.sendable)
+            << c.type << " " << c.npoint << ": " << r.Not_Sendable.toStdString();
+    }
     EXPECT_EQ(Request_From_Row(Rule_Row({{A::Type, "Coil Status"}, {A::NPoint, "2"}}), 1, true).Function_Code, 15);
     EXPECT_EQ(Request_From_Row(Rule_Row({{A::NPoint, "1"}}), 1, true).Function_Code, 6);
 

@@ -35,7 +35,7 @@ QByteArray Read_Row(const char *position, const char *npoint, const char *addres
            "\" Bit=\"0\" Swap=\"N\" Mnemonic=\"\"/>";
 }
 
-// Two read rules that both fill bytes 6 and 7: a warning, no error.
+// Two read rules that fill the same bytes 6 and 7: a warning, no error.
 const QByteArray Overlap = "<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read>" + Read_Row("0", "4", "0") +
                            Read_Row("6", "2", "100") +
                            "</Modbus_Read><Modbus_Write/></PROFINET_Master_to_Modbus_TCP_Master>";
@@ -130,7 +130,7 @@ TEST(Check_Windows, Double_Click_Opens_The_Page_At_The_Cell)
         ASSERT_EQ(list.Rows().size(), 1);
         EXPECT_EQ(list.Rows()[0].Severity, Problem_List_Row::Level::Warning);
         EXPECT_EQ(list.Rows()[0].Message,
-                  c.dali_page ? u"Rows 1 and 2 both fill bytes 11"_s : u"Rows 1 and 2 both fill bytes 6-7"_s);
+                  c.dali_page ? u"Rows 1-2 fill the same bytes 11"_s : u"Rows 1-2 fill the same bytes 6-7"_s);
         ASSERT_EQ(p.runner.Shown.size(), 2u);
         if (c.dali_page) {
             EXPECT_EQ(p.runner.Shown[1], &dali);
@@ -181,7 +181,7 @@ TEST(Check_Windows, Step_5_With_Warnings_Asks_Whether_To_Go_On)
         EXPECT_EQ(p.boxes.shown[0].kind, Scripted_Message_Boxes::Shown::Question_Box);
         const QString question = p.boxes.shown[0].text;
         EXPECT_TRUE(question.startsWith(p.state.Texts.Text(1522))) << question.toStdString();
-        EXPECT_TRUE(question.contains(u"Rows 1 and 2 both fill bytes 6-7"_s)) << question.toStdString();
+        EXPECT_TRUE(question.contains(u"Rows 1-2 fill the same bytes 6-7"_s)) << question.toStdString();
         EXPECT_TRUE(question.endsWith(p.state.Texts.Text(1523)));
         EXPECT_EQ(QFileInfo::exists(p.state.Image_File()), go_on);
         ASSERT_EQ(p.runner.Shown.size(), 1u);
@@ -217,7 +217,9 @@ TEST(Check_Windows, Map_Shows_The_Overlap_And_Opens_The_Rule)
         } else if (&dialog == &map) {
             map.show();
             EXPECT_EQ(map.Canvas->Owners(0, 6), (std::vector<int>{0, 1}));
-            EXPECT_EQ(map.Canvas->Hint_At(0, 7), u"7\nModbus_Read row 1: bytes 0-7\nModbus_Read row 2: bytes 6-9"_s);
+            EXPECT_EQ(
+                map.Canvas->Hint_At(0, 7),
+                u"7\nRows 1-2 fill the same bytes 6-7\nModbus_Read row 1: bytes 0-7\nModbus_Read row 2: bytes 6-9"_s);
             QTest::mouseClick(map.Canvas, Qt::LeftButton, {}, map.Canvas->Cell_Rect(0, 9).center());
             map.hide();
         } else if (&dialog == &page) {
@@ -229,4 +231,38 @@ TEST(Check_Windows, Map_Shows_The_Overlap_And_Opens_The_Rule)
     };
     p.windows->Main().Btn_Click(Main_Button::Check);
     EXPECT_EQ(page_row, 2);
+}
+
+// Each cell shows the first rule in row order that fills it, however the rules lie over one
+// another; the overlaps are hatched, and the hint gives the check's warning and the first ten rules.
+TEST(Check_Windows, Map_Cells_Show_The_First_Rule_And_The_Overlap_Warning)
+{
+    Map_Area area;
+    area.Size = 16;
+    const auto span = [](int first, int last) {
+        Map_Span s;
+        s.First = first;
+        s.Last = last;
+        s.Hint = u"bytes %1-%2"_s.arg(first).arg(last);
+        return s;
+    };
+    area.Spans = {span(4, 7), span(0, 5), span(6, 9), span(14, 40)};
+    for (int i = 0; i < 11; ++i)
+        area.Spans << span(12, 12);
+    area.Overlaps = {{4, 7, u"Rows 1-3 fill the same bytes 4-7"_s}, {12, 12, u"Rows 5-15 fill the same bytes 12"_s}};
+    Data_Map_Canvas canvas;
+    canvas.Set_Areas({area});
+    std::vector<int> first;
+    std::vector<int> hatched;
+    for (int b = 0; b < 16; ++b) {
+        first.push_back(canvas.First_Owner(0, b));
+        hatched.push_back(canvas.Overlapped(0, b));
+    }
+    EXPECT_EQ(first, (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0, 2, 2, -1, -1, 4, -1, 3, 3}));
+    EXPECT_EQ(hatched, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(canvas.Hint_At(0, 9), u"9\nbytes 6-9"_s);
+    const QStringList hint = canvas.Hint_At(0, 12).split(u'\n');
+    ASSERT_EQ(hint.size(), 12);
+    EXPECT_EQ(hint[1], u"Rows 5-15 fill the same bytes 12"_s);
+    EXPECT_EQ(hint[2], u"bytes 12-12"_s);
 }

@@ -1,3 +1,5 @@
+#include "image/Image_Compiler.h"
+#include "platform/File_Save.h"
 #include "shell/Configurations.h"
 #include "shell/Settings_File.h"
 #include "shell/Shell_Start.h"
@@ -6,9 +8,11 @@
 #include "Test_Texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <pugixml.hpp>
 
 using namespace Qt::Literals::StringLiterals;
@@ -244,3 +248,80 @@ TEST(Start_Up, Applies_The_Remembered_Language_Or_Falls_Back_To_English)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray Image_Of(const QString &folder)
+{
+    Image_Compiler compiler;
+    EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(folder)), QString());
+    return compiler.Image();
+}
+
+std::ptrdiff_t Disk_Full(int, const void *, std::size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+TEST(Copy_Configuration, Copies_The_Four_Files_Not_The_Images_And_Gives_The_Same_Image)
+{
+    Program_Folder p;
+    const QString source = p.Project(QStringLiteral("Office"));
+    QDir().mkpath(source + QStringLiteral("/bin"));
+    for (const char *name : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml", "ModbusTCPM_SetAccess.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1/") + QLatin1String(name),
+                                source + u'/' + QLatin1String(name)));
+    p.folder.Write(QStringLiteral("PROJECTS/Office/bin/bank.sent.bin"), "sent");
+    p.folder.Write(QStringLiteral("PROJECTS/Office/notes.txt"), "mine");
+
+    const Shell_Result result = Copy_Configuration(p.state.Texts, p.state, p.state, source, QStringLiteral("Office 2"));
+    ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
+    const QString copy = p.Project(QStringLiteral("Office 2"));
+    EXPECT_EQ(p.state.Project_Folder, copy);
+    EXPECT_EQ(p.state.Project_Name, QStringLiteral("Office 2"));
+    EXPECT_EQ(QDir(copy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{u"DALI2_Access.xml"_s, u"DALI_Access.xml"_s, u"ModbusTCPM_SetAccess.xml"_s, u"ParGen.xml"_s,
+                           u"bin"_s}));
+    EXPECT_TRUE(QDir(copy + u"/bin"_s).isEmpty());
+    const QByteArray image = Image_Of(copy);
+    EXPECT_EQ(image.size(), 43264);
+    EXPECT_EQ(image, Image_Of(source));
+}
+
+TEST(Copy_Configuration, Names_Are_Checked_As_For_A_New_One_And_A_Failure_Leaves_No_Folder)
+{
+    Program_Folder p;
+    p.Make(QStringLiteral("Office"));
+    p.folder.Write(QStringLiteral("PROJECTS/Office/ParGen.xml"), "<Par_Gen/>");
+    const QString source = p.Project(QStringLiteral("Office"));
+    const struct
+    {
+        QString name;
+        int text;
+    } cases[] = {{QString(), 107}, {u"Office"_s, 106}, {u"a/b"_s, 105}, {u".."_s, 105}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Shell_Result result = Copy_Configuration(p.state.Texts, p.state, p.state, source, c.name);
+        EXPECT_EQ(result.Text_Index, c.text);
+        EXPECT_FALSE(p.state.Has_Project());
+    }
+
+    // The disk full while the files are written: the system's reason, and no half copy.
+    Set_File_Write_Function(&Disk_Full);
+    const Shell_Result full = Copy_Configuration(p.state.Texts, p.state, p.state, source, u"Copy"_s);
+    Set_File_Write_Function(nullptr);
+    EXPECT_EQ(full.Text_Index, 1586);
+    EXPECT_TRUE(full.Message.startsWith(u"T1586"_s)) << full.Message.toStdString();
+    EXPECT_TRUE(full.Message.contains(u"No space left on device"_s)) << full.Message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.Project(u"Copy"_s)));
+    EXPECT_FALSE(p.state.Has_Project());
+
+    // A source file that cannot be read: nothing is made.
+    QDir().mkpath(p.Project(u"Odd/DALI_Access.xml"_s));
+    const Shell_Result odd = Copy_Configuration(p.state.Texts, p.state, p.state, p.Project(u"Odd"_s), u"Copy"_s);
+    EXPECT_EQ(odd.Text_Index, 1586);
+    EXPECT_FALSE(QFileInfo::exists(p.Project(u"Copy"_s)));
+}

@@ -1,11 +1,15 @@
 #include "common/Title_Panel.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/UReport.h"
+#include "shell/USave_As.h"
 #include "shell/UTesseraeFirmWare.h"
 #include "shell/Program_Windows.h"
 #include "common/Window_Runner.h"
 
 #include "image/Compile_And_Write_Image.h"
+#include "image/Image_Compiler.h"
+#include "shell/Configurations.h"
 #include "shell/Shell_Start.h"
 
 #include "Fake_Clock.h"
@@ -15,8 +19,11 @@
 #include "Test_Texts.h"
 
 #include <algorithm>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +83,7 @@ QByteArray Settings_Naming(const QByteArray &project, const QByteArray &internet
 }
 
 const Main_Button Page_Buttons[] = {Main_Button::Set_Communication, Main_Button::DALI_Access, Main_Button::Set_Access,
-                                    Main_Button::Update_Device};
+                                    Main_Button::Update_Device,     Main_Button::Report,      Main_Button::Save_As};
 
 TEST(Main_Window, Layout_Follows_The_Table)
 {
@@ -110,6 +117,8 @@ TEST(Main_Window, Layout_Follows_The_Table)
         {Main_Button::DALI_Access, {80, 200, 170, 36}, u"T21"_s, u"T25"_s},
         {Main_Button::Set_Access, {80, 244, 170, 36}, u"T29"_s, u"T30"_s},
         {Main_Button::Update_Device, {80, 288, 170, 36}, u"T17"_s, u"T26"_s},
+        {Main_Button::Save_As, {436, 112, 170, 36}, u"T1580"_s, u"T1581"_s},
+        {Main_Button::Report, {436, 288, 120, 36}, u"T1530"_s, u"T1531"_s},
     };
     for (const Place &place : places) {
         SCOPED_TRACE(place.hint.toStdString());
@@ -545,7 +554,8 @@ TEST(New_Configuration_Dialog, Texts_Size_And_Panel)
 {
     New_Dialog d;
     d.dialog->Set_Lang();
-    EXPECT_EQ(d.dialog->size(), QSize(331, 162));
+    // Taller than the bare name dialog by the choice of a configuration to start from.
+    EXPECT_EQ(d.dialog->size(), QSize(331, 222));
     EXPECT_EQ(d.dialog->minimumSize(), d.dialog->maximumSize());
     EXPECT_FALSE(d.dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(d.dialog->windowTitle(), QStringLiteral("T100"));
@@ -557,6 +567,8 @@ TEST(New_Configuration_Dialog, Texts_Size_And_Panel)
     EXPECT_EQ(d.dialog->E_Name->toolTip(), QStringLiteral("T108"));
     EXPECT_EQ(d.dialog->Btn_OK->toolTip(), QStringLiteral("T109"));
     EXPECT_EQ(d.dialog->Btn_Cancel->toolTip(), QStringLiteral("T110"));
+    EXPECT_EQ(d.dialog->C_From->text(), QStringLiteral("T1584"));
+    EXPECT_EQ(d.dialog->CB_From->toolTip(), QStringLiteral("T1585"));
 }
 
 TEST(New_Configuration_Dialog, Errors_Keep_It_Open_With_The_Name_As_Typed)
@@ -602,6 +614,99 @@ TEST(New_Configuration_Dialog, Enter_In_The_Name_Field_Creates_Once)
     EXPECT_EQ(accepted, 1);
     EXPECT_TRUE(d.boxes.Nothing_Shown()); // a second OK would have found the folder
     EXPECT_EQ(d.state.Project_Name, QStringLiteral("Plant A"));
+}
+
+// A new configuration started from an existing one: its files, and so its image.
+TEST(New_Configuration_Dialog, Starting_From_An_Existing_One_Copies_Its_Files)
+{
+    New_Dialog d;
+    const QString office = Path_Join(d.state.Projects_Folder, QStringLiteral("Office"));
+    QDir().mkpath(office);
+    QDir().mkpath(Path_Join(d.state.Projects_Folder, QStringLiteral("Empty")));
+    for (const char *name : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml", "ModbusTCPM_SetAccess.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1/") + QLatin1String(name),
+                                office + u'/' + QLatin1String(name)));
+    d.dialog->show();
+    EXPECT_FALSE(d.dialog->CB_From->isEnabled());
+    EXPECT_EQ(d.dialog->CB_From->count(), 2);
+    d.dialog->C_From->setChecked(true);
+    EXPECT_TRUE(d.dialog->CB_From->isEnabled());
+    d.dialog->CB_From->setCurrentText(QStringLiteral("Office"));
+    d.dialog->E_Name->setText(QStringLiteral("Office 2"));
+    QTest::mouseClick(d.dialog->Btn_OK, Qt::LeftButton);
+    EXPECT_TRUE(d.boxes.Nothing_Shown()) << d.boxes.Texts().join(u' ').toStdString();
+    EXPECT_EQ(d.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(d.state.Project_Name, QStringLiteral("Office 2"));
+    Image_Compiler a;
+    Image_Compiler b;
+    ASSERT_EQ(a.Compile_Image(Image_Sources::In_Folder(office)), QString());
+    ASSERT_EQ(b.Compile_Image(Image_Sources::In_Folder(d.state.Project_Folder)), QString());
+    EXPECT_EQ(a.Image(), b.Image());
+
+    // Shown again: unchecked, so a plain new configuration is the default.
+    d.dialog->hide();
+    d.dialog->show();
+    EXPECT_FALSE(d.dialog->C_From->isChecked());
+    EXPECT_EQ(d.dialog->CB_From->currentText(), QStringLiteral("Office 2"));
+}
+
+TEST(Save_As_Dialog, Copies_The_Active_Configuration_And_Makes_The_Copy_Active)
+{
+    New_Dialog d;
+    const QString office = Path_Join(d.state.Projects_Folder, QStringLiteral("Office"));
+    QDir().mkpath(office);
+    for (const char *name : {"ParGen.xml", "DALI_Access.xml", "DALI2_Access.xml", "ModbusTCPM_SetAccess.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1/") + QLatin1String(name),
+                                office + u'/' + QLatin1String(name)));
+    Activate_Configuration(d.state, QStringLiteral("Office"));
+    TFSave_As dialog(Program_Windows::Context_Of(d.state, d.boxes, d.clock), d.state);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("T1582"));
+    dialog.show();
+    dialog.E_Name->setText(QStringLiteral("Office"));
+    QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    EXPECT_EQ(d.boxes.Texts(), QStringList{QStringLiteral("T106")});
+    EXPECT_EQ(d.state.Project_Name, QStringLiteral("Office"));
+    d.boxes.Clear();
+    dialog.E_Name->setText(QStringLiteral("Office copy"));
+    QTest::keyClick(dialog.E_Name, Qt::Key_Return);
+    EXPECT_TRUE(d.boxes.Nothing_Shown());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(d.state.Project_Folder, Path_Join(d.state.Projects_Folder, QStringLiteral("Office copy")));
+    Image_Compiler a;
+    Image_Compiler b;
+    ASSERT_EQ(a.Compile_Image(Image_Sources::In_Folder(office)), QString());
+    ASSERT_EQ(b.Compile_Image(Image_Sources::In_Folder(d.state.Project_Folder)), QString());
+    EXPECT_EQ(a.Image(), b.Image());
+}
+
+TEST(Report_Window, Previews_The_Pages_Saves_Both_Formats_And_Reports_A_Failed_Write)
+{
+    Temp_Folder folder;
+    UI_Texts texts;
+    Mark_Texts(texts);
+    Scripted_Message_Boxes boxes;
+    TFReport report(texts, boxes);
+    EXPECT_EQ(report.Btn_Print->text(), QStringLiteral("T1568"));
+    EXPECT_EQ(report.Btn_Close->text(), QStringLiteral("T975"));
+    report.show();
+    report.Show_Configuration(QStringLiteral(TESSERA_EXAMPLES "/Office_Floor_1"));
+    QApplication::processEvents();
+    EXPECT_GT(report.Pages_Shown(), 2);
+    EXPECT_TRUE(report.Save_To(folder.File(QStringLiteral("r.pdf"))));
+    EXPECT_TRUE(folder.Read(QStringLiteral("r.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(report.Save_To(folder.File(QStringLiteral("r.html"))));
+    EXPECT_TRUE(folder.Read(QStringLiteral("r.html")).contains("T1532"));
+    EXPECT_TRUE(boxes.Nothing_Shown());
+
+    // The file dialog's answer without an ending gets the format's own.
+    report.Set_Save_Name_Asker([&](const QString &, const QString &) { return folder.File(QStringLiteral("named")); });
+    QTest::mouseClick(report.Btn_Pdf, Qt::LeftButton);
+    EXPECT_TRUE(folder.Read(QStringLiteral("named.pdf")).startsWith("%PDF"));
+
+    folder.Write(QStringLiteral("plain"), "x");
+    EXPECT_FALSE(report.Save_To(folder.File(QStringLiteral("plain/r.pdf"))));
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("T1573"))) << boxes.Texts()[0].toStdString();
 }
 
 // What the window system sends when a minimised window comes back: a show that is no new showing.
@@ -696,6 +801,21 @@ TEST(Open_Configuration_Dialog, Mouse_And_Keyboard_Choose_The_Name)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(d.dialog->Name_Conf, list->item(2)->text());
     d.dialog->hide();
+}
+
+// A double click on an entry opens it, as OK does.
+TEST(Open_Configuration_Dialog, A_Double_Click_Opens_The_Entry)
+{
+    Open_Dialog d({"A", "B", "c"});
+    d.dialog->show();
+    d.dialog->FormShow();
+    QListWidget *list = d.dialog->LB_Conf;
+    const QRect third = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(d.dialog->Name_Conf, list->item(2)->text());
+    EXPECT_EQ(d.dialog->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(d.dialog->isVisible());
 }
 
 TEST(Open_Configuration_Dialog, An_Empty_List_Keeps_The_Previous_Choice)

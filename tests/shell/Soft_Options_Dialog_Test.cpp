@@ -1,3 +1,4 @@
+#include "shell/Shell_Start.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
 #include "shell/Program_Windows.h"
@@ -18,6 +19,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -377,6 +381,27 @@ TEST(About_Box, Fixed_Texts_And_Links_To_The_Home_Page)
         EXPECT_EQ(url.query(), u"frompg=KQ30417"_s);
         EXPECT_EQ(url.host(), QStringLiteral(TESSERA_MAKER_HOST));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The standard question buttons follow the language from Qt's own translations, back and forth.
+TEST(Qt_Translations, Question_Buttons_Take_The_Active_Language)
+{
+    const auto yes_text = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return QString(box.button(QMessageBox::Yes)->text()).remove(u'&');
+    };
+    ASSERT_TRUE(Apply_Qt_Translations(QStringLiteral("Deutsch")));
+    EXPECT_EQ(yes_text(), QStringLiteral("Ja"));
+    EXPECT_TRUE(Apply_Qt_Translations(QStringLiteral("English")));
+    EXPECT_EQ(yes_text(), QStringLiteral("Yes"));
+    ASSERT_TRUE(Apply_Qt_Translations(QStringLiteral("deutsch")));
+    EXPECT_FALSE(Apply_Qt_Translations(QStringLiteral("Klingon"))); // no translation: Qt's English
+    EXPECT_EQ(yes_text(), QStringLiteral("Yes"));
+    EXPECT_EQ(Qt_Language_Code(QStringLiteral("Français")), QStringLiteral("fr"));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "update/Control_File.h"
 
+#include "platform/File_Save.h"
+
 #include "Temp_Folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -111,4 +115,34 @@ TEST(Control_File, A_Failed_Write_Gives_The_Reason_And_Leaves_No_File)
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Control_File_Path(missing)));
     EXPECT_EQ(QFileInfo(Control_File_Path(folder.Path())).fileName(), QStringLiteral("Field_Loader.xml"));
+}
+
+namespace {
+
+std::ptrdiff_t Write_To_Full_Disk(int, const void *, std::size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+// The tool must never find half a control file, nor one of an earlier update that looks new: a
+// write that fails says why and leaves the earlier file whole.
+TEST(Control_File, A_Write_That_Fails_Midway_Is_Reported_And_Keeps_The_Earlier_File)
+{
+    const Temp_Folder folder;
+    const QString program = folder.Path();
+    const Update_Request request{QStringLiteral("127.0.0.1"), 0, true};
+    ASSERT_EQ(Compile_XML_Parameter(request, program, program + QStringLiteral("/MASTER"), program), QString());
+    const QByteArray earlier = folder.Read(QStringLiteral("Field_Loader.xml"));
+    ASSERT_FALSE(earlier.isEmpty());
+
+    Set_File_Write_Function(Write_To_Full_Disk);
+    const QString reason = Compile_XML_Parameter({QStringLiteral("127.0.0.1"), 2, false}, program,
+                                                 program + QStringLiteral("/MASTER"), program);
+    Set_File_Write_Function(nullptr);
+    EXPECT_TRUE(reason.contains(QStringLiteral("No space left on device"))) << reason.toStdString();
+    EXPECT_EQ(folder.Read(QStringLiteral("Field_Loader.xml")), earlier);
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Field_Loader.xml")});
 }

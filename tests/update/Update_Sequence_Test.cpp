@@ -131,6 +131,16 @@ TEST(Update_Sequence, Each_Failure_Stops_At_Its_Step_With_Its_Message)
          true,
          true,
          true},
+        {"tool ends with 1",
+         {},
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 1};
+         },
+         Kind::Tool_Failed,
+         u"code 1"_s,
+         true,
+         true,
+         true},
         {"tool ends by a signal",
          {},
          [](Sequence &s) {
@@ -205,6 +215,21 @@ TEST(Update_Sequence, The_Image_Handed_To_The_Tool_Is_Kept_As_Sent_Only_When_The
         {"firmware only: no configuration went", 1, {}, false},
         {"no answer: no tool", 0, [](Sequence &s) { s.echo.script = [](int) { return Step::Timeout; }; }, false},
         {"tool missing", 0, [](Sequence &s) { s.starter.outcome = {}; }, false},
+        {"tool ended with 1: the update did not succeed", 2,
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 1};
+         },
+         false},
+        {"tool ended by a signal", 0,
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 128 + 9};
+         },
+         false},
+        {"configuration alone, tool ended with 0", 2,
+         [](Sequence &s) {
+             s.starter.outcome = {Start_Outcome::Ended, 0};
+         },
+         true},
         {"tool ended with 3: the update did not succeed", 0,
          [](Sequence &s) {
              s.starter.outcome = {Start_Outcome::Ended, 3};

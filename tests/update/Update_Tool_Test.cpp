@@ -46,6 +46,26 @@ TEST(Update_Tool, Runs_Without_Arguments_And_Is_Waited_For)
     EXPECT_EQ(folder.Read(QStringLiteral("Field_Loader.ran")), QByteArray("arguments 0\ncontrol file found\n"));
 }
 
+// The code the tool ends with reaches the update as it is: 0, the common failure 1, and a signal
+// as a shell shows it.
+TEST(Update_Tool, Its_Exit_Code_Is_Told_As_It_Is)
+{
+    const struct
+    {
+        const char *exit_file;
+        int code;
+    } cases[] = {{"0", 0}, {"1", 1}, {"3", 3}, {"-9", 128 + 9}, {"-15", 128 + 15}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exit_file);
+        const Temp_Folder folder;
+        Place_Tool(folder);
+        folder.Write(QStringLiteral("Field_Loader.exit"), c.exit_file);
+        const Tool_Run run = Run_Update_Tool(folder.Path(), Default_Clock());
+        EXPECT_EQ(run.Outcome, Start_Outcome::Ended);
+        EXPECT_EQ(run.Exit_Code, std::optional<int>(c.code));
+    }
+}
+
 TEST(Update_Tool, A_Tool_That_Cannot_Start_Says_Why)
 {
     const struct Case

@@ -1,8 +1,10 @@
 // Stands in for the maker's update tool: started without arguments from the program folder it
 // lies in, it writes Field_Loader.ran beside itself with the number of its arguments and whether
 // it found Field_Loader.xml there. When Field_Loader.sleep lies beside it, it first sleeps the
-// milliseconds that file holds; when Field_Loader.exit does, it ends with the code that file holds.
+// milliseconds that file holds; when Field_Loader.exit does, it ends with the code that file holds
+// (a negative number -N: it ends by the signal N).
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,5 +32,9 @@ int main(int argc, char **argv)
     int exit_code = 0;
     if (std::ifstream exit_file(folder + "/Field_Loader.exit"); exit_file)
         exit_file >> exit_code;
+    if (exit_code < 0) {
+        std::signal(-exit_code, SIG_DFL);
+        std::raise(-exit_code);
+    }
     return exit_code;
 }

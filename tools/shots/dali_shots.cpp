@@ -1,5 +1,7 @@
 #include "Shots.h"
 
+#include "language/Language_File.h"
+
 #include "common/Page_Context.h"
 #include "pages/dali/UDALI_Access.h"
 #include "platform/Clock.h"
@@ -8,6 +10,7 @@
 #include "shell/Runtime_State.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
@@ -47,7 +50,7 @@ const char Sample_Rules[] =
     "</DALI2_SetAccess_Rules></DALI2_Access><!--SW_VERSION = 1.201-->";
 
 // The three tabs of the DALI Access dialog over a sample configuration.
-void Render_DALI_Access(const QString &out)
+void Render_DALI_Access_In(const QString &out, const QString &language)
 {
     QTemporaryDir project;
     const auto write = [&](const char *name, const QByteArray &bytes) {
@@ -62,6 +65,10 @@ void Render_DALI_Access(const QString &out)
     state.Project_Name = QStringLiteral("Office_Floor_1");
     state.Project_Folder = project.path();
     state.Set_Files();
+    if (!language.isEmpty())
+        Apply_Language_File(state.Texts, QCoreApplication::applicationDirPath() + QStringLiteral("/LANGUAGE/") +
+                                             language + QStringLiteral(".lng"));
+    const QString suffix = language.isEmpty() ? QString() : QStringLiteral("_") + language;
     Silent_Message_Boxes boxes;
     TFDALI_Access dialog(Program_Windows::Context_Of(state, boxes, Default_Clock()));
     dialog.show();
@@ -70,9 +77,15 @@ void Render_DALI_Access(const QString &out)
     const char *names[] = {"dali_access_devices", "dali_access_set_access", "dali_access_functions"};
     for (int tab = 0; tab < 3; ++tab) {
         dialog.PC_DALI->setCurrentIndex(tab);
-        Save_Shot(dialog, out, QString::fromLatin1(names[tab]));
+        Save_Shot(dialog, out, QString::fromLatin1(names[tab]) + suffix);
     }
     dialog.hide();
+}
+
+void Render_DALI_Access(const QString &out)
+{
+    Render_DALI_Access_In(out, QString());
+    Render_DALI_Access_In(out, QStringLiteral("Deutsch"));
 }
 
 const Shot_Registrar dali_shots(QStringLiteral("dali_access"), Render_DALI_Access);

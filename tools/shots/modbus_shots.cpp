@@ -1,6 +1,9 @@
 #include "Shots.h"
 
+#include "common/Rule_Table_View.h"
+#include "common/Table_Undo.h"
 #include "common/Window_Runner.h"
+#include "language/Language_File.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 #include "platform/Clock.h"
 #include "platform/File_Save.h"
@@ -9,6 +12,8 @@
 #include "shell/Runtime_State.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -39,7 +44,7 @@ const char Sample_Rules[] =
     "Bit=\"2\" Swap=\"N\" Mnemonic=\"Alarm lamps\"/>"
     "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master><!--SW_VERSION = 1.201-->";
 
-void Render_Modbus(const QString &out)
+void Render_Modbus_In(const QString &out, const QString &language)
 {
     QTemporaryDir program;
     Runtime_State state;
@@ -50,12 +55,32 @@ void Render_Modbus(const QString &out)
     state.Set_Files();
     Save_File_Atomic(state.Files.ModbusTCPM_SetAccess, QByteArray(Sample_Rules));
 
+    if (!language.isEmpty())
+        Apply_Language_File(state.Texts, QCoreApplication::applicationDirPath() + QStringLiteral("/LANGUAGE/") +
+                                             language + QStringLiteral(".lng"));
+    const QString suffix = language.isEmpty() ? QString() : QStringLiteral("_") + language;
+
     Silent_Message_Boxes boxes;
     TFModbus_TCP_Master_Set_Access page(Program_Windows::Context_Of(state, boxes, Default_Clock()));
-    Save_Shot(page, out, QStringLiteral("modbus_read"));
+    Save_Shot(page, out, QStringLiteral("modbus_read") + suffix);
+    if (!language.isEmpty()) {
+        // A block selected across rows and columns, a row deleted: the undo button names it.
+        page.ACG_Modbus_Read->Select_Row(2);
+        page.ACG_Modbus_Read->selectionModel()->select(page.ACG_Modbus_Read->model()->index(2, 3),
+                                                       QItemSelectionModel::Select);
+        page.Undo->Btn_Undo->setEnabled(true);
+        Save_Shot(page, out, QStringLiteral("modbus_block") + suffix);
+    }
     page.PC_Modbus->setCurrentIndex(1);
-    Save_Shot(page, out, QStringLiteral("modbus_write"));
+    Save_Shot(page, out, QStringLiteral("modbus_write") + suffix);
     page.hide();
+}
+
+void Render_Modbus(const QString &out)
+{
+    Render_Modbus_In(out, QString());
+    Render_Modbus_In(out, QStringLiteral("English"));
+    Render_Modbus_In(out, QStringLiteral("Deutsch"));
 }
 
 const Shot_Registrar modbus_shots(QStringLiteral("modbus"), Render_Modbus);

@@ -4,7 +4,9 @@
 
 #include "common/Decimal_Number.h"
 #include "common/Rule_Table_Model.h"
+#include "config/Configuration_Check.h"
 #include "config/DALI2_Access_File.h"
+#include "config/DALI_Access_File.h"
 #include "config/Table_Csv_Files.h"
 #include "config/Table_Csv_Preview.h"
 #include "pages/dali/DALI_Page_Data.h"
@@ -113,12 +115,23 @@ void TFDALI_Access::Btn_ImportClick()
             for (std::size_t n = 0; n < import.Rows.size() && n < current.size(); ++n)
                 import.Rows[n][Config::Device_Value::Dimming_Mode] = current[n][Config::Device_Value::Dimming_Mode];
         Preview_Input input = Config::Csv_Preview_Input(table, current, import, Texts(), name);
-        if (table != Config::Csv_Table::Devices)
-            input.Check = [this, table, dali2, separator](const QList<Preview_Row> &result) {
-                Config::DALI2_Access_Data after = dali2;
-                Config::Put_Csv_Rows(after, table, Config::From_Preview_Rows(table, result));
-                return Config::To_Preview_Problems(table, Config::Check_DALI2_Access(after, Texts(), separator));
-            };
+        // The whole check of the configuration as it would be: the page's two files with the rows
+        // taken in, the other files as they are, cross checks and what would read otherwise included.
+        input.Check = [this, table, devices, dali2, separator](const QList<Preview_Row> &result) {
+            Config::DALI_Access_Data devices_after = devices;
+            Config::DALI2_Access_Data dali2_after = dali2;
+            const std::vector<Config::Csv_Cells> rows = Config::From_Preview_Rows(table, result);
+            if (table == Config::Csv_Table::Devices)
+                Config::Put_Csv_Rows(devices_after, rows);
+            else
+                Config::Put_Csv_Rows(dali2_after, table, rows);
+            const Config::Problems problems = Config::Check_Configuration_After(
+                Context().Configuration.Project_Folder,
+                {{QStringLiteral("DALI_Access.xml"), Config::DALI_Access_Bytes(devices_after)},
+                 {QStringLiteral("DALI2_Access.xml"), Config::DALI2_Access_Bytes(dali2_after)}},
+                Texts(), separator);
+            return Config::To_Preview_Problems(table, problems);
+        };
         return input;
     };
     const std::optional<Import_Choice> choice =
@@ -133,10 +146,13 @@ void TFDALI_Access::Put_Imported_Rows(Config::Csv_Table table, const Import_Choi
     if (table == Config::Csv_Table::Devices) {
         Config::DALI_Access_Data values = DALI_Access_Values();
         Config::Put_Csv_Rows(values, rows);
-        device_model_->Reload([&](Rule_Table &devices) {
-            Prepare_Device_Table(devices, Texts());
-            Show_DALI_Access(values, devices);
-        });
+        device_model_->Edit_Rows(
+            1, devices_.Rule_Rows(),
+            [&](Rule_Table &devices) {
+                Prepare_Device_Table(devices, Texts());
+                Show_DALI_Access(values, devices);
+            },
+            device_model_->Step_Name(941), Rule_Table_Model::Empty_Step::Kept);
     } else {
         Config::DALI2_Access_Data values = DALI2_Access_Values();
         Config::Put_Csv_Rows(values, table, rows);
@@ -148,20 +164,22 @@ void TFDALI_Access::Put_Imported_Rows(Config::Csv_Table table, const Import_Choi
         if (choice.Mode == Import_Mode::Append)
             for (int row = 1; row <= (functions ? Used_Function_Rows(functions_) : Used_Rule_Rows(rules_)); ++row)
                 origins << model->Table().Cell(origin_column, row);
-        model->Reload([&](Rule_Table &target) {
-            // The other table of the file is not touched: it is shown into a copy.
-            Rule_Table other = functions ? rules_ : functions_;
-            if (functions) {
-                Prepare_Functions_Table(target);
-                Show_DALI2_Access(values, other, target);
-            } else {
-                Prepare_SetAccess_Table(target);
-                Show_DALI2_Access(values, target, other);
-            }
-            for (int row = 1; row <= target.Rule_Rows(); ++row)
-                target.Set_Cell(origin_column, row, row <= origins.size() ? origins[row - 1] : QString());
-        });
+        model->Edit_Rows(
+            1, model->Table().Rule_Rows(),
+            [&](Rule_Table &target) {
+                // The other table of the file is not touched: it is shown into a copy.
+                Rule_Table other = functions ? rules_ : functions_;
+                if (functions) {
+                    Prepare_Functions_Table(target);
+                    Show_DALI2_Access(values, other, target);
+                } else {
+                    Prepare_SetAccess_Table(target);
+                    Show_DALI2_Access(values, target, other);
+                }
+                for (int row = 1; row <= target.Rule_Rows(); ++row)
+                    target.Set_Cell(origin_column, row, row <= origins.size() ? origins[row - 1] : QString());
+            },
+            model->Step_Name(941), Rule_Table_Model::Empty_Step::Kept);
         Compile_Function();
     }
-    Is_Change = true;
 }

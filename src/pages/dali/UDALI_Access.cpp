@@ -2,9 +2,13 @@
 
 #include "common/Page_Messages.h"
 #include "common/Decimal_Number.h"
+#include "common/Integer_Text.h"
 #include "common/Row_Buttons.h"
+#include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Filter_Bar.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "config/DALI2_Access_File.h"
 #include "config/Config_Texts.h"
@@ -16,11 +20,13 @@
 #include "platform/File_Save.h"
 #include "platform/Message_Boxes.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +92,33 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     ACG->Set_Table_Model(function_model_);
     ACG->Follow_Options(&Context().Options, {true, true});
     connect(ACG, &Rule_Table_View::List_Entry_Chosen, this, &TFDALI_Access::SetConditionOnEvent);
+    // Fill Series counts Position on by the bytes each rule's value takes, so that the rules
+    // follow each other in the data array without sharing a byte.
+    ASG->Set_Series_Rule([](const Rule_Table &table, int column, int previous) -> std::optional<QString> {
+        if (column != Rule_Col::Position)
+            return std::nullopt;
+        const std::optional<qint64> start = Read_Integer_Text(table.Cell(Rule_Col::Position, previous));
+        if (!start)
+            return std::nullopt;
+        const bool two_bytes = table.Cell(Rule_Col::Num_Bytes, previous) == NumBytes_List().value(1);
+        return QString::number(*start + (two_bytes ? 2 : 1));
+    });
+    // A block pasted from a spreadsheet meets the checks an imported file meets.
+    ACG_DALI_Device->Follow_Block_Keys(&Texts(), &Boxes());
+    for (Rule_Table_View *view : {ASG, ACG}) {
+        const bool functions = view == ACG;
+        view->Follow_Block_Keys(&Texts(), &Boxes(), [this, functions](const Rule_Table &after, int first, int last) {
+            const Config::DALI2_Access_Data shown =
+                DALI2_Access_From(functions ? rules_ : after, functions ? after : functions_, dali2_read_);
+            QStringList found;
+            for (const Config::Problem &problem :
+                 Config::Check_DALI2_Access(shown, Texts(), char(Get_Decimal_Separator().unicode())))
+                if ((problem.Table == QLatin1String(Config::DALI2::Functions_Name)) == functions &&
+                    problem.Row >= first && problem.Row <= last)
+                    found << problem.Message;
+            return found;
+        });
+    }
 
     PC_DALI = new QTabWidget(this);
     PC_DALI->setGeometry(0, Title_Panel::Height, Client_Width, Client_Height - Title_Panel::Height - Bar_Height);
@@ -93,6 +126,27 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
     TS_Select_Device = Tab_With(ACG_DALI_Device, 200 + 90 + 90 + 190 + 24);
     TS_Set_Access = Tab_With(ASG, 0);
     TS_Functions = Tab_With(ACG, 0);
+    // "Find" above each table; the rules' and functions' problems are those of the one check.
+    const auto add_bar = [this](Rule_Table_View *view, QWidget *tab) {
+        auto *bar = new Table_Filter_Bar(view, Texts(), tab);
+        static_cast<QVBoxLayout *>(tab->layout())->insertWidget(0, bar);
+        return bar;
+    };
+    Find_Devices = add_bar(ACG_DALI_Device, TS_Select_Device);
+    Find_Rules = add_bar(ASG, TS_Set_Access);
+    Find_Functions = add_bar(ACG, TS_Functions);
+    Find_Functions->Set_Enabled_Choice(false); // the functions have no Enable
+    for (Table_Filter_Bar *bar : {Find_Rules, Find_Functions}) {
+        const bool functions = bar == Find_Functions;
+        bar->Set_Problem_Rows([this, functions] {
+            QSet<int> rows;
+            for (const Config::Problem &problem :
+                 Config::Check_DALI2_Access(DALI2_Access_Values(), Texts(), char(Get_Decimal_Separator().unicode())))
+                if ((problem.Table == QLatin1String(Config::DALI2::Functions_Name)) == functions && problem.Row > 0)
+                    rows.insert(problem.Row);
+            return rows;
+        });
+    }
     PC_DALI->addTab(TS_Select_Device, QString());
     PC_DALI->addTab(TS_Set_Access, QString());
     PC_DALI->addTab(TS_Functions, QString());
@@ -139,13 +193,35 @@ TFDALI_Access::TFDALI_Access(const Page_Context &context, QWidget *parent)
         connect(PM_Recall->addAction(QString::fromLatin1(recall_items[level])), &QAction::triggered, this,
                 [this, level] { RecallLevelClick(level); });
     connect(ACG_DALI_Device, &Rule_Table_View::Title_Menu_Requested, this, &TFDALI_Access::Show_Title_Menu);
+    Undo = new Table_Undo(this, Texts());
     for (Rule_Table_Model *model : {device_model_, rule_model_, function_model_})
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { Is_Change = true; });
+        Undo->Add_Model(model);
+    connect(Undo->Stack, &QUndoStack::cleanChanged, this, [this](bool clean) { Is_Change = !clean; });
+    Undo->Btn_Undo->setGeometry(960, Btn_OK->y(), Button_Width, Button_Height);
+    Undo->Btn_Redo->setGeometry(1078, Btn_OK->y(), Button_Width, Button_Height);
+
+    // The keyboard goes from the table through the bar, as the buttons stand.
+    QWidget *order[] = {PC_DALI,        Btn_SelectAll, Btn_ClearAll, Btn_Delete_Row, Btn_Insert_Row,
+                        Btn_Copy_Row,   Btn_Paste_Row, Btn_Export,   Btn_Import,     Undo->Btn_Undo,
+                        Undo->Btn_Redo, Btn_OK,        Btn_Cancel};
+    for (std::size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
 
     Set_Lang();
     PC_DALI->setCurrentWidget(TS_Select_Device);
     connect(PC_DALI, &QTabWidget::currentChanged, this, [this] { PC_DALIChange(); });
     PC_DALIChange();
+}
+
+TFDALI_Access::~TFDALI_Access()
+{
+    // The views read the tables until they are gone (hiding a shown page commits an open editor
+    // and repaints the headers), and the tables go before the base class takes its children
+    // down: views first, then their models.
+    delete PC_DALI;
+    delete device_model_;
+    delete rule_model_;
+    delete function_model_;
 }
 
 void TFDALI_Access::Set_Lang()
@@ -165,9 +241,23 @@ void TFDALI_Access::Set_Lang()
     PC_DALI->setTabText(1, t[2556]);
     PC_DALI->setTabText(2, t[2557]);
     Set_Transfer_Texts();
+    Undo->Set_Lang();
     Set_Device_Texts(devices_, t);
     Set_SetAccess_Texts(rules_, t);
     Set_Functions_Texts(functions_, t);
+    // Titles whole in the language now set; the device grid stays as wide as its columns.
+    for (Rule_Table_View *view : {ACG_DALI_Device, ASG, ACG})
+        view->Fit_Column_Widths();
+    int device_width = 24;
+    for (int column = 0; column < devices_.Column_Count(); ++column)
+        device_width += devices_.Column(column).Hidden ? 0 : devices_.Column(column).Width;
+    ACG_DALI_Device->setFixedWidth(device_width);
+    for (Table_Filter_Bar *bar : {Find_Devices, Find_Rules, Find_Functions})
+        bar->Set_Lang();
+    Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_Delete_Row, Btn_Insert_Row,
+                          Btn_Copy_Row, Btn_Paste_Row, Btn_SelectAll, Btn_ClearAll, Btn_Export, Btn_Import,
+                          Find_Devices->CB_Enabled_Only, Find_Rules->CB_Enabled_Only, Find_Rules->CB_Problems_Only,
+                          Find_Functions->CB_Problems_Only});
     device_model_->Titles_Changed();
     device_model_->Table_Changed();
     rule_model_->Titles_Changed();
@@ -193,6 +283,7 @@ void TFDALI_Access::FormShow()
     });
     // A rule copied before needs a new Copy; a copied function stays available.
     ASG_Copied = false;
+    Undo->Clear();
     Is_Change = false;
     if (ACG_DALI_Device->isVisible())
         ACG_DALI_Device->setFocus();
@@ -228,27 +319,30 @@ void TFDALI_Access::Compile_Function()
     SelFunct = ::Compile_Function(functions_);
 }
 
-void TFDALI_Access::Set_All_Devices(int column, const QString &text)
+void TFDALI_Access::Set_All_Devices(int column, const QString &text, const QString &step)
 {
-    device_model_->Edit_Rows(1, DALI_Device_Count, [column, &text](Rule_Table &devices) {
-        for (int row = 1; row <= DALI_Device_Count; ++row)
-            devices.Set_Cell(column, row, text);
-    });
+    device_model_->Edit_Rows(
+        1, DALI_Device_Count,
+        [column, &text](Rule_Table &devices) {
+            for (int row = 1; row <= DALI_Device_Count; ++row)
+                devices.Set_Cell(column, row, text);
+        },
+        step);
 }
 
 void TFDALI_Access::Btn_SelectAllClick()
 {
-    Set_All_Devices(Device_Col::Enable, u"Y"_s);
+    Set_All_Devices(Device_Col::Enable, u"Y"_s, Texts().Text(604));
 }
 
 void TFDALI_Access::Btn_ClearAllClick()
 {
-    Set_All_Devices(Device_Col::Enable, u"N"_s);
+    Set_All_Devices(Device_Col::Enable, u"N"_s, Texts().Text(605));
 }
 
 void TFDALI_Access::MinMaxValueClick(bool select)
 {
-    Set_All_Devices(Device_Col::Min_Max, select ? u"Y"_s : u"N"_s);
+    Set_All_Devices(Device_Col::Min_Max, select ? u"Y"_s : u"N"_s, PM_MinMax->actions().value(select ? 0 : 1)->text());
 }
 
 void TFDALI_Access::RecallLevelClick(int level)
@@ -256,7 +350,7 @@ void TFDALI_Access::RecallLevelClick(int level)
     const QStringList &levels = Recall_Level_List();
     if (level < 0 || level >= levels.size())
         return;
-    Set_All_Devices(Device_Col::Recall_Level, levels[level]);
+    Set_All_Devices(Device_Col::Recall_Level, levels[level], PM_Recall->actions().value(level)->text());
 }
 
 void TFDALI_Access::Show_Title_Menu(int column, const QPoint &global_position)
@@ -344,5 +438,6 @@ void TFDALI_Access::Btn_OKClick()
         Boxes().Error(Cannot_Write_Text(failed == 0 ? files.DALI_Access : files.DALI2_Access, error));
         return;
     }
+    Undo->Clear();
     accept();
 }

@@ -17,6 +17,8 @@ class QTabWidget;
 class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
+class Table_Undo;
+class Table_Filter_Bar;
 
 // The "DALI Access" dialog: the 64 DALI devices, the DALI-2 set access rules and the DALI-2
 // functions, saved to DALI_Access.xml and DALI2_Access.xml on OK.
@@ -25,6 +27,7 @@ class TFDALI_Access : public Modal_Page
     Q_OBJECT
 public:
     explicit TFDALI_Access(const Page_Context &context, QWidget *parent = nullptr);
+    ~TFDALI_Access() override;
 
     void Set_Lang();
 
@@ -53,6 +56,10 @@ public:
     Rule_Table_View *ACG_DALI_Device;
     Rule_Table_View *ASG;
     Rule_Table_View *ACG;
+    // "Find" above each of the three tables.
+    Table_Filter_Bar *Find_Devices;
+    Table_Filter_Bar *Find_Rules;
+    Table_Filter_Bar *Find_Functions;
     QPushButton *Btn_SelectAll;
     QPushButton *Btn_ClearAll;
     QPushButton *Btn_Delete_Row;
@@ -68,8 +75,10 @@ public:
     // Whether Copy Row ran on the set access or the function table.
     bool ASG_Copied = false;
     bool ACG_Copied = false;
-    // Some cell was edited since the dialog was loaded.
+    // Some cell was edited since the dialog was loaded, and the edit is not undone.
     bool Is_Change = false;
+    // The undo history of the three tables.
+    Table_Undo *Undo;
 
     // "Export…" and "Import…": the table of the active tab to a spreadsheet file and back (through
     // the preview), with the file dialogs of Transfer.
@@ -97,7 +106,7 @@ private:
     void Set_Transfer_Texts();
     void Put_Imported_Rows(Config::Csv_Table table, const Import_Choice &choice);
     void Show_Title_Menu(int column, const QPoint &global_position);
-    void Set_All_Devices(int column, const QString &text);
+    void Set_All_Devices(int column, const QString &text, const QString &step);
     bool Confirm_Table_End(const Rule_Table &table, int used, QWidget *tab, Rule_Table_View *view);
 
     Rule_Table devices_;

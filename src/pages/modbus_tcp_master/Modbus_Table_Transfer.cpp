@@ -2,7 +2,9 @@
 // spreadsheet file and back, through the preview and the page's model.
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 
+#include "common/Decimal_Number.h"
 #include "common/Rule_Table_Model.h"
+#include "config/Configuration_Check.h"
 #include "config/Modbus_Rules_File.h"
 #include "config/Table_Csv_Files.h"
 #include "config/Table_Csv_Preview.h"
@@ -70,8 +72,6 @@ void TFModbus_TCP_Master_Set_Access::Btn_ImportClick()
     const Config::Csv_Table table = Active_Csv_Table();
     const Config::Modbus_Rules_Data rules = Modbus::Tables_Data(read_table_, write_table_);
     const std::vector<Config::Csv_Cells> current = Config::Csv_Rows(rules, table);
-    const int nbyte_in = NByte_IN;
-    const int nbyte_out = NByte_OUT;
 
     const auto read = [&](const QString &path, QStringList &errors) -> std::optional<Preview_Input> {
         QByteArray bytes;
@@ -93,10 +93,16 @@ void TFModbus_TCP_Master_Set_Access::Btn_ImportClick()
             const int at = Modbus::Column_Of(Kind_Of(table), column.Cell);
             input.Widths << (at > 0 ? shown.Column(at).Width + 8 : 60);
         }
-        input.Check = [this, table, rules, nbyte_in, nbyte_out](const QList<Preview_Row> &result) {
+        // The whole check of the configuration as it would be: the page's file with the rows taken
+        // in, the other files as they are, cross checks and what would read otherwise included.
+        input.Check = [this, table, rules](const QList<Preview_Row> &result) {
             Config::Modbus_Rules_Data after = rules;
             Config::Put_Csv_Rows(after, table, Config::From_Preview_Rows(table, result));
-            return Config::To_Preview_Problems(table, Config::Check_Modbus_Rules(after, Texts(), nbyte_in, nbyte_out));
+            const Config::Problems problems = Config::Check_Configuration_After(
+                Context().Configuration.Project_Folder,
+                {{QStringLiteral("ModbusTCPM_SetAccess.xml"), Config::Modbus_Rules_Bytes(after)}}, Texts(),
+                char(Get_Decimal_Separator().unicode()));
+            return Config::To_Preview_Problems(table, problems);
         };
         return input;
     };
@@ -113,10 +119,13 @@ void TFModbus_TCP_Master_Set_Access::Put_Imported_Rows(Config::Csv_Table table, 
     Config::Put_Csv_Rows(rules, table, cells);
     const Modbus::Table_Kind kind = Kind_Of(table);
     Rule_Table_Model *model = kind == Modbus::Table_Kind::Read ? read_model_ : write_model_;
-    model->Reload([&](Rule_Table &target) {
-        Modbus::Prepare_Table(target);
-        Modbus::Set_Position_List(target, kind, kind == Modbus::Table_Kind::Read ? NByte_IN : NByte_OUT);
-        Modbus::Fill_Table(target, kind, kind == Modbus::Table_Kind::Read ? rules.Read : rules.Write);
-    });
-    edited_ = true;
+    // One step: undo gives back the table as it was before the import.
+    model->Edit_Rows(
+        1, model->Table().Rule_Rows(),
+        [&](Rule_Table &target) {
+            Modbus::Prepare_Table(target);
+            Modbus::Set_Position_List(target, kind, kind == Modbus::Table_Kind::Read ? NByte_IN : NByte_OUT);
+            Modbus::Fill_Table(target, kind, kind == Modbus::Table_Kind::Read ? rules.Read : rules.Write);
+        },
+        model->Step_Name(941), Rule_Table_Model::Empty_Step::Kept);
 }

@@ -1,22 +1,32 @@
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 
+#include "common/Integer_Text.h"
 #include "common/Page_Messages.h"
+#include "common/Row_Routines.h"
 #include "common/Row_Buttons.h"
+#include "common/Shortcut_Letters.h"
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Filter_Bar.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
+#include "config/Data_Areas.h"
+#include "config/Modbus_Register_Number.h"
 #include "config/Modbus_Rules_File.h"
 #include "pages/modbus_tcp_master/Modbus_Read_Test_Rows.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_Read_Test.h"
 #include "platform/Message_Boxes.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,14 +66,81 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     Modbus::Prepare_Table(write_table_);
     read_model_ = new Rule_Table_Model(read_table_, this);
     write_model_ = new Rule_Table_Model(write_table_, this);
-    // Every change through the views (typing, a list choice, a check box, a row button) is an edit.
-    for (Rule_Table_Model *model : {read_model_, write_model_})
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] { edited_ = true; });
+    // Every change through the models (typing, a list choice, a check box, a row button, an
+    // import) is a step of the one history.
+    Undo = new Table_Undo(this, Texts());
+    Undo->Add_Model(read_model_);
+    Undo->Add_Model(write_model_);
+    // Over the title panel, left of the map: the bar below is full.
+    Undo->Btn_Undo->setGeometry(Client_Width - 206 - 2 * 100, 18, 96, 28);
+    Undo->Btn_Redo->setGeometry(Client_Width - 206 - 100, 18, 96, 28);
+    Undo->Btn_Undo->raise();
+    Undo->Btn_Redo->raise();
+    CB_Register_Numbers = new QCheckBox(this);
+    CB_Register_Numbers->setGeometry(Client_Width - 206 - 2 * 100 - 170, 18, 166, 28);
+    CB_Register_Numbers->raise();
+    connect(CB_Register_Numbers, &QCheckBox::toggled, this, &TFModbus_TCP_Master_Set_Access::Show_Register_Numbers);
 
     PC_Modbus = new QTabWidget(this);
     PC_Modbus->setGeometry(4, Title_Panel::Height + 4, Client_Width - 8, Client_Height - Title_Panel::Height - 52);
     ACG_Modbus_Read = Add_Tab(PC_Modbus, TS_Modbus_Read, read_model_);
     ACG_Modbus_Write = Add_Tab(PC_Modbus, TS_Modbus_Write, write_model_);
+
+    // "Find" above each table; its problems are those of the one check, in the table's rows.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const bool read = view == ACG_Modbus_Read;
+        auto *bar = new Table_Filter_Bar(view, Texts(), view->parentWidget());
+        static_cast<QVBoxLayout *>(view->parentWidget()->layout())->insertWidget(0, bar);
+        bar->Set_Problem_Rows([this, read] {
+            QSet<int> rows;
+            const QLatin1String section(read ? "Modbus_Read" : "Modbus_Write");
+            for (const Config::Problem &problem : Config::Check_Modbus_Rules(
+                     Modbus::Tables_Data(read_table_, write_table_), Texts(), NByte_IN, NByte_OUT))
+                if (problem.Table == section && problem.Row > 0)
+                    rows.insert(problem.Row);
+            return rows;
+        });
+        (read ? Find_Read : Find_Write) = bar;
+    }
+    // Fill Series counts Address on by the points and Position by the bytes each rule fills, so
+    // the rules follow each other without overlap.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const bool read = view == ACG_Modbus_Read;
+        const Modbus::Layout &layout = Modbus::Layout_Of(read ? Modbus::Table_Kind::Read : Modbus::Table_Kind::Write);
+        const int address = layout.Address;
+        const int position = layout.Position;
+        const int npoint = layout.NPoint;
+        const int type = layout.Type;
+        const int bit = layout.Bit;
+        view->Set_Series_Rule([=](const Rule_Table &table, int column, int previous) -> std::optional<QString> {
+            if (column != address && column != position)
+                return std::nullopt;
+            const std::optional<qint64> start = Read_Integer_Text(table.Cell(column, previous));
+            const std::optional<qint64> points = Read_Integer_Text(table.Cell(npoint, previous));
+            if (!start || !points || *points < 1)
+                return std::nullopt;
+            if (column == address)
+                return QString::number(*start + *points);
+            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, previous));
+            const bool bits = prefix && (*prefix == 0 || (read && *prefix == 1));
+            const qint64 first_bit = bits ? Read_Integer_Text(table.Cell(bit, previous)).value_or(0) : 0;
+            return QString::number(Config::Modbus_Last_Byte(bits, *start, *points, first_bit) + 1);
+        });
+    }
+    // A block pasted from a spreadsheet meets the checks an imported file meets.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const bool read = view == ACG_Modbus_Read;
+        view->Follow_Block_Keys(&Texts(), &Boxes(), [this, read](const Rule_Table &after, int first, int last) {
+            const Config::Modbus_Rules_Data shown =
+                Modbus::Tables_Data(read ? after : read_table_, read ? write_table_ : after);
+            QStringList found;
+            const QLatin1String section(read ? "Modbus_Read" : "Modbus_Write");
+            for (const Config::Problem &problem : Config::Check_Modbus_Rules(shown, Texts(), NByte_IN, NByte_OUT))
+                if (problem.Table == section && problem.Row >= first && problem.Row <= last)
+                    found << problem.Message;
+            return found;
+        });
+    }
 
     Btn_DelRow = Bar_Button(this, 8, 110);
     Btn_InsRow = Bar_Button(this, 126, 110);
@@ -111,6 +188,9 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
     setTabOrder(Btn_Test_Read, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
     Create_Transfer_Buttons();
+    setTabOrder(Btn_Cancel, Undo->Btn_Undo);
+    setTabOrder(Undo->Btn_Undo, Undo->Btn_Redo);
+    setTabOrder(Undo->Btn_Redo, Btn_Map);
 
     Set_Lang();
 }
@@ -137,6 +217,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Btn_CopyRow->setText(QStringLiteral("Copy Row"));
     Btn_PasteRow->setText(QStringLiteral("Paste Row"));
     Btn_Test_Read->setText(t[970]);
+    Undo->Set_Lang();
     if (read_test_)
         read_test_->Set_Lang();
     PC_Modbus->setTabText(Read_Tab, t[1106]);
@@ -144,8 +225,71 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
     Set_Transfer_Texts();
     Modbus::Apply_Titles(read_table_, Modbus::Table_Kind::Read, t);
     Modbus::Apply_Titles(write_table_, Modbus::Table_Kind::Write, t);
+    // Titles whole in the language now set, and room for the widest usual value of each column.
+    for (Rule_Table_View *view : {ACG_Modbus_Read, ACG_Modbus_Write}) {
+        const Modbus::Layout &layout =
+            Modbus::Layout_Of(view == ACG_Modbus_Read ? Modbus::Table_Kind::Read : Modbus::Table_Kind::Write);
+        QStringList usual(view->Table_Model()->Table().Column_Count());
+        usual[layout.IP_Address] = u"255.255.255.255"_s;
+        usual[layout.Port] = u"65535"_s;
+        usual[layout.Slave_ID] = u"255"_s;
+        usual[layout.Address] = u"465536"_s; // as a register number
+        usual[layout.NPoint] = u"2000"_s;
+        usual[layout.PollTime] = u"65535"_s;
+        usual[layout.MaxError] = u"255"_s;
+        usual[layout.Position] = u"1439"_s;
+        usual[layout.Bit] = u"15"_s;
+        view->Fit_Column_Widths(usual);
+    }
+    Find_Read->Set_Lang();
+    Find_Write->Set_Lang();
+    CB_Register_Numbers->setText(t.Text(1597));
+    // The check boxes of both bars too: only one tab shows at a time, but a letter stays one.
+    Set_Shortcut_Letters({Btn_OK, Btn_Cancel, Undo->Btn_Undo, Undo->Btn_Redo, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
+                          Btn_PasteRow, Btn_Test_Read, Btn_Export, Btn_Import, Btn_Map, CB_Register_Numbers,
+                          Find_Read->CB_Enabled_Only, Find_Read->CB_Problems_Only, Find_Write->CB_Enabled_Only,
+                          Find_Write->CB_Problems_Only});
     read_model_->Titles_Changed();
     write_model_->Titles_Changed();
+}
+
+void TFModbus_TCP_Master_Set_Access::Show_Register_Numbers(bool on)
+{
+    const struct
+    {
+        Rule_Table_Model *model;
+        int address;
+        int type;
+    } tables[] = {{read_model_, Modbus::Read::Address, Modbus::Read::Type},
+                  {write_model_, Modbus::Write::Address, Modbus::Write::Type}};
+    for (const auto &t : tables) {
+        if (!on) {
+            t.model->Set_Column_Form(t.address, {});
+            continue;
+        }
+        const Rule_Table &table = t.model->Table();
+        const int type = t.type;
+        // The register number of a row whose Type has one and whose Address is a number.
+        const auto number = [&table, type](int row, const QString &stored) {
+            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, row));
+            const std::optional<qint64> address = Read_Integer_Text(stored);
+            return prefix && address ? Config::Register_Number_Text(*prefix, *address) : QString();
+        };
+        Rule_Table_Model::Column_Form form;
+        form.Shown = [number](int row, const QString &stored) {
+            const QString shown = number(row, stored);
+            return shown.isEmpty() ? stored : shown;
+        };
+        form.Stored = [&table, type](int row, const QString &typed) {
+            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, row));
+            return prefix ? Config::Address_From_Typed(*prefix, typed) : typed;
+        };
+        form.Hint = [this, number](int row, const QString &stored) {
+            const QString shown = number(row, stored);
+            return shown.isEmpty() ? QString() : Fill_Places(Texts().Text(1598), {shown, stored.trimmed()});
+        };
+        t.model->Set_Column_Form(t.address, form);
+    }
 }
 
 QString TFModbus_TCP_Master_Set_Access::File_Path() const
@@ -180,7 +324,7 @@ void TFModbus_TCP_Master_Set_Access::FormShow()
     });
     // What OK would lose or change with the tables as they now stand, asked about on OK.
     losses_ = Modbus::Losses_On_Save(report_, file_data, Modbus::Tables_Data(read_table_, write_table_));
-    edited_ = false;
+    Undo->Clear();
 
     ACG_Modbus_Read->Set_Current_Cell(Modbus::Read::Enable, 1);
     ACG_Modbus_Write->Set_Current_Cell(Modbus::Write::Enable, 1);
@@ -229,9 +373,14 @@ bool TFModbus_TCP_Master_Set_Access::Confirm_Save()
     return true;
 }
 
+bool TFModbus_TCP_Master_Set_Access::Edited() const
+{
+    return Undo->Edited();
+}
+
 bool TFModbus_TCP_Master_Set_Access::Confirm_Cancel()
 {
-    return !edited_ || Boxes().Question(Texts()[424]);
+    return !Edited() || Boxes().Question(Texts()[424]);
 }
 
 void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
@@ -246,7 +395,7 @@ void TFModbus_TCP_Master_Set_Access::Btn_OKClick()
     // The file now holds what the page shows.
     report_ = File_Report{};
     losses_.clear();
-    edited_ = false;
+    Undo->Clear();
     accept();
 }
 
@@ -272,11 +421,8 @@ void TFModbus_TCP_Master_Set_Access::Btn_PasteRowClick()
 
 void TFModbus_TCP_Master_Set_Access::Btn_Test_ReadClick()
 {
-    std::vector<int> rows;
-    const QItemSelectionModel *selection = ACG_Modbus_Read->selectionModel();
-    for (int row = 1; selection && row <= read_table_.Rule_Rows(); ++row)
-        if (selection->isRowSelected(row - 1, QModelIndex()))
-            rows.push_back(row);
+    std::vector<int> rows = ACG_Modbus_Read->Whole_Selected_Rows();
+    std::sort(rows.begin(), rows.end());
     if (!read_test_)
         read_test_ = new TFModbus_Read_Test(Context(), this);
     read_test_->Start(Modbus::Test_Read_Requests(read_table_, rows, Texts()),

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -19,6 +20,8 @@ class Row_Buttons;
 class Rule_Table_Model;
 class Rule_Table_View;
 class TFModbus_Read_Test;
+class Table_Undo;
+class Table_Filter_Bar;
 
 // "Set Modbus TCP Master Access": the read and write rules of the gateway as Modbus TCP master,
 // on two tabs, loaded from ModbusTCPM_SetAccess.xml at every showing and saved on OK once every
@@ -67,6 +70,12 @@ public:
     QWidget *TS_Modbus_Write;
     Rule_Table_View *ACG_Modbus_Read;
     Rule_Table_View *ACG_Modbus_Write;
+    // "Register numbers": Address shown and typed as the datasheets' register number.
+    QCheckBox *CB_Register_Numbers;
+    void Show_Register_Numbers(bool on);
+    // "Find" above each table.
+    Table_Filter_Bar *Find_Read;
+    Table_Filter_Bar *Find_Write;
     QPushButton *Btn_DelRow;
     QPushButton *Btn_InsRow;
     QPushButton *Btn_CopyRow;
@@ -86,8 +95,10 @@ public:
     void Btn_ExportClick();
     void Btn_ImportClick();
     Config::Csv_Table Active_Csv_Table() const;
-    // Some cell or row changed since the loading (an import included).
-    bool Edited() const { return edited_; }
+    // Some cell or row changed since the loading (an import included) and is not undone.
+    bool Edited() const;
+    // The undo history of both tables.
+    Table_Undo *Undo;
 
 protected:
     void FormShow() override;
@@ -111,8 +122,7 @@ private:
     Rule_Table_Model *write_model_;
     Row_Buttons *row_buttons_;
     Xml_File xml_;
-    File_Report report_;  // what the last loading found
-    QStringList losses_;  // what saving the tables as loaded would lose or change
-    bool edited_ = false; // a cell or a row changed through the views since the loading
+    File_Report report_; // what the last loading found
+    QStringList losses_; // what saving the tables as loaded would lose or change
     TFModbus_Read_Test *read_test_ = nullptr;
 };

@@ -157,4 +157,38 @@ TEST_F(DALI_Table_Transfer_Test, Append_Is_Checked_Against_The_Whole_File)
     ASSERT_NE(shown_, nullptr);
 }
 
+// The preview shows what the whole check would say of the configuration after the import: a
+// chain the imported functions close, and device texts that the gateway reads otherwise.
+TEST_F(DALI_Table_Transfer_Test, The_Preview_Names_What_The_Whole_Check_Would_Say)
+{
+    const auto messages = [](const TFImport_Preview &preview) {
+        QStringList all;
+        for (const Preview_Problem &problem : preview.Problems())
+            all << problem.Message;
+        return all.join(u'\n');
+    };
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+    folder.Write(u"table.csv"_s, "Function,Condition,Value,Channel,Val,Next_Function,Mnemonic\n"
+                                 "Set Out,No Condition,0,DALI Group 1,254,2,a\n"
+                                 "Set Out,No Condition,0,DALI Group 1,254,1,b\n");
+    QString said;
+    answer_ = [&](TFImport_Preview &preview) {
+        said = messages(preview);
+        return int(QDialog::Rejected);
+    };
+    dialog->Btn_Import->click();
+    ASSERT_NE(shown_, nullptr);
+    EXPECT_TRUE(said.contains(u"Function 1 runs for ever"_s)) << said.toStdString();
+
+    shown_ = nullptr;
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Select_Device);
+    folder.Write(u"table.csv"_s, "DALI_ID_DEVICE;DALI_ID_DEVICE_MIN_MAN_VALUE;DALI_ID_DEVICE_RECALL_LEVEL\n"
+                                 "yes;0;Maximum Level\n");
+    dialog->Btn_Import->click();
+    ASSERT_NE(shown_, nullptr);
+    EXPECT_TRUE(said.contains(u"\"yes\" is not \"1\": it reads as off"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"\"Maximum Level\" is none of the recall levels: it reads as None"_s))
+        << said.toStdString();
+}
+
 } // namespace

@@ -1,9 +1,13 @@
+#include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "image/Image_Compiler.h"
 #include "config/DALI2_Access_File.h"
 #include "config/Configuration_Check.h"
+#include "config/Cross_Checks.h"
 #include "config/DALI_Access_File.h"
+#include "language/Language_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
 #include "platform/Utf8_Check.h"
@@ -12,15 +16,20 @@
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +120,8 @@ TEST_F(UDALI_Access_Test, Lays_Out_The_Title_Tabs_And_The_Button_Bar_Of_Each_Tab
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(row_buttons[i]->isVisible());
             EXPECT_EQ(row_buttons[i]->x(), lefts[i]);
-            EXPECT_EQ(row_buttons[i]->text(), QString::fromLatin1(captions[i]));
+            // The caption with its shortcut letter marked.
+            EXPECT_EQ(QString(row_buttons[i]->text()).remove(u'&'), QString::fromLatin1(captions[i]));
         }
     }
 
@@ -181,6 +191,35 @@ TEST_F(UDALI_Access_Test, New_Rows_With_Untouched_Boxes_Are_Written_As_They_Show
     dialog = std::make_unique<TFDALI_Access>(context.Context);
     Open();
     EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+}
+
+// Fill Series of Position counts on by the bytes of each rule's value: the rules follow each
+// other in the data array and share no byte.
+TEST_F(UDALI_Access_Test, Fill_Series_Of_Position_Gives_Rules_Without_Overlap)
+{
+    Open();
+    for (int row = 1; row <= 4; ++row)
+        Put_Rule(row, QString::number(row));
+    Rule_Table &rules = dialog->Rule_Table_Data();
+    const char *bytes[] = {"2", "1", "2", "1"};
+    for (int row = 1; row <= 4; ++row) {
+        rules.Set_Cell(Rule_Col::Position, row, u"10"_s);
+        rules.Set_Cell(Rule_Col::Num_Bytes, row, QString::fromLatin1(bytes[row - 1]));
+    }
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    Rule_Table_View *view = dialog->ASG;
+    view->selectionModel()->select(
+        QItemSelection(view->View_Index(Rule_Col::Position, 1), view->View_Index(Rule_Col::Position, 4)),
+        QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(view->Fill_Series());
+    EXPECT_EQ((QStringList{rules.Cell(Rule_Col::Position, 1), rules.Cell(Rule_Col::Position, 2),
+                           rules.Cell(Rule_Col::Position, 3), rules.Cell(Rule_Col::Position, 4)}),
+              (QStringList{u"10"_s, u"12"_s, u"13"_s, u"15"_s}));
+    OK();
+    ASSERT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    ASSERT_TRUE(DALI2().contains("Position=\"15\""));
+    for (const Config::Problem &problem : Config::Check_Folder(folder.Path(), context.Texts, '.'))
+        EXPECT_NE(problem.Text_Number, Config::Check_Text::Overlap) << problem.Message.toStdString();
 }
 
 TEST_F(UDALI_Access_Test, Cancel_And_The_Close_Box_Write_Nothing)
@@ -284,6 +323,90 @@ TEST_F(UDALI_Access_Test, An_Event_Chosen_From_The_List_Sets_The_Condition_Of_It
     // A choice in another column changes nothing.
     dialog->ACG->Notify_List_Entry_Chosen(Function_Col::Channel, 4, u"Occupied"_s);
     EXPECT_EQ(functions.Cell(Function_Col::Condition, 4), u"No Condition"_s);
+}
+
+// The event chosen in the cell's own list and the condition it sets are one undo step.
+TEST_F(UDALI_Access_Test, An_Event_Choice_And_The_Condition_It_Sets_Are_Undone_As_One_Step)
+{
+    Open();
+    Put_Function(1, u"No Condition"_s);
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+    Rule_Table &functions = dialog->Function_Table();
+    const QString event = functions.Cell(Function_Col::Event_Value, 1);
+    dialog->ACG->Set_Current_Cell(Function_Col::Event_Value, 1);
+    dialog->ACG->edit(dialog->ACG->currentIndex());
+    auto *combo = dialog->ACG->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    const int occupied = combo->findText(u"Occupied"_s);
+    ASSERT_GE(occupied, 0);
+    combo->setCurrentIndex(occupied);
+    emit combo->activated(occupied);
+    EXPECT_EQ(functions.Cell(Function_Col::Event_Value, 1), u"Occupied"_s);
+    EXPECT_EQ(functions.Cell(Function_Col::Condition, 1), u"AND Logic with Value"_s);
+    EXPECT_EQ(dialog->Undo->Stack->count(), 1);
+    EXPECT_TRUE(dialog->Is_Change);
+
+    dialog->Undo->Btn_Undo->click();
+    EXPECT_EQ(functions.Cell(Function_Col::Event_Value, 1), event);
+    EXPECT_EQ(functions.Cell(Function_Col::Condition, 1), u"No Condition"_s);
+    // Everything undone: leaving asks nothing. Redone: it asks again.
+    EXPECT_FALSE(dialog->Is_Change);
+    dialog->Btn_Cancel->click();
+    EXPECT_TRUE(boxes.Nothing_Shown());
+    EXPECT_FALSE(dialog->isVisible());
+    Open();
+    EXPECT_FALSE(dialog->Undo->Stack->canUndo()); // the history ends with the dialog
+    dialog->ACG->Table_Model()->Set_Cell(Function_Col::Mnemonic, 1, u"changed"_s);
+    dialog->Undo->Btn_Undo->click();
+    dialog->Undo->Btn_Redo->click();
+    boxes.Answer({false});
+    dialog->Btn_Cancel->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{u"Do you want to exit without saving changes?"_s});
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// A closed list takes what is typed, spaces included: "When E" is "When Equal to Value".
+TEST_F(UDALI_Access_Test, Typing_In_A_Closed_List_Selects_The_Entry_That_Begins_So)
+{
+    Open();
+    Put_Function(1, u"No Condition"_s);
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+    dialog->activateWindow();
+    dialog->ACG->setFocus();
+    dialog->ACG->Set_Current_Cell(Function_Col::Condition, 1);
+    QTest::keyClicks(dialog->ACG, u"When E"_s);
+    auto *combo = dialog->ACG->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(combo->currentText(), u"When Equal to Value"_s);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Condition, 1), u"When Equal to Value"_s);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// In every language shipped each shown column holds its title whole and its longest list entry.
+TEST_F(UDALI_Access_Test, Every_Title_Fits_In_English_And_German)
+{
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        if (QByteArray(language) == "Deutsch") {
+            ASSERT_TRUE(Apply_Language_File(context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        }
+        dialog->Set_Lang();
+        for (Rule_Table_View *view : {dialog->ACG_DALI_Device, dialog->ASG, dialog->ACG}) {
+            view->Attach_Model();
+            const Rule_Table &table = view->Table_Model()->Table();
+            for (int c = 0; c < table.Column_Count(); ++c) {
+                if (table.Column(c).Hidden)
+                    continue;
+                EXPECT_GE(view->columnWidth(c), view->Title_Text_Width(table.Column(c).Title))
+                    << table.Column(c).Title.toStdString();
+                for (const QString &entry : table.Column(c).Entries)
+                    EXPECT_GT(view->columnWidth(c), view->Cell_Text_Width(entry)) << entry.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(UDALI_Access_Test, The_Set_Access_Editors_Follow_Dev_Sen_And_The_Mnemonics_Of_The_Last_Tab_Change)
@@ -439,6 +562,27 @@ TEST_F(UDALI_Access_Test, A_Failed_Write_Names_The_File_And_Keeps_The_Dialog_Ope
     EXPECT_EQ(boxes.shown[1].kind, Scripted_Message_Boxes::Shown::Error_Box);
     EXPECT_TRUE(boxes.Last().contains(u"DALI2_Access.xml cannot be written: "_s)) << boxes.Last().toStdString();
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Project files that are links to files kept elsewhere: OK writes where the links point, through a
+// temporary file there, and the links stay.
+TEST_F(UDALI_Access_Test, Ok_Writes_Through_Links_And_Keeps_Them)
+{
+    Temp_Folder shared;
+    shared.Write(u"devices.xml"_s, Config::DALI_Access_Bytes({}));
+    ASSERT_TRUE(QFile::link(shared.File(u"devices.xml"_s), folder.File(u"DALI_Access.xml"_s)));
+    folder.Write(u"DALI2_Kept.xml"_s, "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules/></DALI2_Access>");
+    ASSERT_TRUE(QFile::link(u"DALI2_Kept.xml"_s, folder.File(u"DALI2_Access.xml"_s))); // relative
+    Open();
+    dialog->Btn_SelectAll->click();
+    OK();
+    EXPECT_TRUE(boxes.Nothing_Shown()) << boxes.Last().toStdString();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(QFileInfo(folder.File(u"DALI_Access.xml"_s)).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.File(u"DALI2_Access.xml"_s)).isSymLink());
+    EXPECT_EQ(shared.Read(u"devices.xml"_s).count(">1</DALI_ID_DEVICE_"), 64);
+    EXPECT_TRUE(folder.Read(u"DALI2_Kept.xml"_s).endsWith("<!--SW_VERSION = 1.201-->"));
+    EXPECT_EQ(QDir(shared.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"devices.xml"_s});
 }
 
 TEST_F(UDALI_Access_Test, The_Sample_Configuration_Rewritten_By_The_Dialog_Compiles_To_The_Same_Image)

@@ -173,6 +173,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, Modbus_Checks, testing::ValuesIn(Cases),
                              return name;
                          });
 
+// Every range of both tables at its limits and one past them. Rules that move more bytes at
+// the limit than the data area holds fail on the bytes, not on the limit itself.
+TEST(Modbus_Checks_Limits, Every_Limit_Passes_And_The_First_Value_Past_It_Fails_With_Its_Message)
+{
+    struct Limit
+    {
+        Table_Kind table;
+        int column;
+        qint64 low;
+        qint64 high;
+        const char *message; // after "Error row 1!! [Modbus Read] " or "[Modbus Write] "
+        Modbus_Tables::Cells rule = {};
+        const char *at_high = ""; // the message at the high limit itself, if any
+    };
+    const Modbus_Tables::Cells coil = {{R::Type, "Coil Status"}, {R::Bit, "0"}};
+    const Modbus_Tables::Cells write_coil = {{W::Type, "Coil Status"}, {W::Bit, "0"}};
+    const char *const read_bytes = "Too many bytes to save starting from the Position indicate";
+    const Limit limits[] = {
+        {Table_Kind::Read, R::Port, 0, 65535, "Port must be between 0 and 65535"},
+        {Table_Kind::Read, R::Slave_ID, 1, 247, "Slave ID must be between 1 and 247"},
+        {Table_Kind::Read, R::Address, 0, 65535, "Address must be between 0 and 65535"},
+        {Table_Kind::Read, R::NPoint, 1, 125, "NPoint must be between 1 and 125", {}, read_bytes},
+        {Table_Kind::Read, R::NPoint, 1, 2000, "NPoint must be between 1 and 2000", coil, read_bytes},
+        {Table_Kind::Read, R::NPoint, 1, 1024, read_bytes, coil},
+        {Table_Kind::Read, R::NPoint, 1, 64, read_bytes},
+        {Table_Kind::Read, R::PollTime, 1, 100000000, "Poll Time must be between 1 and 100000000"},
+        {Table_Kind::Read, R::MaxError, 0, 100000000, "Max Error must be between 0 and 100000000"},
+        {Table_Kind::Read, R::Position, 0, 127, "Position must be between 0 and 127", coil},
+        {Table_Kind::Read, R::Bit, 0, 7, "Bit must be between 0 and 7", coil},
+        {Table_Kind::Write, W::Port, 0, 65535, "Port must be between 0 and 65535"},
+        {Table_Kind::Write, W::Slave_ID, 1, 247, "Slave ID must be between 1 and 247"},
+        {Table_Kind::Write, W::Address, 0, 65535, "Address must be between 0 and 65535"},
+        {Table_Kind::Write, W::NPoint, 1, 123, "NPoint must be between 1 and 123"},
+        {Table_Kind::Write, W::NPoint, 1, 1968, "NPoint must be between 1 and 1968", write_coil},
+        {Table_Kind::Write, W::PollTime, 0, 100000000, "Poll Time must be between 0 and 100000000"},
+        {Table_Kind::Write, W::MaxError, 0, 100000000, "Max Error must be between 0 and 100000000"},
+        {Table_Kind::Write, W::Position, 0, 1539, "Position must be between 0 and 1539", write_coil},
+        {Table_Kind::Write, W::Bit, 0, 7, "Bit must be between 0 and 7", write_coil},
+    };
+    const auto first_failure = [](const Limit &limit, qint64 value) {
+        Modbus_Tables tables;
+        const std::string text = std::to_string(value);
+        Modbus_Tables::Cells cells = limit.rule;
+        cells.push_back({limit.column, text.c_str()});
+        tables.Rule(limit.table, 1, cells);
+        const auto failure = Modbus::Controllo_dati(tables.read, tables.write, tables.texts);
+        return failure ? failure->Message.toStdString() : std::string();
+    };
+    for (const Limit &limit : limits) {
+        const std::string prefix =
+            limit.table == Table_Kind::Read ? "Error row 1!! [Modbus Read] " : "Error row 1!! [Modbus Write] ";
+        const std::string message = prefix + limit.message;
+        SCOPED_TRACE(message);
+        EXPECT_EQ(first_failure(limit, limit.low), "");
+        EXPECT_EQ(first_failure(limit, limit.high), *limit.at_high ? prefix + limit.at_high : "");
+        if (std::string_view(limit.message) != read_bytes) { // below the points: the NPoint limit
+            EXPECT_EQ(first_failure(limit, limit.low - 1), message);
+        }
+        EXPECT_EQ(first_failure(limit, limit.high + 1), message);
+    }
+}
+
 // The page lands on the failing cell, so the failure must say where it is.
 TEST(Modbus_Check_Failure, Names_Table_Row_And_Column)
 {

@@ -1,4 +1,6 @@
 #include "common/UImport_Preview.h"
+#include "config/Configuration_Check.h"
+#include "config/Table_Csv_Preview.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 
 #include "Maximal_Configuration.h"
@@ -53,13 +55,16 @@ protected:
 TEST_F(Modbus_Table_Transfer_Test, Both_Full_Tables_Come_Back_To_The_Same_File)
 {
     const QByteArray before = File();
+    // The file comes back as it is, so the preview names what the check names today, no more.
+    const Config::Problems today = Config::Check_Folder(folder.Path(), context.Texts, '.');
     for (int tab : {0, 1}) {
         page->PC_Modbus->setCurrentIndex(tab);
         page->Btn_Export->click();
-        answer_ = [](TFImport_Preview &preview) {
+        const Config::Csv_Table table = tab == 0 ? Config::Csv_Table::Modbus_Read : Config::Csv_Table::Modbus_Write;
+        answer_ = [&](TFImport_Preview &preview) {
             EXPECT_EQ(preview.Result().size(), 512);
             EXPECT_EQ(Count_Lines(preview.Lines()).Changed, 0);
-            EXPECT_TRUE(preview.Problems().isEmpty());
+            EXPECT_EQ(preview.Problems().size(), Config::To_Preview_Problems(table, today).size());
             return int(QDialog::Accepted);
         };
         page->Btn_Import->click();
@@ -87,8 +92,17 @@ TEST_F(Modbus_Table_Transfer_Test, Imported_Rows_Go_Through_The_Page_Checks)
         EXPECT_FALSE(preview.Fits()); // 512 rules and one more
         preview.RB_Replace->click();
         EXPECT_EQ(Count_Lines(preview.Lines()).Removed, 511);
-        EXPECT_EQ(preview.Problems().size(), 1);
-        EXPECT_EQ(preview.Problems()[0].Column, 2);
+        // The one error is the port on its cell; the rest is what the whole check says of the
+        // write table beside it.
+        QList<Preview_Problem> errors;
+        for (const Preview_Problem &problem : preview.Problems())
+            if (problem.Level == Preview_Level::Error)
+                errors << problem;
+        EXPECT_EQ(errors.size(), 1);
+        if (!errors.isEmpty()) {
+            EXPECT_EQ(errors[0].Row, 1);
+            EXPECT_EQ(errors[0].Column, 2);
+        }
         EXPECT_TRUE(preview.Btn_OK->isEnabled());
         return int(QDialog::Accepted);
     };

@@ -1,8 +1,13 @@
 #include "common/Rule_Table_Model.h"
 #include "common/Rule_Table_View.h"
+#include "common/Rule_Table_Filter.h"
+#include "common/Table_Filter_Bar.h"
+#include "common/Table_Undo.h"
+#include "language/Language_File.h"
 #include "common/Title_Panel.h"
 #include "common/Window_Runner.h"
 #include "config/Configuration_Check.h"
+#include "config/Data_Areas.h"
 #include "image/Image_Compiler.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
@@ -11,11 +16,15 @@
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
+#include <QClipboard>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -88,12 +97,12 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
     EXPECT_EQ(page.width(), 1007);
     EXPECT_EQ(page.windowTitle(), u"T1100"_s);
     EXPECT_EQ(page.P_Title->Description(), u"T1101"_s);
-    EXPECT_EQ(page.Btn_OK->text(), u"T1102"_s);
-    EXPECT_EQ(page.Btn_Cancel->text(), u"T1103"_s);
-    EXPECT_EQ(page.Btn_DelRow->text(), u"T1104"_s);
-    EXPECT_EQ(page.Btn_InsRow->text(), u"T1105"_s);
-    EXPECT_EQ(page.Btn_CopyRow->text(), u"Copy Row"_s);
-    EXPECT_EQ(page.Btn_PasteRow->text(), u"Paste Row"_s);
+    EXPECT_EQ(QString(page.Btn_OK->text()).remove(u'&'), u"T1102"_s);
+    EXPECT_EQ(QString(page.Btn_Cancel->text()).remove(u'&'), u"T1103"_s);
+    EXPECT_EQ(QString(page.Btn_DelRow->text()).remove(u'&'), u"T1104"_s);
+    EXPECT_EQ(QString(page.Btn_InsRow->text()).remove(u'&'), u"T1105"_s);
+    EXPECT_EQ(QString(page.Btn_CopyRow->text()).remove(u'&'), u"Copy Row"_s);
+    EXPECT_EQ(QString(page.Btn_PasteRow->text()).remove(u'&'), u"Paste Row"_s);
     EXPECT_EQ(page.PC_Modbus->tabText(0), u"T1106"_s);
     EXPECT_EQ(page.PC_Modbus->tabText(1), u"T1107"_s);
 
@@ -104,14 +113,18 @@ TEST(Modbus_Page, Layout_Columns_And_Texts)
     const int write_widths[] = {40, 50, 101, 45, 55, 100, 55, 45, 60, 66, 56, 62, 55, 55, 40, 212};
     ASSERT_EQ(page.ACG_Modbus_Read->Table_Model()->columnCount(), 14);
     ASSERT_EQ(page.ACG_Modbus_Write->Table_Model()->columnCount(), 16);
+    // The designed widths, wider where a title or a usual value needs more.
     for (int c = 0; c < 14; ++c) {
-        EXPECT_EQ(page.ACG_Modbus_Read->columnWidth(c), read_widths[c]) << c;
+        EXPECT_GE(page.ACG_Modbus_Read->columnWidth(c), read_widths[c]) << c;
+        EXPECT_GE(page.ACG_Modbus_Read->columnWidth(c),
+                  page.ACG_Modbus_Read->Title_Text_Width(p.Read().Column(c).Title))
+            << c;
         EXPECT_FALSE(page.ACG_Modbus_Read->isColumnHidden(c)) << c;
         EXPECT_EQ(page.ACG_Modbus_Read->Table_Model()->headerData(c, Qt::Horizontal).toString(),
                   u"T%1"_s.arg(1108 + c));
     }
     for (int c = 0; c < 16; ++c) {
-        EXPECT_EQ(p.Write().Column(c).Width, write_widths[c]) << c;
+        EXPECT_GE(p.Write().Column(c).Width, write_widths[c]) << c;
         EXPECT_EQ(page.ACG_Modbus_Write->isColumnHidden(c), c == 9 || c == 10) << c;
         EXPECT_EQ(page.ACG_Modbus_Write->Table_Model()->headerData(c, Qt::Horizontal).toString(),
                   u"T%1"_s.arg(1122 + c));
@@ -639,6 +652,334 @@ TEST(Modbus_Page, Row_Buttons_Act_On_The_Active_Tab)
     // The read table was never touched.
     EXPECT_EQ(p.Read().Cell(R::Mnemonic, 2), u"r2"_s);
     EXPECT_TRUE(p.Read().Cell(R::IP_Address, 3).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::vector<Rule_Cell>> Cells_Of(const Rule_Table &table)
+{
+    std::vector<std::vector<Rule_Cell>> rows;
+    for (int row = 1; row <= table.Rule_Rows(); ++row) {
+        rows.emplace_back();
+        for (int column = 0; column < table.Column_Count(); ++column)
+            rows.back().push_back(table.Cell_At(column, row));
+    }
+    return rows;
+}
+
+// A Delete Row answered Yes by mistake: Ctrl+Z gives the row back with its hidden cells, Ctrl+Y
+// and Ctrl+Shift+Z delete it again; only an edit not undone makes leaving ask.
+TEST(Modbus_Page, A_Wrong_Delete_Row_Undone_Gives_Back_Data_And_Hidden_Cells)
+{
+    Page p;
+    const QByteArray file = Rule_File(Read_Row(1), Write_Row(1) + Write_Row(2) + Write_Row(3));
+    p.Write_File(file);
+    p.Show();
+    p.page->activateWindow();
+    Rule_Table &write = p.Write();
+    write.Set_Cell(W::OnChange, 2, u"Y"_s);
+    write.Set_Cell(W::OnCMD, 2, u"Y"_s);
+    const auto before = Cells_Of(write);
+    p.page->PC_Modbus->setCurrentIndex(1);
+    p.page->ACG_Modbus_Write->Select_Row(2);
+    p.boxes.Answer({true});
+    p.page->Btn_DelRow->click();
+    ASSERT_EQ(write.Cell(W::Mnemonic, 2), u"w3"_s);
+    const auto after = Cells_Of(write);
+    EXPECT_EQ(p.page->Undo->Btn_Undo->toolTip(), u"Undo: Delete Row"_s);
+
+    QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Cells_Of(write) == before);
+    EXPECT_EQ(write.Cell(W::OnChange, 2), u"Y"_s);
+    EXPECT_EQ(p.page->Undo->Btn_Redo->toolTip(), u"Redo: Delete Row"_s);
+    EXPECT_FALSE(p.page->Edited());
+    QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Cells_Of(write) == after);
+    EXPECT_TRUE(p.page->Edited());
+    p.page->Undo->Btn_Undo->click();
+    QTest::keyClick(p.page->ACG_Modbus_Write, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Cells_Of(write) == after);
+
+    // Undone to where the page was loaded: Cancel asks nothing and the file stays.
+    p.page->Undo->Btn_Undo->click();
+    p.boxes.Clear();
+    p.page->Btn_Cancel->click();
+    EXPECT_TRUE(p.boxes.Nothing_Shown());
+    EXPECT_FALSE(p.page->isVisible());
+    EXPECT_EQ(p.File(), file);
+}
+
+// A block from a spreadsheet, pasted with Ctrl+V at a cell: undone, OK leaves the file as before;
+// redone, as after. Text in a number column is flagged as the import flags it; No changes nothing.
+TEST(Modbus_Page, A_Pasted_Block_Undone_And_Redone_Leaves_The_File_As_Before_And_After)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1) + Read_Row(2), Write_Row(1)));
+    p.Show();
+    p.OK();
+    const QByteArray before = p.File();
+    const QString block = u"Y\t10.0.0.7\t502\t1\tCoil Status\t0\t8\t100\t3\t40\t0\tN\tseven\r\n"
+                          u"Y\t10.0.0.8\t503\t1\tCoil Status\t0\t8\t100\t3\t41\t0\tN\t'=eight\r\n"_s;
+    const auto paste = [&](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        p.page->ACG_Modbus_Read->Set_Current_Cell(R::Enable, 3);
+        QTest::keyClick(p.page->ACG_Modbus_Read, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    p.Show();
+    paste(block);
+    EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 4), u"=eight"_s);
+    EXPECT_EQ(p.page->Undo->Stack->count(), 1);
+    p.OK();
+    const QByteArray after = p.File();
+    EXPECT_TRUE(after.contains("Mnemonic=\"seven\"") && after.contains("Port=\"503\""));
+
+    p.Write_File(before);
+    p.Show();
+    paste(block);
+    p.page->Undo->Btn_Undo->click();
+    p.OK();
+    EXPECT_EQ(p.File(), before);
+    p.Show();
+    paste(block);
+    p.page->Undo->Btn_Undo->click();
+    p.page->Undo->Btn_Redo->click();
+    p.OK();
+    EXPECT_EQ(p.File(), after);
+
+    // Onto the pasted rows again with a text in Port: flagged, asked, and No leaves all as it was.
+    p.Show();
+    const std::vector<std::vector<Rule_Cell>> shown = Cells_Of(p.Read());
+    p.boxes.Clear();
+    p.boxes.Answer({false});
+    paste(QString(block).replace(u"503"_s, u"abc"_s));
+    ASSERT_EQ(p.boxes.Texts().size(), 1);
+    EXPECT_TRUE(
+        p.boxes.Texts()[0].startsWith(u"The pasted block has the problems listed below. Paste it anyway?\n\n"_s));
+    EXPECT_TRUE(p.boxes.Texts()[0].contains(u"Port"_s)) << p.boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(Cells_Of(p.Read()) == shown);
+    EXPECT_FALSE(p.page->Edited());
+    // Yes to the problems, then No to overwriting: still nothing.
+    p.boxes.Clear();
+    p.boxes.Answer({true, false});
+    paste(QString(block).replace(u"503"_s, u"abc"_s));
+    EXPECT_EQ(p.boxes.Texts().size(), 2);
+    EXPECT_EQ(p.boxes.Texts().value(1),
+              u"The pasted block overwrites cells that already hold values. Do you want to overwrite them?"_s);
+    EXPECT_TRUE(Cells_Of(p.Read()) == shown);
+
+    // Ctrl+C of the two rows gives the block back as it was pasted, the apostrophe included.
+    p.page->ACG_Modbus_Read->Select_Row(3);
+    p.page->ACG_Modbus_Read->selectionModel()->select(
+        p.page->ACG_Modbus_Read->Table_Model()->Cell_Index(R::Mnemonic, 4), QItemSelectionModel::Select);
+    QTest::keyClick(p.page->ACG_Modbus_Read, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), block);
+}
+
+// The keyboard: Tab from the first cell of a table reaches the next button, Return in a table
+// never presses OK, and every button has a shortcut letter of its own, in English and German.
+TEST(Modbus_Page, Tab_Leaves_The_Table_Return_Stays_And_Every_Button_Has_Its_Own_Letter)
+{
+    Page p;
+    const QByteArray file = Rule_File(Read_Row(1), Write_Row(1));
+    p.Write_File(file);
+    p.Show();
+    p.page->activateWindow();
+    Rule_Table_View *view = p.page->ACG_Modbus_Read;
+    view->setFocus();
+    view->Set_Current_Cell(R::Enable, 1);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p.page->Btn_DelRow);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(p.page->isVisible());
+    view->Set_Current_Cell(R::Mnemonic, 1);
+    view->edit(view->currentIndex());
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(p.page->isVisible());
+
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        if (QByteArray(language) == "Deutsch") {
+            ASSERT_TRUE(Apply_Language_File(p.context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        }
+        p.page->Set_Lang();
+        QString letters;
+        for (QPushButton *button : p.page->findChildren<QPushButton *>()) {
+            const qsizetype mark = button->text().indexOf(u'&');
+            ASSERT_GE(mark, 0) << button->text().toStdString();
+            const QChar letter = button->text()[mark + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << button->text().toStdString();
+            letters += letter;
+        }
+        EXPECT_GE(letters.size(), 12);
+    }
+}
+
+// Find: typed into the bar, the table shows the matching rules with their numbers; Delete Row on
+// the row the user clicked deletes that rule; "With problems only" shows the failing rule; a cell
+// opened from the problems list that the filter hides is shown again.
+TEST(Modbus_Page, A_Filter_Then_Delete_Row_Deletes_The_Row_The_User_Saw)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1) + Read_Row(2) + Read_Row(3) + Read_Row(4) + Read_Row(5), Write_Row(1)));
+    p.Show();
+    p.page->activateWindow();
+    Rule_Table_View *view = p.page->ACG_Modbus_Read;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), p.page->Find_Read->E_Find);
+    QTest::keyClicks(p.page->Find_Read->E_Find, u"R4"_s);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->model()->data(view->model()->index(0, R::N)).toString(), u"4"_s);
+
+    const QPoint number = view->visualRect(view->model()->index(0, R::N)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, number);
+    EXPECT_EQ(view->Current_Row(), 4);
+    p.boxes.Answer({true});
+    p.page->Btn_DelRow->click();
+    EXPECT_EQ(p.boxes.Texts(), QStringList{u"Are you sure to delete the Row number 4"_s});
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 3), u"r3"_s);
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 4), u"r5"_s);
+    p.page->Undo->Btn_Undo->click();
+    EXPECT_EQ(p.Read().Cell(R::Mnemonic, 4), u"r4"_s);
+
+    // A rule whose port is no number: the only row with problems.
+    p.page->Find_Read->E_Find->clear();
+    EXPECT_EQ(view->model()->rowCount(), 512);
+    view->Table_Model()->Set_Cell(R::Port, 2, u"abc"_s);
+    p.page->Find_Read->CB_Problems_Only->setChecked(true);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->Row_Of(view->model()->index(0, 0)), 2);
+
+    // Opened at a cell the filter hides: every row back, the cell current, the bar cleared.
+    p.page->Open_At(u"Modbus_Read"_s, 5, u"Mnemonic"_s);
+    EXPECT_EQ(view->Current_Row(), 5);
+    EXPECT_EQ(view->Current_Column(), R::Mnemonic);
+    EXPECT_FALSE(view->Filter()->Active());
+    EXPECT_FALSE(p.page->Find_Read->CB_Problems_Only->isChecked());
+}
+
+// Register numbers: 40001 typed in a holding register row gives address 0, kept as 0 in the file;
+// the cell shows the number and its hint both forms; the option off shows the address again.
+TEST(Modbus_Page, A_Register_Number_40001_Typed_Gives_Address_0)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1), Write_Row(1)));
+    p.Show();
+    p.page->CB_Register_Numbers->setChecked(true);
+    Rule_Table_View *view = p.page->ACG_Modbus_Write;
+    p.page->PC_Modbus->setCurrentIndex(1);
+    const QModelIndex address = view->View_Index(W::Address, 1);
+    EXPECT_EQ(address.data().toString(), u"40001"_s); // the file's address 0
+    p.Write().Set_Cell(W::Address, 1, u"7"_s);
+    EXPECT_EQ(address.data().toString(), u"40008"_s);
+    ASSERT_TRUE(view->model()->setData(address, u"40001"_s));
+    EXPECT_EQ(p.Write().Cell(W::Address, 1), u"0"_s);
+    EXPECT_EQ(address.data(Qt::ToolTipRole).toString(), u"Register 40001 = address 0"_s);
+    // A protocol address typed as such stays one.
+    ASSERT_TRUE(view->model()->setData(address, u"12"_s));
+    EXPECT_EQ(p.Write().Cell(W::Address, 1), u"12"_s);
+    ASSERT_TRUE(view->model()->setData(address, u"40001"_s));
+    p.page->CB_Register_Numbers->setChecked(false);
+    EXPECT_EQ(address.data().toString(), u"0"_s);
+    p.OK();
+    EXPECT_TRUE(p.File().contains("Address=\"0\"")) << p.File().toStdString();
+}
+
+// Fill: Ctrl+D copies the first selected row down, Ctrl+Shift+D counts on; Position by the bytes
+// each rule fills, so the map of the data areas finds no overlap, Address by the points. Each fill
+// is one undo step.
+TEST(Modbus_Page, Fill_Series_Of_Position_Gives_Rules_Without_Overlap)
+{
+    Page p;
+    p.Write_File(Rule_File(Read_Row(1) + Read_Row(2) + Read_Row(3) + Read_Row(4), Write_Row(1)));
+    p.Show();
+    Rule_Table &read = p.Read();
+    const struct
+    {
+        const char *type;
+        const char *npoint;
+        const char *bit;
+    } rules[] = {{"Holding Register", "16", "0"},
+                 {"Input Status", "12", "4"},
+                 {"Coil Status", "8", "0"},
+                 {"Input Register", "4", "0"}};
+    for (int row = 1; row <= 4; ++row) {
+        read.Set_Cell(R::Type, row, QString::fromLatin1(rules[row - 1].type));
+        read.Set_Cell(R::NPoint, row, QString::fromLatin1(rules[row - 1].npoint));
+        read.Set_Cell(R::Bit, row, QString::fromLatin1(rules[row - 1].bit));
+        read.Set_Cell(R::Position, row, u"0"_s);
+        read.Set_Cell(R::Address, row, u"100"_s);
+    }
+    ASSERT_FALSE(Config::Map_Data_Areas(p.page->Shown_Rules(), {})[Config::Area_Kind::Input].Overlaps.empty());
+
+    Rule_Table_View *view = p.page->ACG_Modbus_Read;
+    const auto select = [&](int column, int first, int last) {
+        view->selectionModel()->select(QItemSelection(view->View_Index(column, first), view->View_Index(column, last)),
+                                       QItemSelectionModel::ClearAndSelect);
+    };
+    select(R::Position, 1, 4);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ((QStringList{read.Cell(R::Position, 1), read.Cell(R::Position, 2), read.Cell(R::Position, 3),
+                           read.Cell(R::Position, 4)}),
+              (QStringList{u"0"_s, u"32"_s, u"34"_s, u"35"_s}));
+    EXPECT_TRUE(Config::Map_Data_Areas(p.page->Shown_Rules(), {})[Config::Area_Kind::Input].Overlaps.empty());
+    EXPECT_EQ(p.page->Undo->Stack->count(), 1);
+
+    select(R::Address, 1, 2);
+    view->Fill_Series();
+    EXPECT_EQ(read.Cell(R::Address, 2), u"116"_s);
+    select(R::Mnemonic, 2, 4);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(read.Cell(R::Mnemonic, 4), u"r2"_s);
+    EXPECT_EQ(read.Cell(R::Mnemonic, 1), u"r1"_s); // above the selection: untouched
+    p.page->Undo->Btn_Undo->click();
+    EXPECT_EQ(read.Cell(R::Mnemonic, 4), u"r4"_s);
+    EXPECT_EQ(read.Cell(R::Address, 2), u"116"_s);
+    // One row selected fills nothing.
+    select(R::Mnemonic, 3, 3);
+    EXPECT_FALSE(view->Fill_Down());
+    p.OK();
+    EXPECT_TRUE(p.File().contains("Position=\"35\"")) << p.File().toStdString();
+}
+
+// In every language shipped, each shown column of both tables holds its title whole, Port five
+// digits and Type its longest entry.
+TEST(Modbus_Page, Every_Title_And_Usual_Value_Fits_In_English_And_German)
+{
+    Page p;
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        if (QByteArray(language) == "Deutsch") {
+            ASSERT_TRUE(Apply_Language_File(p.context.Texts, QStringLiteral(TESSERA_LANGUAGE_SOURCES "/Deutsch.lng")));
+        }
+        p.page->Set_Lang();
+        for (Rule_Table_View *view : {p.page->ACG_Modbus_Read, p.page->ACG_Modbus_Write}) {
+            view->Attach_Model();
+            const Rule_Table &table = view->Table_Model()->Table();
+            for (int c = 0; c < table.Column_Count(); ++c) {
+                if (!table.Column(c).Hidden) {
+                    EXPECT_GE(view->columnWidth(c), view->Title_Text_Width(table.Column(c).Title))
+                        << table.Column(c).Title.toStdString();
+                }
+            }
+        }
+        Rule_Table_View *read = p.page->ACG_Modbus_Read;
+        EXPECT_GE(read->columnWidth(R::Port), read->Cell_Text_Width(u"65535"_s));
+        EXPECT_GT(read->columnWidth(R::Type), read->Cell_Text_Width(u"Holding Register"_s));
+        // The cut-text hint, the view's own measure, finds Port whole at five digits.
+        p.Show();
+        p.Read().Set_Cell(R::Port, 1, u"25517"_s);
+        EXPECT_EQ(read->Cut_Cell_Text(R::Port, 1), QString());
+        p.page->hide();
+    }
 }
 
 } // namespace
