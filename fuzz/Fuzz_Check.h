@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/Utf8_Check.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What a fuzz target does when a rule that must hold is broken: under libFuzzer it prints the rule
 // and aborts, so the input is kept as a finding; the replay test records a failure and goes on.
@@ -32,6 +35,11 @@ void Fuzz_Fault(const std::string &what);
 inline QByteArray Fuzz_Bytes(const std::uint8_t *data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+inline bool Fuzz_Is_Utf8(const QByteArray &bytes)
+{
+    return Is_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 inline std::string Fuzz_Text(const QString &text)

@@ -44,12 +44,14 @@ void Fuzz_DALI2_Access_File(const std::uint8_t *data, std::size_t size)
     const File_Report report = Config::Read_DALI2_Access(xml, Fuzz_Write_Scratch(name, bytes), read);
     for (const File_Finding &finding : report.Findings)
         FUZZ_CHECK(finding.Text.contains(name), "a finding does not name the file: " + Fuzz_Text(finding.Text));
-    if (!report.Whole())
-        return; // OK asks first
     Prepare_SetAccess_Table(rules);
     Prepare_Functions_Table(functions);
     Show_DALI2_Access(read, rules, functions);
     const Config::DALI2_Access_Data written = DALI2_Access_From(rules, functions, read);
+    // After a Yes to the question, what OK writes is UTF-8 throughout.
+    FUZZ_CHECK(Fuzz_Is_Utf8(Config::DALI2_Access_Bytes(written)), "OK would write bytes that are not UTF-8");
+    if (!report.Whole())
+        return; // OK asks first
     const char separator = char(Get_Decimal_Separator().unicode());
     if (!Config::Check_DALI2_Access(written, texts, separator).isEmpty())
         return; // OK saves nothing

@@ -28,11 +28,13 @@ void Fuzz_DALI_Access_File(const std::uint8_t *data, std::size_t size)
     const File_Report report = Config::Read_DALI_Access(xml, Fuzz_Write_Scratch(name, bytes), read);
     for (const File_Finding &finding : report.Findings)
         FUZZ_CHECK(finding.Text.contains(name), "a finding does not name the file: " + Fuzz_Text(finding.Text));
-    if (!report.Whole())
-        return; // OK asks first
     Prepare_Device_Table(devices, texts);
     Show_DALI_Access(read, devices);
     const Config::DALI_Access_Data written = DALI_Access_From(devices, read);
+    // After a Yes to the question, what OK writes is UTF-8 throughout.
+    FUZZ_CHECK(Fuzz_Is_Utf8(Config::DALI_Access_Bytes(written)), "OK would write bytes that are not UTF-8");
+    if (!report.Whole())
+        return; // OK asks first
     const Compiled before = Compile_One_File(name, bytes, QStringLiteral("before"));
     const Compiled after = Compile_One_File(name, Config::DALI_Access_Bytes(written), QStringLiteral("after"));
     FUZZ_REQUIRE(before.Error.isEmpty() && after.Error.isEmpty(),

@@ -1,6 +1,7 @@
 #include "common/Dotted_Address_Edit.h"
 
 #include "common/IP_Address.h"
+#include "common/Xml_File.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -22,6 +23,8 @@ Dotted_Address_Edit::Dotted_Address_Edit(int field_width, int pitch, int field_h
     // Created in tab order, each field before the dot after it.
     for (int k = 0; k < 4; ++k) {
         auto *field = new QLineEdit(this);
+        // A field may show a byte of a file, whatever its length: the default limit would cut it.
+        field->setMaxLength(Xml_File::Longest_Text);
         field->setGeometry(k * pitch, 0, field_width, field_height);
         field->installEventFilter(this);
         fields_[std::size_t(k)] = field;

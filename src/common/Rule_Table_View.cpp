@@ -5,8 +5,10 @@
 #include "common/Rule_Table_Model.h"
 #include "common/Stored_Options.h"
 #include "common/Table_Block.h"
+#include "common/Xml_File.h"
 #include "language/UI_Texts.h"
 #include "platform/Message_Boxes.h"
+#include "platform/Utf8_Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -134,10 +136,18 @@ public:
         const Editor_Choice choice = view_->Editor_For(column, row);
         if (choice.Editor == Cell_Editor::Check_Box)
             return nullptr;
-        if (choice.Editor == Cell_Editor::Text)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        // An editor must take the cell's whole text: the line edit's default limit would cut a long
+        // one as the editor opens, and the cut text would go back to the cell.
+        if (choice.Editor == Cell_Editor::Text) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *line = qobject_cast<QLineEdit *>(editor))
+                line->setMaxLength(Xml_File::Longest_Text);
+            return editor;
+        }
         auto *combo = new Typed_Choice_Combo(parent);
         combo->setEditable(choice.Editor == Cell_Editor::Editable_List);
+        if (QLineEdit *line = combo->lineEdit())
+            line->setMaxLength(Xml_File::Longest_Text);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
         combo->addItems(choice.Entries);
@@ -446,7 +456,7 @@ void Rule_Table_View::Copy_Block() const
 {
     const QByteArray block = Selected_Block();
     if (!block.isEmpty())
-        QApplication::clipboard()->setText(QString::fromUtf8(block));
+        QApplication::clipboard()->setText(Utf8_Text(std::string_view(block.constData(), std::size_t(block.size()))));
 }
 
 bool Rule_Table_View::Paste_Block(const QByteArray &bytes)

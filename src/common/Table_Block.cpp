@@ -4,6 +4,7 @@
 #include "common/Row_Routines.h"
 #include "language/UI_Texts.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ Block_Paste Plan_Block_Paste(const Rule_Table &table, std::string_view bytes, co
         const Csv_Record &record = records[std::size_t(k)];
         for (std::size_t f = 0; f < record.size(); ++f) {
             const int column = columns[f];
-            const QString text = QString::fromStdString(record[f]);
+            const QString text = Utf8_Text(record[f]);
             const QString title = table.Column(column).Title;
             if (table.Read_Only(column, row)) {
                 if (text != table.Cell(column, row))

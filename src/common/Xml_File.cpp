@@ -1,4 +1,6 @@
 #include "common/Xml_File.h"
+#include "platform/Utf8_Check.h"
+#include "platform/Utf8_Text.h"
 
 #include "platform/File_Save.h"
 
@@ -6,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -15,29 +18,60 @@ namespace {
 constexpr unsigned Parse_Flags =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata | pugi::parse_doctype;
 
-// The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
-std::size_t Reference_Length(std::string_view text, std::size_t at)
+// The code of a character reference's body ("#65", "#x41"); false when the body is not one.
+bool Reference_Code(std::string_view body, std::uint64_t &code)
+{
+    if (body.size() < 2 || body[0] != '#')
+        return false;
+    const bool hex = body[1] == 'x';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty())
+        return false;
+    code = 0; // at most eleven digits: no overflow
+    for (char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        code = code * (hex ? 16 : 10) + std::uint64_t(digit);
+    }
+    return true;
+}
+
+// Only a character has UTF-8 bytes: no zero (which would end the text), no surrogate, nothing above
+// U+10FFFF.
+bool Is_Character(std::uint64_t code)
+{
+    return code != 0 && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
+}
+
+// The body of the reference at text[at] ('&') up to its ';', if it has one within reach.
+std::string_view Reference_Body(std::string_view text, std::size_t at)
 {
     const std::size_t semicolon = text.find(';', at);
     if (semicolon == std::string_view::npos || semicolon - at > 12)
+        return {};
+    return text.substr(at + 1, semicolon - at - 1);
+}
+
+// The length of a well-formed predefined or character reference at text[at] ('&'), or 0.
+std::size_t Reference_Length(std::string_view text, std::size_t at)
+{
+    const std::string_view body = Reference_Body(text, at);
+    if (body.empty())
         return 0;
-    const std::string_view body = text.substr(at + 1, semicolon - at - 1);
     for (std::string_view known : {"amp", "lt", "gt", "quot", "apos"}) {
         if (body == known)
             return body.size() + 2;
     }
-    if (body.size() >= 2 && body[0] == '#') {
-        const bool hex = body[1] == 'x';
-        const std::string_view digits = body.substr(hex ? 2 : 1);
-        if (digits.empty())
-            return 0;
-        for (char c : digits) {
-            const bool ok = (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-            if (!ok)
-                return 0;
-        }
+    std::uint64_t code;
+    if (Reference_Code(body, code) && Is_Character(code))
         return body.size() + 2;
-    }
     return 0;
 }
 
@@ -195,6 +229,18 @@ pugi::xml_node Repeated_Attribute(const pugi::xml_node &top, const char *&name,
     }
 }
 
+// The line (from 1) of a byte offset, lines ending at a line feed, a carriage return or both.
+int Line_Of_Offset(std::string_view text, std::size_t offset)
+{
+    int line = 1;
+    const std::size_t end = std::min(offset, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= end || text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
 } // namespace
 
 Xml_Outcome Xml_File::Load(const QString &path, Xml_Repeats repeats)
@@ -206,6 +252,7 @@ Xml_Outcome Xml_File::Load(const QString &path, Xml_Repeats repeats)
     doc_.reset();
     error_.clear();
     original_.clear();
+    not_utf8_line_ = 0;
     path_ = path;
     repeats_ = repeats;
     name_ = QFileInfo(path).fileName();
@@ -245,6 +292,11 @@ Xml_Outcome Xml_File::Load_Bytes(const QByteArray &bytes, const QString &name, X
 Xml_Outcome Xml_File::Parse(const QString &path)
 {
     const std::string_view text(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    // The bytes as read: the parse in place moves texts shorter and leaves their old bytes behind.
+    not_utf8_line_ = 0;
+    const std::size_t not_utf8 = First_Invalid_Utf8(text);
+    if (not_utf8 != std::string_view::npos)
+        not_utf8_line_ = Line_Of_Offset(text, not_utf8);
     const auto keep_original = [&] {
         if (original_.isNull())
             original_ = QByteArray(bytes_.constData(), bytes_.size());
@@ -256,6 +308,13 @@ Xml_Outcome Xml_File::Parse(const QString &path)
     }
     if (const std::size_t at = Bad_Reference(text); at != std::string_view::npos) {
         keep_original();
+        // A reference that is well formed but names no character is told apart.
+        const std::string_view body = Reference_Body(text, at);
+        std::uint64_t code;
+        if (Reference_Code(body, code))
+            return Fail(QStringLiteral("the character reference &%1; names no character that a text may hold")
+                            .arg(QString::fromLatin1(body.data(), qsizetype(body.size()))),
+                        static_cast<std::ptrdiff_t>(at));
         return Fail(QStringLiteral("\"&\" starts no character reference and none of &amp; &lt; &gt; &quot; &apos;"),
                     static_cast<std::ptrdiff_t>(at));
     }
@@ -274,6 +333,9 @@ Xml_Outcome Xml_File::Parse(const QString &path)
     }
 
     outcome_ = Xml_Outcome::Loaded;
+    // A file in another encoding is converted to UTF-8 by the parser; its own bytes need not be.
+    if (encoding_ != pugi::encoding_utf8)
+        not_utf8_line_ = 0;
     if (repeats_ == Xml_Repeats::Told_By_Reader)
         return outcome_; // the original stays until the reader has told
     if (Repeats_Outside_Rows({}))
@@ -402,6 +464,6 @@ QString Xml_Text(const pugi::xml_node &element)
     // One piece of text is the usual case: no joining needed.
     const pugi::xml_node first = element.first_child();
     if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return QString::fromUtf8(first.value());
-    return QString::fromUtf8(Xml_Text_Utf8(element));
+        return Utf8_Text(first.value());
+    return Utf8_Text(Xml_Text_Utf8(element));
 }

@@ -81,6 +81,15 @@ public:
     // in place, only when it is UTF-8.
     pugi::xml_encoding Encoding() const { return encoding_; }
 
+    // The line (from 1) of the first byte of the file that is not UTF-8, when the parser read the
+    // file as UTF-8; 0 when every byte is. Checked over the bytes as they were read, before the
+    // parse in place shortens texts and leaves stale bytes behind them.
+    int Not_Utf8_Line() const { return not_utf8_line_; }
+
+    // No text of a loaded file is longer, in UTF-16 units, than the file's bytes: a field that
+    // takes this many keeps every text a file may hold.
+    static constexpr int Longest_Text = int(Max_File_Size);
+
     // Line and column (both from 1) of a byte offset in the last bytes loaded.
     void Line_Column(std::ptrdiff_t offset, int &line, int &column) const;
 
@@ -94,6 +103,7 @@ private:
     QByteArray original_; // a copy for line and column, taken only when the file fails
     Xml_Outcome outcome_ = Xml_Outcome::Missing;
     pugi::xml_encoding encoding_ = pugi::encoding_utf8;
+    int not_utf8_line_ = 0;
     QString error_;
     QString name_;
     QString path_; // of the last Load, to count lines in when a reader refuses the file late

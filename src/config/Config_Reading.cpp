@@ -1,6 +1,7 @@
 #include "config/Config_Reading.h"
 
-#include "config/Utf8_Check.h"
+#include "platform/Utf8_Check.h"
+#include "platform/Utf8_Text.h"
 
 #include <QFileInfo>
 
@@ -20,16 +21,9 @@ bool Load_Into_Report(Xml_File &xml, const QString &path, File_Report &report, X
         Add_Finding(report, File_Finding::Kind::Not_Read, 0, {}, 0, {}, xml.Error());
         return false;
     }
-    if (xml.Encoding() == pugi::encoding_utf8) {
-        const QByteArray &bytes = xml.Parsed_Bytes();
-        const std::size_t bad = First_Invalid_Utf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (bad != std::string_view::npos) {
-            Line_Counter lines(xml);
-            const int line = lines.Line_At(std::ptrdiff_t(bad));
-            Add_Finding(report, File_Finding::Kind::Not_Utf8, line, {}, 0, {},
-                        QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(report.File_Name).arg(line));
-        }
-    }
+    if (const int line = xml.Not_Utf8_Line(); line != 0)
+        Add_Finding(report, File_Finding::Kind::Not_Utf8, line, {}, 0, {},
+                    QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(report.File_Name).arg(line));
     return true;
 }
 
@@ -90,6 +84,17 @@ void Add_Finding(File_Report &report, File_Finding::Kind kind, int line, const Q
     report.Findings << finding;
 }
 
+void Report_Not_Utf8_Value(File_Report &report, int line, const QString &file, const QString &table, int row,
+                           const QString &column, std::string_view text)
+{
+    if (Is_Utf8(text))
+        return;
+    Add_Finding(report, File_Finding::Kind::Not_Utf8, line, table, row, column,
+                Where_Text(file, table, row) +
+                    QStringLiteral("%1 is not UTF-8 text: the page shows \"%2\", and saving writes what the page shows")
+                        .arg(column, Utf8_Text(text)));
+}
+
 QString Where_Text(const QString &file, const QString &table, int row)
 {
     if (table.isEmpty())
@@ -124,8 +129,13 @@ void Report_Top_Level(const Xml_File &xml, const pugi::xml_node &root, Line_Coun
     bool version_seen = false;
     for (pugi::xml_node node = xml.Document().first_child(); node; node = node.next_sibling()) {
         const pugi::xml_node_type type = node.type();
-        if (type == pugi::node_declaration || type == pugi::node_doctype)
+        if (type == pugi::node_declaration)
+            continue; // the rewrite is UTF-8, which needs none
+        if (type == pugi::node_doctype) {
+            Add_Finding(report, File_Finding::Kind::Comment, lines.Line_Of(node), {}, 0, {},
+                        QStringLiteral("%1: the document type declaration is dropped on saving").arg(report.File_Name));
             continue;
+        }
         if (node == root) {
             after_root = true;
             continue;

@@ -75,6 +75,12 @@ void Report_Inner_Node(const pugi::xml_node &node, const QString &where, Line_Co
 void Report_Value_Element_Extras(const pugi::xml_node &element, int row, const QString &where, Line_Counter &lines,
                                  File_Report &report);
 
+// A value whose bytes are not UTF-8 (looked for only in a file where the loader found such bytes):
+// the page shows U+FFFD for what it cannot read, and saving writes what the page shows. Named by
+// its table, row (0 for none) and column, as the page names it.
+void Report_Not_Utf8_Value(File_Report &report, int line, const QString &file, const QString &table, int row,
+                           const QString &column, std::string_view text);
+
 // The finding texts name the file, the table and the row like this: "DALI2_Access.xml, DALI2_SetAccess_Rules
 // row 3: ".
 QString Where_Text(const QString &file, const QString &table, int row);

@@ -6,6 +6,7 @@
 #include "config/Modbus_Rules_File.h"
 #include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
+#include "platform/Utf8_Text.h"
 
 #include <algorithm>
 #include <string_view>
@@ -37,7 +38,7 @@ QString N(qint64 number)
 
 QString Utf8(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8_Text(text);
 }
 
 Problem Make(Severity level, const char *file, const char *table, int row, const char *column, int line,

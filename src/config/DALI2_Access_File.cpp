@@ -7,6 +7,7 @@
 #include "config/DALI2_Access_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 #include <pugixml.hpp>
 
@@ -27,7 +28,7 @@ const QString &File_Text()
 
 QString Q(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8_Text(text);
 }
 
 // Text that the rewrite would drop; blanks between elements do not count.
@@ -287,6 +288,16 @@ void Report_Full(const Xml_File &xml, const pugi::xml_node &root, const pugi::xm
                         QString::fromUtf8(section.name()), 0, QString::fromUtf8(a.name()),
                         Where_Text(File_Text(), QString::fromUtf8(section.name()), 0) +
                             QStringLiteral("the attribute %1 is dropped on saving").arg(QString::fromUtf8(a.name())));
+    }
+    if (xml.Not_Utf8_Line() != 0) {
+        const auto cells = [&report](const auto &rows, const auto &names, const char *table) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (std::size_t a = 0; a < std::size(names); ++a)
+                    Report_Not_Utf8_Value(report, rows[i].Line, File_Text(), QString::fromLatin1(table), int(i) + 1,
+                                          QString::fromLatin1(names[a]), rows[i][a].Text);
+        };
+        cells(data.Functions, Function_Attribute_Names, Functions_Name);
+        cells(data.Rules, Rule_Attribute_Names, Rules_Name);
     }
     Report_DALI2_Reads_Otherwise(data, report);
 }

@@ -4,6 +4,7 @@
 #include "config/DALI_Access_Vocabulary.h"
 #include "platform/File_Save.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 #include <pugixml.hpp>
 
@@ -23,7 +24,7 @@ const QString &File_Text()
 
 QString Q(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8_Text(text);
 }
 
 const std::array<std::array<std::string, Device_Value::Count>, DALI_Devices> &Names()
@@ -123,6 +124,11 @@ File_Report Read_DALI_Access(Xml_File &xml, const QString &path, DALI_Access_Dat
             data.Device[device].Line = lines.Line_Of(child);
         Report_Value_Element_Extras(child, int(device) + 1, where, lines, report);
     }
+    if (full && xml.Not_Utf8_Line() != 0)
+        for (std::size_t n = 0; n < DALI_Devices; ++n)
+            for (std::size_t value = 0; value < data.Device[n].Cell.size(); ++value)
+                Report_Not_Utf8_Value(report, data.Device[n].Line, File_Text(), {}, int(n) + 1,
+                                      QString::fromStdString(Names()[n][value]), data.Device[n][value].Text);
     if (full)
         Report_DALI_Reads_Otherwise(data, report);
     return report;

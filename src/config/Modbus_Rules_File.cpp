@@ -4,10 +4,10 @@
 #include "common/Page_Messages.h"
 #include "common/Xml_File.h"
 #include "config/Modbus_Rules_Vocabulary.h"
-#include "config/Utf8_Check.h"
 #include "language/UI_Texts.h"
 #include "platform/File_Save.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ QString Latin(const char *text)
 
 QString Quoted(std::string_view text)
 {
-    return u'"' + QString::fromUtf8(text.data(), qsizetype(text.size())) + u'"';
+    return u'"' + Utf8_Text(text) + u'"';
 }
 
 // The names of a table's attributes in the order the page writes them, with the attribute each
@@ -118,7 +118,7 @@ public:
 
     // False when an element of the file repeats an attribute: the file is then not read at all.
     // The rows of a section not read are left as they were.
-    bool Read(const QByteArray &bytes);
+    bool Read();
     bool Section_Read(Modbus_Table table) const { return sections_read_[table == Modbus_Table::Read ? 0 : 1]; }
 
 private:
@@ -163,25 +163,14 @@ private:
 };
 
 template <typename Data>
-bool Reader<Data>::Read(const QByteArray &bytes)
+bool Reader<Data>::Read()
 {
     const pugi::xml_node root = xml_.First_Node();
 
-    // Parsed in place, the texts are the file's own bytes, which must be UTF-8; a file pugixml
-    // converted from another encoding is UTF-8 by then.
-    // The compiler stops on them as on a file that is not XML; the page would replace them.
-    if (xml_.Encoding() == pugi::encoding_utf8) {
-        // Read for the compiler, the bytes are those the parse left in place: it keeps every
-        // line feed and every byte outside ASCII where it was.
-        const QByteArray &checked = full_ ? bytes : xml_.Parsed_Bytes();
-        const std::size_t bad = First_Invalid_Utf8(std::string_view(checked.constData(), std::size_t(checked.size())));
-        if (bad != std::string_view::npos) {
-            Line_Counter counter(checked);
-            const int line = counter.Line(std::ptrdiff_t(bad));
-            Add(Kind::Not_Utf8, line,
-                QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(file_).arg(line));
-        }
-    }
+    // The compiler stops on bytes that are not UTF-8 as on a file that is not XML; the page would
+    // replace them. The loader checked the bytes as they were read.
+    if (const int line = xml_.Not_Utf8_Line(); line != 0)
+        Add(Kind::Not_Utf8, line, QStringLiteral("%1: the bytes of line %2 are not UTF-8 text").arg(file_).arg(line));
 
     if (!root || root.type() != pugi::node_element) {
         // No rows are read: the whole document is the loader's to look at.
@@ -260,6 +249,22 @@ bool Reader<Data>::Read(const QByteArray &bytes)
         Read_Section(read, Modbus_Table::Read);
     if (write)
         Read_Section(write, Modbus_Table::Write);
+    if constexpr (std::is_same_v<Row, Modbus_Row>) {
+        if (xml_.Not_Utf8_Line() != 0)
+            for (Modbus_Table table : {Modbus_Table::Read, Modbus_Table::Write})
+                for (std::size_t i = 0; i < data_.Rows(table).size(); ++i)
+                    for (std::size_t attribute : V::Attribute_Order(table))
+                        Report_Not_Utf8_Value(report_, data_.Rows(table)[i].Line, file_, Latin(V::Section_Name(table)),
+                                              int(i) + 1, Latin(V::Attribute_Name[attribute]),
+                                              data_.Rows(table)[i][attribute].Text);
+    }
+
+    // Before the root, a document type declaration: the rewrite has none.
+    for (pugi::xml_node node = xml_.Document().first_child(); node && node != root; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype) {
+            const int line = Line(node);
+            Add(Kind::Comment, line, At(line) + QStringLiteral("the document type declaration is dropped on saving"));
+        }
 
     // After the root: the version comment, once. Anything else is dropped.
     bool version_seen = false;
@@ -490,7 +495,7 @@ File_Report Read_Loaded(Xml_Outcome outcome, const QByteArray &bytes, Data &data
         return report;
     }
     Reader<Data> reader(data, report, xml, bytes, texts ? *texts : English(), full);
-    if (!reader.Read(bytes)) {
+    if (!reader.Read()) {
         const Xml_Outcome refused = xml.Refuse_Repeats();
         if (refused == Xml_Outcome::Failed)
             return Read_Loaded(refused, bytes, data, xml, texts, full);

@@ -7,6 +7,7 @@
 #include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Text.h"
 
 namespace Config {
 
@@ -134,7 +135,7 @@ QString Stop_Message(Modbus_Table table, int row_number, const Row &row, const M
         QStringLiteral("%1: %2 row %3: ").arg(File_Name(), Latin(V::Section_Name(table))).arg(row_number);
     const QString name = Latin(V::Attribute_Name[reading.Attribute]);
     const std::string_view text_bytes = row[reading.Attribute].Text;
-    const QString text = QString::fromUtf8(text_bytes.data(), qsizetype(text_bytes.size()));
+    const QString text = Utf8_Text(text_bytes);
     switch (reading.Stop) {
     case Modbus_Stop::None:
         break;

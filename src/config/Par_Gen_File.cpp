@@ -5,6 +5,8 @@
 #include "config/Config_Version.h"
 #include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
+#include "platform/Utf8_Check.h"
+#include "platform/Utf8_Text.h"
 
 #include <pugixml.hpp>
 
@@ -101,6 +103,10 @@ File_Report Read_Par_Gen(Xml_File &xml, const QString &path, Par_Gen_Data &data,
             continue;
         Report_Value_Element_Extras(child, 0, where, lines, report);
     }
+    if (full && xml.Not_Utf8_Line() != 0)
+        for (int i = 0; i < Field_Count; ++i)
+            Report_Not_Utf8_Value(report, 0, File_Text(), {}, 0, QString::fromLatin1(Element_Names[i]),
+                                  data.Value[std::size_t(i)].Text);
     if (full)
         Report_Par_Gen_Reads_Otherwise(data, report);
     return report;
@@ -115,6 +121,39 @@ Par_Gen_Data Par_Gen_Shown(const Par_Gen_Data &data)
             cell = Text_Cell(std::string(Defaults[i]));
     }
     return shown;
+}
+
+Par_Gen_Fields Par_Gen_Field_Values(const Par_Gen_Data &shown)
+{
+    Par_Gen_Fields fields;
+    for (int i = 0; i < Field_Count; ++i) {
+        const std::string &text = shown.Value[std::size_t(i)].Text;
+        if (Is_Check_Box(Field(i)))
+            fields.Checked[std::size_t(i)] = text == On_Text;
+        else
+            fields.Text[std::size_t(i)] = Utf8_Text(text);
+    }
+    return fields;
+}
+
+Par_Gen_Data Par_Gen_From_Fields(const Par_Gen_Fields &fields, const Par_Gen_Data &shown)
+{
+    Par_Gen_Data values;
+    for (int i = 0; i < Field_Count; ++i) {
+        const Text_Cell &was = shown.Value[std::size_t(i)];
+        Text_Cell &value = values.Value[std::size_t(i)];
+        if (Is_Check_Box(Field(i))) {
+            const bool checked = fields.Checked[std::size_t(i)];
+            value = checked == (was.Text == On_Text) && Is_Utf8(was.Text)
+                        ? was
+                        : Text_Cell(std::string(checked ? On_Text : Off_Text));
+        } else {
+            // A text that is not UTF-8 was shown with U+FFFD, so it never equals what is shown.
+            std::string text = fields.Text[std::size_t(i)].toStdString();
+            value = text == was.Text ? was : Text_Cell(std::move(text));
+        }
+    }
+    return values;
 }
 
 QByteArray Par_Gen_Bytes(const Par_Gen_Data &data)
@@ -186,7 +225,7 @@ void Report_Par_Gen_Reads_Otherwise(const Par_Gen_Data &data, File_Report &repor
         if (!cell.Present)
             continue;
         const QString name = QString::fromLatin1(Element_Names[i]);
-        const QString text = QString::fromUtf8(cell.Text.data(), qsizetype(cell.Text.size()));
+        const QString text = Utf8_Text(cell.Text);
         QString note;
         if (Is_Check_Box(field)) {
             if (cell.Text != On_Text && cell.Text != Off_Text)

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 class UI_Texts;
 class Xml_File;
 
@@ -21,6 +23,20 @@ File_Report Read_Par_Gen(Xml_File &xml, const QString &path, Par_Gen_Data &data,
 
 // Every value as the page shows it: the file's text, or the default where it is absent.
 Par_Gen_Data Par_Gen_Shown(const Par_Gen_Data &data);
+
+// What the page's fields show of each value: a text field its text, character for character, a
+// check box whether it is checked.
+struct Par_Gen_Fields
+{
+    std::array<QString, Par_Gen::Field_Count> Text;
+    std::array<bool, Par_Gen::Field_Count> Checked{};
+};
+Par_Gen_Fields Par_Gen_Field_Values(const Par_Gen_Data &shown);
+
+// What OK writes of the fields, shown being Par_Gen_Shown of what was read. A field left as it was
+// shown keeps the file's own text, unless that text is not UTF-8 (the field could not show it):
+// then, as for an edited field, what the field shows is written, a check box as "1" or "0".
+Par_Gen_Data Par_Gen_From_Fields(const Par_Gen_Fields &fields, const Par_Gen_Data &shown);
 
 // The file's bytes: all 21 elements, an absent value with its default.
 QByteArray Par_Gen_Bytes(const Par_Gen_Data &data);

@@ -2,6 +2,7 @@
 
 #include "common/Csv.h"
 #include "language/UI_Texts.h"
+#include "platform/Utf8_Text.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +77,7 @@ const Csv_Table_Info Tables[] = {
 
 QString From_Utf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return Utf8_Text(text);
 }
 
 // The texts carry C-style places; each "%s" or "%d" takes the next value, in order.

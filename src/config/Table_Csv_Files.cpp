@@ -4,6 +4,7 @@
 #include "config/DALI2_Access_File.h"
 #include "config/DALI_Access_File.h"
 #include "config/Modbus_Rules_File.h"
+#include "platform/Utf8_Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 QString From_Utf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return Utf8_Text(text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "config/Table_Csv_Preview.h"
 
 #include "language/UI_Texts.h"
+#include "platform/Utf8_Text.h"
 
 namespace Config {
 
@@ -8,7 +9,7 @@ namespace {
 
 QString From_Utf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return Utf8_Text(text);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "config/Modbus_Rules_File.h"
 #include "config/Par_Gen_File.h"
 #include "config/Par_Gen_Vocabulary.h"
+#include "platform/Utf8_Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ namespace {
 
 QString Q(const std::string &text)
 {
-    return QString::fromStdString(text);
+    return Utf8_Text(text);
 }
 
 template <typename Row>

@@ -2,6 +2,7 @@
 
 #include "config/Modbus_Rules_File.h"
 #include "config/Modbus_Rules_Vocabulary.h"
+#include "platform/Utf8_Text.h"
 
 namespace Modbus_Slaves {
 
@@ -39,7 +40,7 @@ Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool writ
     r.Rule = rule;
     r.Line = row.Line;
     r.Enabled = Config::Modbus_Rule_Taken(row);
-    r.Mnemonic = QString::fromStdString(row[A::Mnemonic].Text);
+    r.Mnemonic = Utf8_Text(row[A::Mnemonic].Text);
 
     // The record the image would hold, also for a rule the gateway skips: a test of a disabled
     // rule that the user picked asks what the gateway would ask once it is enabled.
@@ -48,7 +49,7 @@ Rule_Request Request_From_Row(const Config::Modbus_Row &row, int rule, bool writ
     const Config::Modbus_Table table = write ? Config::Modbus_Table::Write : Config::Modbus_Table::Read;
     const Config::Modbus_Rule_Reading reading = Config::Read_Modbus_Rule(table, taken);
     const QString name = QLatin1String(V::Attribute_Name[reading.Attribute]);
-    const QString text = QString::fromStdString(row[reading.Attribute].Text);
+    const QString text = Utf8_Text(row[reading.Attribute].Text);
     switch (reading.Stop) {
     case Config::Modbus_Stop::None:
         break;

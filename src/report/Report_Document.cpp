@@ -17,6 +17,7 @@
 #include "image/Image_Layout.h"
 #include "language/UI_Texts.h"
 #include "update/Sent_Image.h"
+#include "platform/Utf8_Text.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ using namespace Config;
 
 QString From_Utf8(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return Utf8_Text(text);
 }
 
 QString Fill(const UI_Texts &texts, int index, std::initializer_list<QString> values)

@@ -115,6 +115,105 @@ TEST(Xml_File, Expands_The_Predefined_And_Character_References_Only)
     EXPECT_EQ(Xml_Text(xml.First_Node().child("A")), QStringLiteral("a & b < AB"));
 }
 
+// A character reference must name a character that has UTF-8 bytes: each end of the ranges, and
+// the first code past it.
+TEST(Xml_File, A_Character_Reference_Names_A_Character)
+{
+    struct Case
+    {
+        const char *reference;
+        const char *expanded; // nullptr: the file is refused
+    };
+    const Case cases[] = {
+        {"&#0;", nullptr},
+        {"&#1;", "\x01"},
+        {"&#xD7FF;", "\xED\x9F\xBF"},
+        {"&#xD800;", nullptr},
+        {"&#55296;", nullptr},
+        {"&#xDFFF;", nullptr},
+        {"&#xE000;", "\xEE\x80\x80"},
+        {"&#xFEFF;", "\xEF\xBB\xBF"},
+        {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+        {"&#1114111;", "\xF4\x8F\xBF\xBF"},
+        {"&#x110000;", nullptr},
+        {"&#1114112;", nullptr},
+        {"&#xFFFFFFFF;", nullptr},
+        {"&#9999999999;", nullptr},
+    };
+    for (const Case &c : cases) {
+        for (bool in_attribute : {false, true}) {
+            const QByteArray bytes = in_attribute ? QByteArray("<r a=\"x" + QByteArray(c.reference) + "\"/>")
+                                                  : QByteArray("<r>x" + QByteArray(c.reference) + "</r>");
+            Xml_File xml;
+            const Xml_Outcome outcome = xml.Load_Bytes(bytes, QStringLiteral("mem.xml"));
+            if (!c.expanded) {
+                ASSERT_EQ(outcome, Xml_Outcome::Failed) << c.reference;
+                EXPECT_EQ(xml.Error().toStdString(),
+                          QStringLiteral("mem.xml is not well-formed XML: the character reference %1 names no "
+                                         "character that a text may hold (line 1, column %2)")
+                              .arg(QLatin1String(c.reference))
+                              .arg(in_attribute ? 8 : 5)
+                              .toStdString());
+                continue;
+            }
+            ASSERT_EQ(outcome, Xml_Outcome::Loaded) << c.reference << ": " << xml.Error().toStdString();
+            const pugi::xml_node root = xml.First_Node();
+            EXPECT_EQ(std::string(in_attribute ? root.attribute("a").value() : root.text().get()),
+                      "x" + std::string(c.expanded))
+                << c.reference;
+        }
+    }
+}
+
+// The bytes are checked as the file holds them: references before a character of several bytes
+// shorten the text in the parse, which must neither hide a bad byte nor move its line.
+TEST(Xml_File, Names_The_Line_Of_The_First_Byte_That_Is_Not_Utf8)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int line;
+    };
+    const QByteArray refs = "<r a=\"Licht &amp; B\xC3\xBCro\" b=\"K&#252;che &quot;S\xC3\xBC"
+                            "d&quot; &lt;\xE2\x82\xAC&gt; "
+                            "\xF0\x9D\x84\x9E\">A&lt;B \xE2\x89\xA5 3 &amp; \xC2\xA5";
+    const Case cases[] = {
+        {"references before characters of two, three and four bytes", refs + "</r>", 0},
+        {"a byte that is not UTF-8 after them", refs + "\n\n\xE4</r>", 3},
+        {"on the first line", "<q>\xFF" + refs + "</r></q>", 1},
+        {"after CR LF and a lone CR", "<q>\r\n\r" + refs + "\xC3</r></q>", 3},
+        {"in a comment", "<r/>\n<!-- \xED\xA0\x80 -->", 2},
+        {"a character of four bytes cut short", "<r>\n\n\xF0\x9D\x84</r>", 3},
+    };
+    for (const Case &c : cases) {
+        Xml_File xml;
+        ASSERT_EQ(xml.Load_Bytes(c.bytes, QStringLiteral("mem.xml")), Xml_Outcome::Loaded)
+            << c.name << ": " << xml.Error().toStdString();
+        EXPECT_EQ(xml.Not_Utf8_Line(), c.line) << c.name;
+    }
+    // A file the parser converts from another encoding is UTF-8 once read.
+    Xml_File latin;
+    ASSERT_EQ(
+        latin.Load_Bytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>B\xFCro</r>", QStringLiteral("l.xml")),
+        Xml_Outcome::Loaded);
+    EXPECT_EQ(latin.Not_Utf8_Line(), 0);
+    EXPECT_EQ(Xml_Text(latin.First_Node()), QStringLiteral("B\u00FCro"));
+}
+
+// A text that starts with U+FEFF keeps it, as many times as it stands there.
+TEST(Xml_File, A_Text_Keeps_A_Leading_U_FEFF)
+{
+    Xml_File xml;
+    ASSERT_EQ(xml.Load_Bytes("<r><a>\xEF\xBB\xBF"
+                             "5</a><b>&#xFEFF;&#xFEFF;x\xEF\xBB\xBF</b></r>",
+                             QStringLiteral("m.xml")),
+              Xml_Outcome::Loaded);
+    EXPECT_EQ(Xml_Text(xml.First_Node().child("a")), QStringLiteral("\uFEFF"
+                                                                    "5"));
+    EXPECT_EQ(Xml_Text(xml.First_Node().child("b")), QStringLiteral("\uFEFF\uFEFFx\uFEFF"));
+}
+
 TEST(Xml_File, Missing_Files_And_Other_Things_Than_Files)
 {
     Temp_Folder folder;

@@ -1,5 +1,6 @@
 #include "config/DALI2_Access_File.h"
 #include "config/DALI_Access_File.h"
+#include "config/Modbus_Rules_File.h"
 #include "config/Par_Gen_File.h"
 #include "language/UI_Texts.h"
 
@@ -83,7 +84,10 @@ TEST_F(Config_Files_Test, The_Readers_Name_What_They_Cannot_Take_In_With_Its_Lin
         DALI2(
             "<DALI2_Access><DALI2_Functions_Rules/>\n<DALI2_SetAccess_Rules>\n"
             "<row Enable=\"Y\" Mnemonic=\"B\xFCro\" Function=\"0 - None\"/>\n</DALI2_SetAccess_Rules></DALI2_Access>"),
-        {{Kind::Not_Utf8, 3, "line 3 are not UTF-8"}});
+        {{Kind::Not_Utf8, 3, "line 3 are not UTF-8"},
+         {Kind::Not_Utf8, 3,
+          "DALI2_Access.xml, DALI2_SetAccess_Rules row 1: Mnemonic is not UTF-8 text: the page shows \"B\uFFFDro\", "
+          "and saving writes what the page shows"}});
 
     Expect_Findings(
         DALI("<?pi x?>\n<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0></DALI_Access>"),
@@ -112,6 +116,52 @@ TEST_F(Config_Files_Test, The_Readers_Name_What_They_Cannot_Take_In_With_Its_Lin
     Expect_Findings(beyond, {{Kind::Rows_Beyond, 258, "2 rows after row 256"}});
     EXPECT_EQ(dali2.Rules.size(), 258u); // the image reads them all
     EXPECT_FALSE(beyond.Whole());
+}
+
+// A value the page cannot show as it stands is named by its table, row and column; a document
+// type declaration, which saving drops, is named with its line.
+TEST_F(Config_Files_Test, Values_That_Are_Not_Utf8_And_A_Document_Type_Are_Named)
+{
+    Expect_Findings(Par_Gen("<!DOCTYPE Par_Gen>\n<Par_Gen>\n<DALI_TIMEOUT>\xE9</DALI_TIMEOUT>"
+                            "<DALI_CONSOLE_PORT>\xEF\xBB\xBF"
+                            "5</DALI_CONSOLE_PORT></Par_Gen>"),
+                    {{Kind::Not_Utf8, 3, "line 3 are not UTF-8"},
+                     {Kind::Comment, 1, "ParGen.xml: the document type declaration is dropped on saving"},
+                     {Kind::Not_Utf8, 0, "ParGen.xml: DALI_TIMEOUT is not UTF-8 text: the page shows \"\uFFFD\""},
+                     {Kind::Reads_Otherwise, 0,
+                      "\"\uFEFF"
+                      "5\" is not a number"}});
+    EXPECT_EQ(par_gen[Par_Gen::Console_Port].Text, "\xEF\xBB\xBF"
+                                                   "5");
+
+    const File_Report devices = DALI("<DALI_Access>\n<DALI_ID_DEVICE_1>1</DALI_ID_DEVICE_1>\n"
+                                     "<DALI_ID_DEVICE_1_RECALL_LEVEL>Recall \xFF</DALI_ID_DEVICE_1_RECALL_LEVEL>"
+                                     "</DALI_Access>");
+    ASSERT_TRUE(devices.Has(Kind::Not_Utf8)) << Describe(devices);
+    const File_Finding &cell = devices.Findings[1];
+    EXPECT_EQ(cell.What, Kind::Not_Utf8) << Describe(devices);
+    EXPECT_EQ(cell.Row, 2);
+    EXPECT_EQ(cell.Column, u"DALI_ID_DEVICE_1_RECALL_LEVEL"_s);
+    EXPECT_EQ(cell.Line, 2);
+
+    Config::Modbus_Rules_Data modbus;
+    const File_Report rules = Config::Read_Modbus_Rules(
+        folder.Write(u"ModbusTCPM_SetAccess.xml"_s,
+                     "<!DOCTYPE x>\n<PROFINET_Master_to_Modbus_TCP_Master><Modbus_Read/><Modbus_Write>\n"
+                     "<row Enable=\"Y\"/><row Enable=\"Y\xC3\" Mnemonic=\"\xF0\x9D\x84\"/>"
+                     "</Modbus_Write></PROFINET_Master_to_Modbus_TCP_Master>"),
+        modbus);
+    QStringList named;
+    for (const File_Finding &finding : rules.Findings)
+        if (finding.What == Kind::Not_Utf8 || finding.What == Kind::Comment)
+            named << QStringLiteral("%1 %2 %3 %4")
+                         .arg(finding.Line)
+                         .arg(finding.Table)
+                         .arg(finding.Row)
+                         .arg(finding.Column);
+    EXPECT_EQ(named,
+              (QStringList{u"3  0 "_s, u"3 Modbus_Write 2 Enable"_s, u"3 Modbus_Write 2 Mnemonic"_s, u"1  0 "_s}))
+        << Describe(rules);
 }
 
 TEST_F(Config_Files_Test, Texts_That_Mean_Other_Than_They_Look_Are_Named_By_Row)

@@ -1,7 +1,7 @@
 // The UTF-8 check against a plain decoder that takes one byte at a time: the check's fast path
 // for ASCII must find the same first bad byte wherever it lies in or after a run, whatever the
 // alignment of the text in memory.
-#include "config/Utf8_Check.h"
+#include "platform/Utf8_Check.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ void Expect_As_Reference(const std::string &text, std::size_t expected, const ch
     for (std::size_t shift = 0; shift < 16; ++shift) {
         std::copy(text.begin(), text.end(), buffer.begin() + std::ptrdiff_t(shift));
         const std::string_view view(buffer.data() + shift, text.size());
-        EXPECT_EQ(Config::First_Invalid_Utf8(view), expected) << what << " at shift " << shift;
+        EXPECT_EQ(First_Invalid_Utf8(view), expected) << what << " at shift " << shift;
     }
 }
 

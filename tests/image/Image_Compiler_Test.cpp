@@ -487,6 +487,11 @@ TEST(Image_Compiler, Stops_With_One_Message_Naming_File_Row_And_Attribute)
         {"DALI_Access_Not_Utf8", "DALI_Access.xml: the bytes of line 3 are not UTF-8 text"},
         {"DALI2_Not_Utf8", "DALI2_Access.xml: the bytes of line 3 are not UTF-8 text"},
         {"Modbus_Not_Utf8", "ModbusTCPM_SetAccess.xml: the bytes of line 1 are not UTF-8 text"},
+        // The line of the byte as the file holds it, though references before it shorten the texts.
+        {"Modbus_Not_Utf8_After_References", "ModbusTCPM_SetAccess.xml: the bytes of line 3 are not UTF-8 text"},
+        {"DALI2_Surrogate_Reference",
+         "DALI2_Access.xml is not well-formed XML: the character reference &#xD800; names no character that a text "
+         "may hold (line 3, column 32)"},
         {"DALI_Access_Empty", "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 1)"},
         {"DALI_Access_Only_A_Comment",
          "DALI_Access.xml is not well-formed XML: No document element found (line 1, column 25)"},
@@ -601,6 +606,9 @@ TEST(Image_Compiler, Reads_Texts_As_The_Pages_Do)
         {"Modbus_Register_Bit_Empty", "the register rule is taken", Par_At(72), 4, "01 00 00 00"},
         {"Modbus_Register_Bit_Empty", "its start bit is 0", Modbus_At(0), 4, "00 00 00 00"},
         {"Modbus_Register_Bit_Empty", "holding registers", Modbus_At(0) + 9, 1, "03"},
+        // References before characters of two, three and four bytes in the texts of every table.
+        {"References_Before_Multibyte", "the Modbus rules are taken", Par_At(72), 4, "03 00 00 00"},
+        {"References_Before_Multibyte", "the set access rule is taken", Par_At(1576), 4, "01 00 00 00"},
     };
     for (const Case &c : cases) {
         Image_Compiler compiler;

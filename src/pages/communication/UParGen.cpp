@@ -3,6 +3,7 @@
 #include "common/Dotted_Address_Edit.h"
 #include "common/Page_Messages.h"
 #include "common/Title_Panel.h"
+#include "common/Xml_File.h"
 #include "config/Par_Gen_File.h"
 #include "config/Par_Gen_Vocabulary.h"
 #include "platform/File_Save.h"
@@ -47,6 +48,7 @@ QLineEdit *New_Edit(QWidget *parent, int x, int y, int width)
 {
     auto *edit = new QLineEdit(parent);
     edit->setGeometry(x, y, width, Edit_Height);
+    edit->setMaxLength(Xml_File::Longest_Text); // the default would cut a long text of the file
     return edit;
 }
 
@@ -296,33 +298,25 @@ void TFParGen::Set_Lang()
 
 Config::Par_Gen_Data TFParGen::Values() const
 {
-    Config::Par_Gen_Data values;
+    Config::Par_Gen_Fields fields;
     for (int i = 0; i < Field_Count; ++i) {
-        const Config::Text_Cell &shown = shown_.Value[std::size_t(i)];
-        Config::Text_Cell &value = values.Value[std::size_t(i)];
-        if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)])) {
-            const bool was_checked = shown.Text == Config::Par_Gen_Words::On_Text;
-            value = check->isChecked() == was_checked
-                        ? shown
-                        : Config::Text_Cell(std::string(check->isChecked() ? Config::Par_Gen_Words::On_Text
-                                                                           : Config::Par_Gen_Words::Off_Text));
-        } else {
-            const std::string text = static_cast<const QLineEdit *>(controls_[std::size_t(i)])->text().toStdString();
-            value = text == shown.Text ? shown : Config::Text_Cell(text);
-        }
+        if (const auto *check = qobject_cast<const QCheckBox *>(controls_[std::size_t(i)]))
+            fields.Checked[std::size_t(i)] = check->isChecked();
+        else
+            fields.Text[std::size_t(i)] = static_cast<const QLineEdit *>(controls_[std::size_t(i)])->text();
     }
-    return values;
+    return Config::Par_Gen_From_Fields(fields, shown_);
 }
 
 void TFParGen::Show_Values(const Config::Par_Gen_Data &values)
 {
     shown_ = Config::Par_Gen_Shown(values);
+    const Config::Par_Gen_Fields fields = Config::Par_Gen_Field_Values(shown_);
     for (int i = 0; i < Field_Count; ++i) {
-        const std::string &text = shown_.Value[std::size_t(i)].Text;
         if (auto *check = qobject_cast<QCheckBox *>(controls_[std::size_t(i)]))
-            check->setChecked(text == Config::Par_Gen_Words::On_Text);
+            check->setChecked(fields.Checked[std::size_t(i)]);
         else
-            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(QString::fromStdString(text));
+            static_cast<QLineEdit *>(controls_[std::size_t(i)])->setText(fields.Text[std::size_t(i)]);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "config/DALI_Access_Vocabulary.h"
 #include "pages/dali/DALI_Tables.h"
 #include "platform/Text_Trim.h"
+#include "platform/Utf8_Check.h"
+#include "platform/Utf8_Text.h"
 
 #include <array>
 #include <utility>
@@ -23,7 +25,7 @@ constexpr std::array<int, Config::Function_Attribute::Count> Function_Columns = 
 
 QString Q(const std::string &text)
 {
-    return QString::fromStdString(text);
+    return Utf8_Text(text);
 }
 
 // The file row a table row came from (from 1), or 0 for a row the user made.
@@ -43,13 +45,22 @@ int Used_Rows(const Rule_Table &table, int key_column, int origin_column)
     return row - 1;
 }
 
-// A shown text back to its cell: the file's own cell when it was left as shown.
+// A shown text back to its cell: the file's own cell when it was left as shown. (A text that is
+// not UTF-8 was shown with U+FFFD, so it never equals what is shown.)
 Text_Cell Cell_From(const QString &text, const Text_Cell *read)
 {
     std::string bytes = text.toStdString();
     if (read && read->Text == bytes)
         return *read;
     return Text_Cell(std::move(bytes));
+}
+
+// The file's own cell, if its text is UTF-8; else the text as the page would show it.
+Text_Cell Utf8_Cell(const Text_Cell &read)
+{
+    if (Is_Utf8(read.Text))
+        return read;
+    return Text_Cell(Utf8_Text(read.Text).toStdString(), read.Present);
 }
 
 } // namespace
@@ -73,18 +84,21 @@ Config::DALI_Access_Data DALI_Access_From(const Rule_Table &devices, const Confi
     Config::DALI_Access_Data data = read;
     for (std::size_t n = 0; n < Config::DALI_Devices; ++n) {
         Config::Device_Row &device = data.Device[n];
+        // What the page does not show is kept, as UTF-8; what it shows is decided below.
+        for (Text_Cell &cell : device.Cell)
+            cell = Utf8_Cell(cell);
         const int row = int(n) + 1;
         for (const auto &[value, column] : {std::pair{std::size_t(Enable), int(Device_Col::Enable)},
                                             std::pair{std::size_t(Min_Man_Value), int(Device_Col::Min_Max)}}) {
             const bool was = read.Device[n][value].Text == Config::DALI::On_Text;
             const bool now = devices.Is_Checked(column, row);
-            if (now != was)
+            if (now != was || !Is_Utf8(read.Device[n][value].Text))
                 device[value] = Text_Cell(std::string(now ? Config::DALI::On_Text : Config::DALI::Off_Text));
         }
         const Text_Cell &recall = read.Device[n][Recall_Level];
         const QString shown = recall.Present ? Check_ReCall_Level(Q(recall.Text)) : Recall_None();
         const QString now = devices.Cell(Device_Col::Recall_Level, row);
-        if (now != shown)
+        if (now != shown || !Is_Utf8(recall.Text))
             device[Recall_Level] = Text_Cell(now.toStdString());
     }
     return data;
@@ -138,7 +152,7 @@ Config::DALI2_Access_Data DALI2_Access_From(const Rule_Table &rules, const Rule_
                 const bool checked = rules.Is_Checked(Rule_Col::Enable, row);
                 const bool was = read_cell && read_cell->Text == Config::DALI2::Enabled_Text;
                 out[a] =
-                    read_cell && checked == was
+                    read_cell && checked == was && Is_Utf8(read_cell->Text)
                         ? *read_cell
                         : Text_Cell(std::string(checked ? Config::DALI2::Enabled_Text : Config::DALI2::Disabled_Text));
             } else if (a == Config::SetAccess_Attribute::Event && !from && rules.Cell(Rule_Col::Event, row).isEmpty()) {

@@ -3,6 +3,7 @@
 #include "config/DALI2_Access_Vocabulary.h"
 #include "config/DALI_Access_Vocabulary.h"
 #include "language/UI_Texts.h"
+#include "platform/Utf8_Text.h"
 
 namespace DALI2 = Config::DALI2;
 
@@ -10,7 +11,7 @@ namespace {
 
 QString Q(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8_Text(text);
 }
 
 template <typename List, typename Text_Of>

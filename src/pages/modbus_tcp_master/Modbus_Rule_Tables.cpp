@@ -4,6 +4,7 @@
 #include "config/Modbus_Rules_File.h"
 #include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
+#include "platform/Utf8_Text.h"
 
 #include <algorithm>
 #include <span>
@@ -165,7 +166,7 @@ void Fill_Table(Rule_Table &table, Table_Kind kind, const std::vector<Config::Mo
     for (int r = 0; r < count; ++r) {
         const Config::Modbus_Row &row = rows[std::size_t(r)];
         for (std::size_t i = 0; i < order.size(); ++i)
-            table.Cell_At(int(i) + 1, r + 1).Text = QString::fromStdString(row[order[i]].Text);
+            table.Cell_At(int(i) + 1, r + 1).Text = Utf8_Text(row[order[i]].Text);
         const auto yes_no = [](bool on) { return QString::fromLatin1(on ? V::Yes : V::No); };
         table.Cell_At(Column_Of(kind, A::Enable), r + 1).Text = yes_no(Config::Modbus_Rule_Taken(row));
         const std::string &swap = row[A::Swap].Text;

@@ -4,6 +4,7 @@
 #include "image/Image_Compiler.h"
 
 #include "common/Title_Panel.h"
+#include "platform/Utf8_Check.h"
 
 #include "Temp_Folder.h"
 #include "Test_Context.h"
@@ -448,6 +449,89 @@ TEST(Communication_Page, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
             EXPECT_EQ(compiler.Image(), before);
         }
     }
+}
+
+// A field shows its value character for character: a leading U+FEFF stays (the image reads the
+// text as no number, and so does the check), and no length is cut, the line edit's usual limit
+// of 32767 and one past it included. OK without an edit then keeps the image.
+TEST(Communication_Page, Shows_Each_Text_Character_For_Character)
+{
+    struct Case
+    {
+        const char *Name;
+        Field Where;
+        QString Text;
+        int Check_Text; // the error OK shows, 0 for none
+    };
+    const Case cases[] = {
+        {"a byte after U+FEFF", IP4, u"\uFEFF5"_s, 569},
+        {"a time-out after U+FEFF twice", TimeOut,
+         u"\uFEFF\uFEFF"
+         "100"_s,
+         578},
+        {"a U+FEFF inside and at the end", DALI_TimeOut, u"1\uFEFF2\uFEFF"_s, 0},
+        {"32767 characters", DALI_TimeOut, QString(32767, u'7'), 0},
+        {"32768 characters", DALI_TimeOut, QString(32768, u'8'), 0},
+        {"40000 characters of two and three bytes", DALI_TimeOut, QString(20000, u'\u00FC') + QString(20000, u'\u20AC'),
+         0},
+        {"20000 characters of four bytes", DALI_TimeOut, QString(20000, u'x').replace(u'x', u"\U0001D11E"_s), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page p;
+        const QByteArray file = "<Par_Gen><" + QByteArray(Element_Names[c.Where]) + ">" + c.Text.toUtf8() + "</" +
+                                QByteArray(Element_Names[c.Where]) + "></Par_Gen>";
+        p.Write_File(file);
+        Image_Compiler compiler;
+        ASSERT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path())), QString());
+        const QByteArray before = compiler.Image();
+        p.Open();
+        EXPECT_TRUE(p.boxes.Nothing_Shown() || c.Check_Text != 0) << p.boxes.Last().toStdString();
+        EXPECT_EQ(p.Edit(c.Where)->text(), c.Text);
+        p.boxes.Clear();
+        p.Click_OK();
+        if (c.Check_Text != 0) {
+            EXPECT_EQ(p.boxes.Last(), p.texts.Text(c.Check_Text));
+            EXPECT_TRUE(p.page->isVisible());
+            EXPECT_EQ(p.File_Bytes(), file);
+            continue;
+        }
+        EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+        EXPECT_FALSE(p.page->isVisible());
+        EXPECT_TRUE(p.File_Bytes().contains(QByteArray(">" + c.Text.toUtf8() + "<")));
+        EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path())), QString());
+        EXPECT_EQ(compiler.Image(), before);
+    }
+}
+
+// After a Yes to the question, every value written is UTF-8: what could not be read is written
+// as the page showed it, a check box by its state. Each such value is named when the page opens.
+TEST(Communication_Page, After_A_Yes_Every_Value_Written_Is_Utf8)
+{
+    Page p;
+    p.Write_File("<Par_Gen><DALI_SWITCH_OFF>1\xFF</DALI_SWITCH_OFF><DALI_TIMEOUT>4\xE9</DALI_TIMEOUT>"
+                 "<DALI_ENABLE_DALI_2>\xC3</DALI_ENABLE_DALI_2><DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT></Par_Gen>");
+    p.Open();
+    ASSERT_FALSE(p.boxes.shown.empty());
+    const QString opened = p.boxes.shown.front().text;
+    for (const char *name : {"DALI_SWITCH_OFF", "DALI_TIMEOUT", "DALI_ENABLE_DALI_2"})
+        EXPECT_TRUE(opened.contains(QLatin1String(name) + u" is not UTF-8 text"_s)) << name << opened.toStdString();
+    EXPECT_TRUE(opened.contains(u"the page shows \"4\uFFFD\""_s)) << opened.toStdString();
+    EXPECT_FALSE(p.Check(Switch_Off)->isChecked());
+    p.boxes.Clear();
+    p.boxes.Answer({true});
+    p.Click_OK();
+    ASSERT_EQ(p.boxes.shown.size(), 1u);
+    EXPECT_TRUE(p.boxes.Last().contains(u"saving writes what the page shows"_s)) << p.boxes.Last().toStdString();
+    EXPECT_FALSE(p.page->isVisible());
+    const QByteArray written = p.File_Bytes();
+    EXPECT_TRUE(Is_Utf8(std::string_view(written.constData(), std::size_t(written.size()))));
+    EXPECT_TRUE(written.contains("<DALI_SWITCH_OFF>0</DALI_SWITCH_OFF>"));
+    EXPECT_TRUE(written.contains("<DALI_TIMEOUT>4\xEF\xBF\xBD</DALI_TIMEOUT>"));
+    EXPECT_TRUE(written.contains("<DALI_ENABLE_DALI_2>0</DALI_ENABLE_DALI_2>"));
+    EXPECT_TRUE(written.contains("<DALI_CONSOLE_PORT>9999</DALI_CONSOLE_PORT>"));
+    Image_Compiler compiler;
+    EXPECT_EQ(compiler.Compile_Image(Image_Sources::In_Folder(p.folder.Path())), QString());
 }
 
 TEST(Communication_Page, A_Box_That_Reads_Otherwise_Is_Named_On_Opening_And_Kept)

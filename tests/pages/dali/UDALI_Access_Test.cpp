@@ -10,7 +10,9 @@
 #include "language/Language_File.h"
 #include "pages/dali/DALI_Tables.h"
 #include "pages/dali/UDALI_Access.h"
+#include "platform/Utf8_Check.h"
 
+#include "Ordinary_Texts.h"
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -723,6 +726,141 @@ TEST_F(UDALI_Access_Test, Ok_Without_An_Edit_Keeps_The_Image_Or_Asks_First)
         dialog->hide();
         boxes.answers.clear();
     }
+}
+
+// Each ordinary mnemonic typed into a rule and a function is saved by OK without a question,
+// compiles, passes the check of the whole configuration, and shows again as typed.
+TEST_F(UDALI_Access_Test, Ordinary_Mnemonics_Typed_And_Saved_Compile_And_Show_Again_As_Typed)
+{
+    for (const QString &mnemonic : Ordinary_Mnemonics()) {
+        SCOPED_TRACE(mnemonic.toStdString());
+        QFile::remove(folder.File(u"DALI2_Access.xml"_s));
+        boxes.Clear();
+        Open();
+        Put_Rule(1);
+        Put_Function(1);
+        dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+        Type_Into_Cell(dialog->ASG, Rule_Col::Mnemonic, 1, mnemonic);
+        dialog->PC_DALI->setCurrentWidget(dialog->TS_Functions);
+        Type_Into_Cell(dialog->ACG, Function_Col::Mnemonic, 1, mnemonic);
+        ASSERT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Mnemonic, 1), mnemonic);
+        OK();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Last().toStdString();
+        ASSERT_FALSE(dialog->isVisible());
+        Expect_Compiles_And_Checks(folder.Path(), mnemonic);
+
+        Config::DALI2_Access_Data data;
+        Xml_File xml;
+        Config::Read_DALI2_Access(xml, folder.File(u"DALI2_Access.xml"_s), data);
+        ASSERT_EQ(data.Rules.size(), 1u);
+        EXPECT_EQ(data.Rules[0][Config::SetAccess_Attribute::Mnemonic].Text, mnemonic.toStdString());
+        ASSERT_EQ(data.Functions.size(), 1u);
+        EXPECT_EQ(data.Functions[0][Config::Function_Attribute::Mnemonic].Text, mnemonic.toStdString());
+        Open();
+        EXPECT_EQ(dialog->Rule_Table_Data().Cell(Rule_Col::Mnemonic, 1), mnemonic);
+        EXPECT_EQ(dialog->Function_Table().Cell(Function_Col::Mnemonic, 1), mnemonic);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.Last().toStdString();
+        dialog->hide();
+    }
+}
+
+// The tables show what the file holds, character for character: a leading U+FEFF stays, so a
+// Recall Level that starts with one shows as the None the image holds, and a Time Send that
+// starts with one is no number to the check either. A long text is not cut by a cell's editor.
+TEST_F(UDALI_Access_Test, Cells_Show_Each_Text_Character_For_Character)
+{
+    const QString long_text = QString(20000, u'\u00FC') + QString(20000, u'&');
+    folder.Write(
+        u"DALI_Access.xml"_s,
+        "<DALI_Access><DALI_ID_DEVICE_0>1</DALI_ID_DEVICE_0><DALI_ID_DEVICE_0_RECALL_LEVEL>\xEF\xBB\xBF"
+        "Recall Min-Max Level for Switch</DALI_ID_DEVICE_0_RECALL_LEVEL><DALI_ID_DEVICE_1_RECALL_LEVEL>Recall Min-Max Level for Switch"
+        "</DALI_ID_DEVICE_1_RECALL_LEVEL></DALI_Access>");
+    const QByteArray rule =
+        "<row Enable=\"Y\" DeviceSensor=\"Sensor\" Type=\"Push Button\" ChannelNumber=\"5\" Instance=\"0\" "
+        "Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"0 - None\" Position=\"0\" NumBytes=\"1\" "
+        "Mnemonic=\"\xEF\xBB\xBFHalle\"/>";
+    const QByteArray file = "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>" + rule +
+                            QByteArray(rule).replace("\xEF\xBB\xBFHalle", long_text.toUtf8().replace("&", "&amp;")) +
+                            QByteArray(rule).replace("\"1000\"", "\"\xEF\xBB\xBF"
+                                                                 "1000\"") +
+                            "</DALI2_SetAccess_Rules></DALI2_Access>";
+    folder.Write(u"DALI2_Access.xml"_s, file);
+    Open();
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Recall_Level, 1), Recall_None());
+    EXPECT_EQ(dialog->Device_Table().Cell(Device_Col::Recall_Level, 2), u"Recall Min-Max Level for Switch"_s);
+    const Rule_Table &rules = dialog->Rule_Table_Data();
+    EXPECT_EQ(rules.Cell(Rule_Col::Mnemonic, 1), u"\uFEFFHalle"_s);
+    EXPECT_EQ(rules.Cell(Rule_Col::Mnemonic, 2), long_text);
+    EXPECT_EQ(rules.Cell(Rule_Col::Time_Send, 3), u"\uFEFF"
+                                                  "1000"_s);
+
+    // The editor takes the long text whole and gives it back whole.
+    dialog->PC_DALI->setCurrentWidget(dialog->TS_Set_Access);
+    dialog->ASG->setFocus();
+    dialog->ASG->Set_Current_Cell(Rule_Col::Mnemonic, 2);
+    dialog->ASG->edit(dialog->ASG->currentIndex());
+    QLineEdit *editor = dialog->ASG->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), long_text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(rules.Cell(Rule_Col::Mnemonic, 2), long_text);
+
+    // The check reads the Time Send as the image does: no number.
+    boxes.Clear();
+    OK();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.Last().contains(u"Row 3"_s)) << boxes.Last().toStdString();
+    EXPECT_EQ(DALI2(), file);
+    // Without it, OK keeps both texts as they stand.
+    dialog->Rule_Table_Data().Set_Cell(Rule_Col::Time_Send, 3, u"1000"_s);
+    OK();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(DALI2().contains("Mnemonic=\"\xEF\xBB\xBFHalle\""));
+    EXPECT_TRUE(DALI2().contains(long_text.toUtf8().replace("&", "&amp;")));
+    EXPECT_TRUE(DALI().contains("\xEF\xBB\xBFRecall Min-Max Level for Switch<"));
+}
+
+// After a Yes to the question, every cell written is UTF-8: what could not be read is written as
+// the page showed it, check boxes by their state and lists by their entry; the box says so.
+TEST_F(UDALI_Access_Test, After_A_Yes_Every_Cell_Written_Is_Utf8)
+{
+    folder.Write(u"DALI_Access.xml"_s,
+                 "<DALI_Access><DALI_ID_DEVICE_0>1\xFF</DALI_ID_DEVICE_0><DALI_ID_DEVICE_0_MIN_MAN_VALUE>\xC3"
+                 "</DALI_ID_DEVICE_0_MIN_MAN_VALUE><DALI_ID_DEVICE_0_RECALL_LEVEL>Recall \xFF"
+                 "</DALI_ID_DEVICE_0_RECALL_LEVEL><DALI_ID_DEVICE_0_DIMMING_MODE>Start \xFE"
+                 "</DALI_ID_DEVICE_0_DIMMING_MODE><DALI_ID_DEVICE_1>1</DALI_ID_DEVICE_1></DALI_Access>");
+    folder.Write(
+        u"DALI2_Access.xml"_s,
+        "<DALI2_Access><DALI2_Functions_Rules/><DALI2_SetAccess_Rules>"
+        "<row Enable=\"Y\xFF\" DeviceSensor=\"Sensor\" Type=\"Push Button\" ChannelNumber=\"5\" Instance=\"0\" "
+        "Command=\"0\" TimeSend=\"1000\" TimeOut=\"5000\" Function=\"0 - None\" Position=\"0\" "
+        "NumBytes=\"1\" Event=\"Short \xE9\" Mnemonic=\"B\xFCro\"/></DALI2_SetAccess_Rules></DALI2_Access>");
+    Open();
+    QString opened;
+    for (const auto &shown : boxes.shown)
+        opened += shown.text;
+    for (const char *cell : {"DALI_ID_DEVICE_0 is not UTF-8", "DALI_ID_DEVICE_0_RECALL_LEVEL is not UTF-8",
+                             "DALI2_SetAccess_Rules row 1: Enable is not UTF-8", "row 1: Mnemonic is not UTF-8"})
+        EXPECT_TRUE(opened.contains(QLatin1String(cell))) << cell << "\n" << opened.toStdString();
+    boxes.Clear();
+    boxes.Answer({true, true});
+    OK();
+    EXPECT_FALSE(dialog->isVisible()) << boxes.Last().toStdString();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.shown.front().text.contains(u"saving writes what the page shows"_s));
+    for (const QByteArray &written : {DALI(), DALI2()})
+        EXPECT_TRUE(Is_Utf8(std::string_view(written.constData(), std::size_t(written.size()))))
+            << written.toStdString();
+    EXPECT_TRUE(DALI().contains("<DALI_ID_DEVICE_0>0</DALI_ID_DEVICE_0>"));
+    EXPECT_TRUE(DALI().contains("<DALI_ID_DEVICE_0_MIN_MAN_VALUE>0</DALI_ID_DEVICE_0_MIN_MAN_VALUE>"));
+    EXPECT_TRUE(DALI().contains("<DALI_ID_DEVICE_0_RECALL_LEVEL>None</DALI_ID_DEVICE_0_RECALL_LEVEL>"));
+    EXPECT_TRUE(DALI().contains("<DALI_ID_DEVICE_0_DIMMING_MODE>Start \xEF\xBF\xBD</DALI_ID_DEVICE_0_DIMMING_MODE>"));
+    EXPECT_TRUE(DALI().contains("<DALI_ID_DEVICE_1>1</DALI_ID_DEVICE_1>"));
+    EXPECT_TRUE(DALI2().contains("Enable=\"N\""));
+    EXPECT_TRUE(DALI2().contains("Event=\"Short \xEF\xBF\xBD\""));
+    EXPECT_TRUE(DALI2().contains("Mnemonic=\"B\xEF\xBF\xBDro\""));
+    Expect_Compiles_And_Checks(folder.Path(), u"rewritten"_s);
 }
 
 TEST_F(UDALI_Access_Test, Texts_That_Read_Otherwise_Are_Named_In_One_Box_When_The_Dialog_Opens)

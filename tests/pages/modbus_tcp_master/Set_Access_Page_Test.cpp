@@ -12,6 +12,7 @@
 #include "pages/modbus_tcp_master/Modbus_Rule_Tables.h"
 #include "pages/modbus_tcp_master/UModbus_TCP_Master_Set_Access.h"
 
+#include "Ordinary_Texts.h"
 #include "Temp_Folder.h"
 #include "Test_Context.h"
 
@@ -179,6 +180,34 @@ TEST(Modbus_Page, Every_Showing_Prepares_Both_Tables_And_Loads_The_File)
                     ASSERT_TRUE(table->Cell(c, row).isEmpty()) << c << "," << row;
             }
         }
+    }
+}
+
+// Each ordinary mnemonic typed into a read rule and a write rule is saved by OK without a
+// question, compiles, passes the check of the whole configuration, and shows again as typed.
+TEST(Modbus_Page, Ordinary_Mnemonics_Typed_And_Saved_Compile_And_Show_Again_As_Typed)
+{
+    Page p;
+    for (const QString &mnemonic : Ordinary_Mnemonics()) {
+        SCOPED_TRACE(mnemonic.toStdString());
+        p.Write_File(Rule_File(Read_Row(1), Write_Row(1)));
+        p.boxes.Clear();
+        p.Show();
+        p.page->PC_Modbus->setCurrentWidget(p.page->TS_Modbus_Read);
+        Type_Into_Cell(p.page->ACG_Modbus_Read, R::Mnemonic, 1, mnemonic);
+        p.page->PC_Modbus->setCurrentWidget(p.page->TS_Modbus_Write);
+        Type_Into_Cell(p.page->ACG_Modbus_Write, W::Mnemonic, 1, mnemonic);
+        ASSERT_EQ(p.Read().Cell(R::Mnemonic, 1), mnemonic);
+        ASSERT_EQ(p.Write().Cell(W::Mnemonic, 1), mnemonic);
+        p.OK();
+        EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+        ASSERT_FALSE(p.page->isVisible());
+        Expect_Compiles_And_Checks(p.folder.Path(), mnemonic);
+        p.Show();
+        EXPECT_EQ(p.Read().Cell(R::Mnemonic, 1), mnemonic);
+        EXPECT_EQ(p.Write().Cell(W::Mnemonic, 1), mnemonic);
+        EXPECT_TRUE(p.boxes.Nothing_Shown()) << p.boxes.Last().toStdString();
+        p.page->hide();
     }
 }
 

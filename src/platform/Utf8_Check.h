@@ -10,8 +10,6 @@
 #include <emmintrin.h>
 #endif
 
-namespace Config {
-
 // The offset of the first byte from i on that is not ASCII, or n. Nearly every file is ASCII
 // throughout, and every byte of it is checked on each compile: the bytes are looked at 256 at a
 // time, in aligned blocks whose loads fold into the ORs.
@@ -104,4 +102,7 @@ inline std::size_t First_Invalid_Utf8(std::string_view text)
     }
 }
 
-} // namespace Config
+inline bool Is_Utf8(std::string_view text)
+{
+    return First_Invalid_Utf8(text) == std::string_view::npos;
+}
