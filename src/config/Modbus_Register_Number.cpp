@@ -13,17 +13,13 @@ constexpr qint64 Highest_Short_Address = 9998; // 49999: the last five-digit num
 
 std::optional<int> Register_Prefix(const QString &type)
 {
+    // Every Type of the write table is a Type of the read table too.
     const QByteArray text = type.toLatin1();
-    const std::string_view name(text.constData(), std::size_t(text.size()));
-    const struct
-    {
-        const char *type;
-        int prefix;
-    } prefixes[] = {{"Coil Status", 0}, {"Input Status", 1}, {"Input Register", 3}, {"Holding Register", 4}};
-    for (const auto &entry : prefixes)
-        if (Modbus_Vocabulary::Equal_Ignoring_Case(name, entry.type))
-            return entry.prefix;
-    return std::nullopt;
+    const Modbus_Vocabulary::Type_Entry *entry =
+        Modbus_Vocabulary::Find_Type(Modbus_Table::Read, std::string_view(text.constData(), std::size_t(text.size())));
+    if (entry == nullptr)
+        return std::nullopt;
+    return entry->Register_Digit;
 }
 
 QString Register_Number_Text(int prefix, qint64 address)

@@ -4,6 +4,7 @@
 
 #include "common/IP_Address.h"
 #include "common/Integer_Text.h"
+#include "config/Data_Areas.h"
 #include "config/Modbus_Rules_Vocabulary.h"
 #include "language/UI_Texts.h"
 #include "platform/Text_Trim.h"
@@ -338,7 +339,7 @@ Problems Check_Modbus_Rules(const Modbus_Rules_Data &data, const UI_Texts &texts
                 fail(Modbus_Attribute::Bit, T_Bit);
                 continue;
             }
-            const qint64 last_byte = bits ? position + (npoint + bit - 1) / 8 : position + 2 * npoint - 1;
+            const qint64 last_byte = Modbus_Last_Byte(bits, position, npoint, bit);
             if (last_byte >= area_size)
                 fail(Modbus_Attribute::Position, T_Last_Byte);
         }

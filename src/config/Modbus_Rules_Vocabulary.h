@@ -85,24 +85,26 @@ inline constexpr int Port_Default = 502;
 
 // One entry of a Type list: the text the page offers and the Modbus function codes the image gives
 // it, for one point and for more. Bits: coils and inputs, counted in bits, not registers.
+// Register_Digit: the first digit of the type's register numbers in device datasheets.
 struct Type_Entry
 {
     const char *Text;
     std::uint8_t Single_Code;
     std::uint8_t Multiple_Code;
     bool Bits;
+    int Register_Digit;
     std::size_t Size = std::char_traits<char>::length(Text);
 };
 
 inline constexpr Type_Entry Read_Types[] = {
-    {"Coil Status", 1, 1, true},
-    {"Input Status", 2, 2, true},
-    {"Holding Register", 3, 3, false},
-    {"Input Register", 4, 4, false},
+    {"Coil Status", 1, 1, true, 0},
+    {"Input Status", 2, 2, true, 1},
+    {"Holding Register", 3, 3, false, 4},
+    {"Input Register", 4, 4, false, 3},
 };
 inline constexpr Type_Entry Write_Types[] = {
-    {"Coil Status", 5, 15, true},
-    {"Holding Register", 6, 16, false},
+    {"Coil Status", 5, 15, true, 0},
+    {"Holding Register", 6, 16, false, 4},
 };
 
 inline std::span<const Type_Entry> Types(Modbus_Table table)

@@ -10,13 +10,6 @@ namespace Config {
 
 namespace {
 
-// The page's names of a row, by table: "DALI-2 set access rule %1", ... and "DALI ID Device %1".
-constexpr int Row_Text_Rules = 955;
-constexpr int Row_Text_Functions = 956;
-constexpr int Row_Text_Modbus_Read = 957;
-constexpr int Row_Text_Modbus_Write = 958;
-constexpr int Row_Text_Device_0 = 610;
-
 QString From_Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -57,21 +50,21 @@ std::optional<std::string> Mnemonic_Of(Csv_Table table, int row, const Configura
     return std::nullopt;
 }
 
-int Row_Text(Csv_Table table)
+int Row_Text_Of(Csv_Table table)
 {
     switch (table) {
     case Csv_Table::DALI2_Rules:
-        return Row_Text_Rules;
+        return Row_Text::Rules;
     case Csv_Table::DALI2_Functions:
-        return Row_Text_Functions;
+        return Row_Text::Functions;
     case Csv_Table::Modbus_Read:
-        return Row_Text_Modbus_Read;
+        return Row_Text::Modbus_Read;
     case Csv_Table::Modbus_Write:
-        return Row_Text_Modbus_Write;
+        return Row_Text::Modbus_Write;
     case Csv_Table::Devices:
         break;
     }
-    return Row_Text_Device_0;
+    return Row_Text::Device_0;
 }
 
 // The page's title of a column named by its attribute (or, for the devices, by its element name
@@ -111,9 +104,9 @@ QString Problem_Place(const Problem &problem, const Configuration_Data &data, co
     }
     QString place;
     if (info->Table == Csv_Table::Devices)
-        place = texts.Text(Row_Text_Device_0 + problem.Row - 1).trimmed();
+        place = texts.Text(Row_Text::Device_0 + problem.Row - 1).trimmed();
     else
-        place = texts.Text(Row_Text(info->Table)).replace(QLatin1String("%1"), QString::number(problem.Row));
+        place = texts.Text(Row_Text_Of(info->Table)).replace(QLatin1String("%1"), QString::number(problem.Row));
     if (const std::optional<std::string> mnemonic = Mnemonic_Of(info->Table, problem.Row, data);
         mnemonic && !mnemonic->empty())
         place += QStringLiteral(" \"%1\"").arg(QString::fromStdString(*mnemonic));

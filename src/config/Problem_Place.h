@@ -12,6 +12,16 @@ class UI_Texts;
 // Modbus read rule 5 "Energy meter", Swap. A problem of a file as a whole is named by the file.
 namespace Config {
 
+// The page's names of a row, by table: "DALI-2 set access rule %1", ... and "DALI ID Device %1"
+// (device n's name is Device_0 + n).
+namespace Row_Text {
+inline constexpr int Rules = 955;
+inline constexpr int Functions = 956;
+inline constexpr int Modbus_Read = 957;
+inline constexpr int Modbus_Write = 958;
+inline constexpr int Device_0 = 610;
+} // namespace Row_Text
+
 QString Problem_Place(const Problem &problem, const Configuration_Data &data, const UI_Texts &texts);
 
 } // namespace Config

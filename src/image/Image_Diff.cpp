@@ -4,6 +4,7 @@
 #include "config/DALI_Access_Vocabulary.h"
 #include "config/Modbus_Rules_Vocabulary.h"
 #include "config/Par_Gen_Vocabulary.h"
+#include "config/Problem_Place.h"
 #include "image/Image_Layout.h"
 #include "language/UI_Texts.h"
 
@@ -24,11 +25,11 @@ namespace {
 // The texts of the lines.
 namespace Text {
 constexpr int Set_Communication = 400;
-constexpr int Device_0 = 610;
-constexpr int SetAccess_Rule = 955;
-constexpr int Function = 956;
-constexpr int Modbus_Read_Rule = 957;
-constexpr int Modbus_Write_Rule = 958;
+constexpr int Device_0 = Config::Row_Text::Device_0;
+constexpr int SetAccess_Rule = Config::Row_Text::Rules;
+constexpr int Function = Config::Row_Text::Functions;
+constexpr int Modbus_Read_Rule = Config::Row_Text::Modbus_Read;
+constexpr int Modbus_Write_Rule = Config::Row_Text::Modbus_Write;
 constexpr int Added = 959;
 constexpr int Removed = 960;
 constexpr int Moved_From = 961;

@@ -111,7 +111,7 @@ TEST(Reachability_Check, An_Error_Ends_It_With_Ping_Res_As_It_Stood)
 
     // A text that is not a dotted address, a name above all, is refused before any request:
     // nothing is ever looked up.
-    for (const char *host : {"localhost", "192.168.1.300", "127.0.0", ""}) {
+    for (const char *host : {"localhost", "127.0.0.300", "127.0.0", ""}) {
         SCOPED_TRACE(host);
         Check_Run run;
         run.echo.script = [](int) { return Step::Reply; };

@@ -11,6 +11,7 @@
 #include "common/Table_Undo.h"
 #include "common/Title_Panel.h"
 #include "pages/modbus_tcp_master/Modbus_Rule_Checks.h"
+#include "config/Modbus_Rules_Vocabulary.h"
 #include "config/Data_Areas.h"
 #include "config/Modbus_Register_Number.h"
 #include "config/Modbus_Rules_File.h"
@@ -121,8 +122,11 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(const Page_Contex
                 return std::nullopt;
             if (column == address)
                 return QString::number(*start + *points);
-            const std::optional<int> prefix = Config::Register_Prefix(table.Cell(type, previous));
-            const bool bits = prefix && (*prefix == 0 || (read && *prefix == 1));
+            const QByteArray type_text = table.Cell(type, previous).toUtf8();
+            const Config::Modbus_Vocabulary::Type_Entry *entry = Config::Modbus_Vocabulary::Find_Type(
+                read ? Config::Modbus_Table::Read : Config::Modbus_Table::Write,
+                std::string_view(type_text.constData(), std::size_t(type_text.size())));
+            const bool bits = entry != nullptr && entry->Bits;
             const qint64 first_bit = bits ? Read_Integer_Text(table.Cell(bit, previous)).value_or(0) : 0;
             return QString::number(Config::Modbus_Last_Byte(bits, *start, *points, first_bit) + 1);
         });
